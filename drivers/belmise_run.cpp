@@ -1,0 +1,30 @@
+// Stand-alone driver: one call of the reg-cluster miner's JNI entry with the arguments of
+// RegClusterer.getRegCluster, in the same order.
+#include "drivers/minimal_jni.h"
+#include "reg_cluster/run_context.h"
+
+static const char usage[] =
+    "usage: belmise-run DATAFILE NUMGENES NUMCONDITIONS REGTHRESHOLD MINGENE MINC EPSILON "
+    "RESULTFILE\n"
+    "Mines the reg-clusters of the expression matrix DATAFILE and writes them to RESULTFILE.\n";
+
+int main(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    jint numGenes = 0, numConditions = 0, minGene = 0, minC = 0;
+    jdouble regthreshold = 0, epsilon = 0;
+    bool valid = argc == 9 && parseInt(argv[2], &numGenes) && parseInt(argv[3], &numConditions) &&
+                 parseDouble(argv[4], &regthreshold) && parseInt(argv[5], &minGene) &&
+                 parseInt(argv[6], &minC) && parseDouble(argv[7], &epsilon);
+    if (!valid) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    MinimalJniEnv jni;
+    Java_clusterers_RegClusterer_getRegCluster(
+        jni.env(), nullptr, MinimalJniEnv::toJString(argv[1]), numGenes, numConditions,
+        regthreshold, minGene, minC, epsilon, MinimalJniEnv::toJString(argv[8]));
+    return 0;
+}

@@ -1,0 +1,28 @@
+// Stand-alone driver: one call of the rule group miner's JNI entry with the arguments of
+// RCBTClassifier.constructTopKRules, in the same order.
+#include "drivers/minimal_jni.h"
+#include "rule_groups/run_context.h"
+
+static const char usage[] =
+    "usage: quorant-run DATAFILE CLASSLABEL SUPPORT PTRANS NTRANS NUMITEMS KVALUE RULEFILE\n"
+    "Mines the top-k covering rule groups of every row of class CLASSLABEL in DATAFILE,\n"
+    "appends them to RULEFILE and a summary to status.tmp in the working directory.\n";
+
+int main(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    jint numbers[6];
+    bool numeric = argc == 9;
+    for (int i = 0; numeric && i < 6; ++i) numeric = parseInt(argv[2 + i], &numbers[i]);
+    if (!numeric) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    MinimalJniEnv jni;
+    Java_classifiers_RCBTClassifier_constructTopKRules(
+        jni.env(), nullptr, MinimalJniEnv::toJString(argv[1]), numbers[0], numbers[1], numbers[2],
+        numbers[3], numbers[4], numbers[5], MinimalJniEnv::toJString(argv[8]));
+    return 0;
+}
