@@ -1,6 +1,13 @@
 #include "rule_groups/run_context.h"
 
+#include <sys/time.h>
+
 #include <cstdlib>
+#include <cstring>
+
+#include "rule_groups/row_enumeration.h"
+#include "rule_groups/row_prefix_tree.h"
+#include "rule_groups/rule_writer.h"
 
 RuleRunContext ruleRun;
 
@@ -33,4 +40,212 @@ JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
     env->ReleaseStringUTFChars(datafile, dataPath);
 }
 
-void runTopKMining() { std::printf("Runtime: %.3f\n", 0.0); }
+namespace {
+
+constexpr int32_t maxRows = 32767;
+
+struct Timestamp {
+    long seconds;
+    long milliseconds;
+};
+
+Timestamp takeTimestamp() {
+    timeval now;
+    gettimeofday(&now, nullptr);
+    return {static_cast<long>(now.tv_sec), static_cast<long>(now.tv_usec / 1000)};
+}
+
+double secondsBetween(const Timestamp& start, const Timestamp& end) {
+    return (end.milliseconds - start.milliseconds) / 1000.0 +
+           static_cast<double>(end.seconds - start.seconds);
+}
+
+bool reportArgument(const char* name, const char* problem) {
+    std::printf("Error: %s: %s\n", name, problem);
+    return false;
+}
+
+// Tables and counts start empty, so that a call stopping early releases exactly what it made.
+void resetRunState() {
+    ruleRun.totalRows = ruleRun.pTrans + ruleRun.nTrans;
+    ruleRun.frequentItemCount = 0;
+    ruleRun.posCount = 0;
+    ruleRun.negCount = 0;
+    ruleRun.setAsideCount = 0;
+    ruleRun.groupCount = 0;
+    ruleRun.maxPathPositives = 0;
+    ruleRun.frequentIndex = nullptr;
+    ruleRun.rowLineIndex = nullptr;
+    ruleRun.setAsideRows = nullptr;
+    ruleRun.rowTally = nullptr;
+    ruleRun.topkConf = nullptr;
+    ruleRun.topkSupport = nullptr;
+    ruleRun.topkGroup = nullptr;
+    ruleRun.groupItems = nullptr;
+    ruleRun.groupItemCount = nullptr;
+    ruleRun.groupRows = nullptr;
+    ruleRun.statusOut = nullptr;
+    ruleRun.ruleOut = nullptr;
+}
+
+FILE* openForAppending(const char* path) {
+    FILE* file = std::fopen(path, "a+");
+    if (file == nullptr) std::printf("Error: %s: cannot open for appending\n", path);
+    return file;
+}
+
+// Opened only once the input is known to be good, so a bad call leaves both files as they
+// were; when one cannot be opened, neither is written.
+bool openOutputFiles() {
+    ruleRun.statusOut = openForAppending("status.tmp");
+    if (ruleRun.statusOut == nullptr) return false;
+    ruleRun.ruleOut = openForAppending(ruleRun.ruleFile);
+    if (ruleRun.ruleOut != nullptr) return true;
+    std::fclose(ruleRun.statusOut);
+    ruleRun.statusOut = nullptr;
+    return false;
+}
+
+void closeOutputFiles() {
+    std::fclose(ruleRun.statusOut);
+    std::fclose(ruleRun.ruleOut);
+    ruleRun.statusOut = nullptr;
+    ruleRun.ruleOut = nullptr;
+}
+
+template <typename T>
+T** allocRows(int32_t rows, int32_t columns) {
+    auto** table = static_cast<T**>(allocOrExit(sizeof(T*) * rows));
+    for (int32_t r = 0; r < rows; ++r) {
+        table[r] = static_cast<T*>(zeroAllocOrExit(sizeof(T) * columns));
+    }
+    return table;
+}
+
+template <typename T>
+void freeRows(T**& table, int32_t rows) {
+    if (table == nullptr) return;
+    for (int32_t r = 0; r < rows; ++r) std::free(table[r]);
+    std::free(table);
+    table = nullptr;
+}
+
+template <typename T>
+void freeTable(T*& table) {
+    std::free(table);
+    table = nullptr;
+}
+
+}  // namespace
+
+void* allocOrExit(size_t bytes) {
+    // An empty table still gets its own block, so a null pointer always means "not made".
+    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+    if (block == nullptr) {
+        std::printf("Error: cannot allocate memory with size %zu!\n", bytes);
+        std::exit(-1);
+    }
+    return block;
+}
+
+void* zeroAllocOrExit(size_t bytes) {
+    void* block = allocOrExit(bytes);
+    std::memset(block, 0, bytes);
+    return block;
+}
+
+bool checkRunArguments() {
+    if (ruleRun.pTrans < 0) return reportArgument("pTrans", "must not be negative");
+    if (ruleRun.nTrans < 0) return reportArgument("nTrans", "must not be negative");
+    if (ruleRun.numItems < 1) return reportArgument("numItems", "must be at least 1");
+    if (ruleRun.kValue < 1) return reportArgument("kValue", "must be at least 1");
+    if (static_cast<int64_t>(ruleRun.pTrans) + ruleRun.nTrans > maxRows) {
+        return reportArgument("pTrans + nTrans", "must be at most 32767");
+    }
+    // Rule group numbers and the store's capacity kValue * posCount + 1 are 32-bit.
+    if (static_cast<int64_t>(ruleRun.kValue) * ruleRun.pTrans >= INT32_MAX) {
+        return reportArgument("kValue", "kValue * pTrans must be below 2147483647");
+    }
+    return true;
+}
+
+void runTopKMining() {
+    if (!checkRunArguments()) return;
+    resetRunState();
+    Timestamp start = takeTimestamp();
+    allocTopKLists();
+    RowHeaderTable* header = newRowHeaderTable(ruleRun.totalRows);
+    RowPrefixTree* tree = buildRowPrefixTree(header);
+    if (tree != nullptr && openOutputFiles()) {
+        if (header->posEntryCount != 0) {
+            searchRuleGroups(header, tree);
+        } else {
+            writeSingleRule(header);
+        }
+        Timestamp end = takeTimestamp();
+        writeRuleGroups();
+        std::printf("Runtime: %.3f\n", secondsBetween(start, end));
+        closeOutputFiles();
+    }
+    freeRowPrefixTree(tree);
+    freeRowHeaderTable(header);
+    releaseRunTables();
+}
+
+void allocTopKLists() {
+    ruleRun.rowTally = static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * ruleRun.totalRows));
+    ruleRun.topkConf = allocRows<double>(ruleRun.pTrans, ruleRun.kValue);
+    ruleRun.topkSupport = allocRows<int32_t>(ruleRun.pTrans, ruleRun.kValue);
+}
+
+void freeTopKLists() {
+    freeTable(ruleRun.rowTally);
+    freeRows(ruleRun.topkConf, ruleRun.pTrans);
+    freeRows(ruleRun.topkSupport, ruleRun.pTrans);
+}
+
+void allocRuleGroupStore() {
+    int32_t capacity = groupStoreCapacity();
+    ruleRun.groupItems = allocRows<int32_t>(capacity, ruleRun.frequentItemCount);
+    ruleRun.groupItemCount = static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * capacity));
+    ruleRun.groupRows = allocRows<uint8_t>(capacity, ruleRun.totalRows);
+    ruleRun.groupCount = 0;
+    ruleRun.topkGroup = allocRows<int32_t>(ruleRun.posCount, ruleRun.kValue);
+}
+
+void freeRuleGroupStore() {
+    // The writer releases the entries it wrote; a run that stopped before it leaves them here.
+    int32_t capacity = groupStoreCapacity();
+    freeRows(ruleRun.groupItems, capacity);
+    freeRows(ruleRun.groupRows, capacity);
+    freeTable(ruleRun.groupItemCount);
+    freeRows(ruleRun.topkGroup, ruleRun.posCount);
+}
+
+RowHeaderTable* newRowHeaderTable(int32_t capacity) {
+    auto* table = static_cast<RowHeaderTable*>(allocOrExit(sizeof(RowHeaderTable)));
+    table->entryCount = capacity;
+    table->entries =
+        static_cast<RowHeaderEntry*>(zeroAllocOrExit(sizeof(RowHeaderEntry) * capacity));
+    table->positionOfRow = static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * ruleRun.totalRows));
+    for (int32_t r = 0; r < ruleRun.totalRows; ++r) table->positionOfRow[r] = -1;
+    table->posSupport = 0;
+    table->negSupport = 0;
+    table->posEntryCount = 0;
+    return table;
+}
+
+void freeRowHeaderTable(RowHeaderTable* table) {
+    if (table == nullptr) return;
+    std::free(table->positionOfRow);
+    std::free(table->entries);
+    std::free(table);
+}
+
+void releaseRunTables() {
+    freeRuleGroupStore();
+    freeTopKLists();
+    freeTable(ruleRun.frequentIndex);
+    freeTable(ruleRun.rowLineIndex);
+    freeTable(ruleRun.setAsideRows);
+}

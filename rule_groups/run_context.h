@@ -103,10 +103,24 @@ void* allocOrExit(size_t bytes);
 void* zeroAllocOrExit(size_t bytes);
 
 void allocTopKLists();
+void freeTopKLists();
+// The rule group store at its full capacity and the group slots of the top-k lists; both
+// need posCount, so the loader creates them once the rows are numbered. Entries that are
+// never written read as no items, item count 0 and no rows.
+void allocRuleGroupStore();
+void freeRuleGroupStore();
 RowHeaderTable* newRowHeaderTable(int32_t capacity);
 void freeRowHeaderTable(RowHeaderTable* table);
 void freeRowPrefixTree(RowPrefixTree* tree);
 void freeRowSubtree(RowTreeNode* node);
+
+// Checks the arguments of a call against what the run can handle; prints one "Error: ..."
+// line and answers false for the first one that breaks the contract.
+bool checkRunArguments();
+
+// Releases every table of the run context that is still held and forgets it, so that a
+// call that stops early leaves nothing behind either.
+void releaseRunTables();
 
 // Capacity of the rule group store.
 inline int32_t groupStoreCapacity() { return ruleRun.kValue * ruleRun.posCount + 1; }

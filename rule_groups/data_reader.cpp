@@ -1,0 +1,238 @@
+#include "rule_groups/data_reader.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t maxFrequentItems = 32767;
+
+bool isDelimiter(int c) { return c == ',' || c == ' ' || c == '\n' || c == '\r'; }
+
+enum class LineRead { line, tooLong, endOfFile };
+
+// Reads one whole line into the line buffer (without its line end). A line fits when nothing
+// but delimiters stands after its first lineBufferSize - 1 characters, the line end counted:
+// such a rest holds no token, so dropping it changes no row.
+LineRead readLine(TransactionReader& reader) {
+    FILE* file = reader.file;
+    int c = std::getc(file);
+    if (c == EOF) return LineRead::endOfFile;
+    ++reader.lineNumber;
+    int32_t length = 0;
+    bool overflow = false;
+    for (; c != EOF && c != '\n'; c = std::getc(file)) {
+        if (length < lineBufferSize - 1) {
+            reader.line[length++] = static_cast<char>(c);
+        } else if (!isDelimiter(c)) {
+            overflow = true;
+        }
+    }
+    reader.line[length] = '\0';
+    return overflow ? LineRead::tooLong : LineRead::line;
+}
+
+// A token read as atoi reads it: leading white space and sign, then the digits up to the first
+// other character; values beyond 32 bits saturate instead of wrapping.
+int32_t readIntToken(const char* token) {
+    long value = std::strtol(token, nullptr, 10);
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+// Cuts the next token out of the line at *cursor; nullptr when no token is left.
+char* nextToken(char** cursor) {
+    char* p = *cursor;
+    while (*p != '\0' && isDelimiter(*p)) ++p;
+    if (*p == '\0') return nullptr;
+    char* token = p;
+    while (*p != '\0' && !isDelimiter(*p)) ++p;
+    if (*p != '\0') *p++ = '\0';
+    *cursor = p;
+    return token;
+}
+
+void forgetLastRow(TransactionReader& reader) {
+    for (int32_t i = 0; i < reader.rowItemCount; ++i) reader.occurrence[reader.rowItems[i]] = 0;
+    reader.rowItemCount = 0;
+}
+
+// Enters one item token into the row: 0 is no item and a repeat counts once.
+bool addRowItem(TransactionReader& reader, const char* token) {
+    int32_t value = readIntToken(token);
+    if (value == 0) return true;
+    if (value < 0 || value >= ruleRun.numItems) {
+        std::printf("Error: %s: line %d: item %d is outside 1 .. %d\n", ruleRun.datafile,
+                    reader.lineNumber, value, ruleRun.numItems - 1);
+        return false;
+    }
+    if (++reader.occurrence[value] == 1) reader.rowItems[reader.rowItemCount++] = value;
+    return true;
+}
+
+// Splits the line in the buffer; every token but the last is an item, the last is the label.
+// Answers false for a line without tokens, with *bad set when an item is rejected.
+bool parseRow(TransactionReader& reader, bool* bad) {
+    char* cursor = reader.line;
+    char* current = nextToken(&cursor);
+    if (current == nullptr) return false;
+    for (char* next = nextToken(&cursor); next != nullptr; next = nextToken(&cursor)) {
+        if (!addRowItem(reader, current)) {
+            *bad = true;
+            return false;
+        }
+        current = next;
+    }
+    reader.label = readIntToken(current);
+    return true;
+}
+
+bool checkClassCounts(const ItemStatistics& stats) {
+    if (stats.positiveRows == ruleRun.pTrans && stats.negativeRows == ruleRun.nTrans) return true;
+    std::printf("Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
+                ruleRun.datafile, stats.positiveRows, ruleRun.classlabel, stats.negativeRows,
+                ruleRun.pTrans, ruleRun.nTrans);
+    return false;
+}
+
+bool checkFrequentItemCount() {
+    if (ruleRun.frequentItemCount <= maxFrequentItems) return true;
+    std::printf("Error: %s: %d frequent items at support %d, at most %d allowed\n",
+                ruleRun.datafile, ruleRun.frequentItemCount, ruleRun.support, maxFrequentItems);
+    return false;
+}
+
+}  // namespace
+
+void allocTransactionReader(TransactionReader& reader) {
+    reader.file = nullptr;
+    reader.line = static_cast<char*>(allocOrExit(lineBufferSize));
+    reader.occurrence = static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * ruleRun.numItems));
+    reader.rowItems = static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * ruleRun.numItems));
+    reader.rowItemCount = 0;
+    reader.label = 0;
+    reader.lineNumber = 0;
+    reader.rowsRead = 0;
+}
+
+void freeTransactionReader(TransactionReader& reader) {
+    endDataPass(reader);
+    std::free(reader.line);
+    std::free(reader.occurrence);
+    std::free(reader.rowItems);
+    reader.line = nullptr;
+    reader.occurrence = nullptr;
+    reader.rowItems = nullptr;
+}
+
+bool beginDataPass(TransactionReader& reader) {
+    reader.file = std::fopen(ruleRun.datafile, "r");
+    if (reader.file == nullptr) {
+        std::printf("Error: %s: cannot open for reading\n", ruleRun.datafile);
+        return false;
+    }
+    reader.lineNumber = 0;
+    reader.rowsRead = 0;
+    forgetLastRow(reader);
+    skipToData(reader);
+    return true;
+}
+
+void endDataPass(TransactionReader& reader) {
+    if (reader.file != nullptr) std::fclose(reader.file);
+    reader.file = nullptr;
+}
+
+void skipToData(TransactionReader& reader) {
+    // Header lines may be of any length: only their first five characters matter.
+    LineRead read;
+    while ((read = readLine(reader)) != LineRead::endOfFile) {
+        if (std::strncmp(reader.line, "@data", 5) == 0) return;
+    }
+}
+
+bool readDataRow(TransactionReader& reader) {
+    forgetLastRow(reader);
+    for (;;) {
+        LineRead read = readLine(reader);
+        if (read == LineRead::endOfFile) {
+            std::printf("Error: %s: %d data rows, %d declared\n", ruleRun.datafile,
+                        reader.rowsRead, ruleRun.totalRows);
+            return false;
+        }
+        if (read == LineRead::tooLong) {
+            std::printf("Error: %s: line %d is longer than %d characters\n", ruleRun.datafile,
+                        reader.lineNumber, lineBufferSize - 1);
+            return false;
+        }
+        bool bad = false;
+        if (parseRow(reader, &bad)) break;
+        if (bad) return false;
+    }
+    ++reader.rowsRead;
+    return true;
+}
+
+bool countItemSupports(TransactionReader& reader, ItemStatistics& stats) {
+    stats.positiveRows = 0;
+    stats.negativeRows = 0;
+    for (int32_t row = 0; row < ruleRun.totalRows; ++row) {
+        if (!readDataRow(reader)) return false;
+        bool positive = reader.label == ruleRun.classlabel;
+        int32_t* support = positive ? stats.itemPosSupport : stats.itemNegSupport;
+        for (int32_t i = 0; i < reader.rowItemCount; ++i) ++support[reader.rowItems[i]];
+        ++(positive ? stats.positiveRows : stats.negativeRows);
+    }
+    return true;
+}
+
+void selectFrequentItems(ItemStatistics& stats) {
+    int32_t numItems = ruleRun.numItems;
+    ruleRun.frequentIndex = static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * numItems));
+    stats.frequentItems = static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * numItems));
+    int32_t count = 0;
+    for (int32_t v = 0; v < numItems; ++v) {
+        ruleRun.frequentIndex[v] = -1;
+        if (stats.itemPosSupport[v] >= ruleRun.support) {
+            ruleRun.frequentIndex[v] = count;
+            stats.frequentItems[count++] = v;
+        }
+    }
+    ruleRun.frequentItemCount = count;
+}
+
+void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPosSupport,
+                            const int32_t* itemNegSupport) {
+    partitionOrder(itemOrder, n, [&](int32_t x, int32_t p) {
+        double cx = itemConfidence(itemPosSupport[x], itemNegSupport[x]);
+        double cp = itemConfidence(itemPosSupport[p], itemNegSupport[p]);
+        return cx > cp || (cx == cp && itemPosSupport[x] >= itemPosSupport[p]);
+    });
+}
+
+bool readItemStatistics(TransactionReader& reader, ItemStatistics& stats) {
+    size_t bytes = sizeof(int32_t) * ruleRun.numItems;
+    stats.itemPosSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
+    stats.itemNegSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
+    if (!beginDataPass(reader)) return false;
+    bool counted = countItemSupports(reader, stats);
+    endDataPass(reader);
+    if (!counted || !checkClassCounts(stats)) return false;
+    selectFrequentItems(stats);
+    if (!checkFrequentItemCount()) return false;
+    int32_t n = ruleRun.frequentItemCount;
+    stats.itemOrder = static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * n));
+    std::memcpy(stats.itemOrder, stats.frequentItems, sizeof(int32_t) * n);
+    orderItemsByConfidence(stats.itemOrder, n, stats.itemPosSupport, stats.itemNegSupport);
+    return true;
+}
+
+void freeItemStatistics(ItemStatistics& stats) {
+    std::free(stats.itemPosSupport);
+    std::free(stats.itemNegSupport);
+    std::free(stats.frequentItems);
+    std::free(stats.itemOrder);
+    stats = ItemStatistics{};
+}

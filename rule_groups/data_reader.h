@@ -1,0 +1,91 @@
+// Reading the transaction file: rows, item supports per class, the frequent items and their
+// confidence order.
+#pragma once
+
+#include "rule_groups/run_context.h"
+
+// Where a pass over the data file stands, with the row it read last.
+struct TransactionReader {
+    FILE* file;
+    char* line;                 // lineBufferSize bytes
+    int32_t* occurrence;        // numItems counters, nonzero only for the items of the last row
+    int32_t* rowItems;          // distinct nonzero items of the last row, in order of first occurrence
+    int32_t rowItemCount;
+    int32_t label;
+    int32_t lineNumber;         // 1-based line of the file read last, for messages
+    int32_t rowsRead;           // data rows read in this pass
+};
+
+// Per-item statistics of the first pass, indexed by item value.
+struct ItemStatistics {
+    int32_t* itemPosSupport;    // numItems entries
+    int32_t* itemNegSupport;    // numItems entries
+    int32_t* frequentItems;     // frequentItemCount entries, ascending item value
+    int32_t* itemOrder;         // the same items by descending confidence, then positive support
+    int32_t positiveRows;       // rows of the target class among the rows read
+    int32_t negativeRows;
+};
+
+void allocTransactionReader(TransactionReader& reader);
+void freeTransactionReader(TransactionReader& reader);
+
+// Opens the data file and skips its header; prints the error and answers false when the
+// file cannot be opened.
+bool beginDataPass(TransactionReader& reader);
+void endDataPass(TransactionReader& reader);
+
+// Reads and discards lines up to and including the first that begins with "@data".
+void skipToData(TransactionReader& reader);
+
+// Reads the next line holding a token into reader.label and reader.rowItems. Answers false,
+// after printing one error line, at the end of the file or on a line the row format rejects.
+bool readDataRow(TransactionReader& reader);
+
+// First pass over the file: item supports of both classes, then the frequent items and their
+// order. Answers false after printing the error when the file breaks the call's contract.
+bool readItemStatistics(TransactionReader& reader, ItemStatistics& stats);
+void freeItemStatistics(ItemStatistics& stats);
+
+bool countItemSupports(TransactionReader& reader, ItemStatistics& stats);
+void selectFrequentItems(ItemStatistics& stats);
+// Share of positive rows among the rows holding an item, in double precision.
+inline double itemConfidence(int32_t posSupport, int32_t negSupport) {
+    return static_cast<double>(posSupport) / (static_cast<double>(posSupport) + negSupport);
+}
+void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPosSupport,
+                            const int32_t* itemNegSupport);
+
+// The miner's one in-place quicksort scheme. Elements that goesLeft(x, pivot) ranks equal end
+// in the order this scheme produces, which the output depends on. The smaller part is sorted
+// by recursion and the larger one by the loop, so the stack stays shallow on long runs of
+// equal keys; the parts are disjoint, so the order of treating them changes nothing.
+template <typename GoesLeft>
+void partitionOrder(int32_t* a, int32_t n, GoesLeft goesLeft) {
+    while (n >= 2) {
+        int32_t pivot = a[0];
+        int32_t j = 1;
+        int32_t i = n - 1;
+        while (j <= i) {
+            int32_t x = a[j];
+            if (goesLeft(x, pivot)) {
+                a[j - 1] = x;
+                ++j;
+            } else {
+                a[j] = a[i];
+                a[i] = x;
+                --i;
+            }
+        }
+        a[j - 1] = pivot;
+        int32_t leftCount = j - 1;
+        int32_t rightCount = n - j;
+        if (leftCount < rightCount) {
+            if (leftCount > 1) partitionOrder(a, leftCount, goesLeft);
+            a += j;
+            n = rightCount;
+        } else {
+            if (rightCount > 1) partitionOrder(a + j, rightCount, goesLeft);
+            n = leftCount;
+        }
+    }
+}

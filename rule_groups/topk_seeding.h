@@ -1,0 +1,9 @@
+// Seeding every kept positive row's top-k list with single-item rule groups.
+#pragma once
+
+#include "rule_groups/data_reader.h"
+#include "rule_groups/row_prefix_tree.h"
+
+// Fills the lists from the best items down (itemOrder) until every slot is taken or the items
+// run out. Needs the row lists with their final, ascending row ids; groupCount starts at 0.
+void seedTopKLists(const ItemStatistics& stats, const TransposedTable& table);
