@@ -1,8 +1,161 @@
 #include "reg_cluster/run_context.h"
 
+#include <sys/time.h>
+
+#include <cstdlib>
+
+#include "reg_cluster/chain_search.h"
+#include "reg_cluster/cluster_store.h"
+#include "reg_cluster/matrix_reader.h"
+
+ClusterRunContext clusterRun;
+
 JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
-    JNIEnv*, jobject, jstring, jint, jint, jdouble, jint, jint, jdouble, jstring) {}
+    JNIEnv* env, jobject, jstring datafile, jint numGenes, jint numConditions,
+    jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon, jstring resultfile) {
+    std::printf("\n In C++, getRegCluster");
+    const char* dataPath = env->GetStringUTFChars(datafile, nullptr);
+    std::printf("datafile: %s \n", dataPath);
+    std::printf("#gene: %d \n", numGenes);
+    std::printf("#condition: %d \n", numConditions);
+    std::printf("regthreshold: %.2f \n", regthreshold);
+    std::printf("MinGene: %d \n", MinGene);
+    std::printf("MinC: %d \n", MinC);
+    std::printf("epsilon: %.2f \n", epsilon);
+    const char* resultPath = env->GetStringUTFChars(resultfile, nullptr);
+    std::printf("resultfile: %s \n", resultPath);
+    ClusterRunContext& run = clusterRun;
+    run.regthreshold = static_cast<float>(regthreshold);
+    run.epsilon = static_cast<float>(epsilon);
+    run.numGenes = numGenes;
+    run.numConditions = numConditions;
+    run.MinGene = MinGene;
+    run.MinC = MinC;
+    run.datafile = dataPath;
+    run.resultfile = resultPath;
+    runClustering();
+    // The Java side may print too; our lines must reach the stream before it does.
+    std::fflush(stdout);
+    env->ReleaseStringUTFChars(resultfile, resultPath);
+    env->ReleaseStringUTFChars(datafile, dataPath);
+}
 
 JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv*, jobject) {
-    return 0;
+    return clusterRun.clusterCount;
+}
+
+static void printParameters() {
+    const ClusterRunContext& run = clusterRun;
+    std::printf("\n Current Parameter Setting of Reg-Cluster: \n");
+    std::printf("datafile: %s \n", run.datafile);
+    std::printf("#gene: %d \n", run.numGenes);
+    std::printf("#condition: %d \n", run.numConditions);
+    std::printf("regthreshold: %.2f \n", static_cast<double>(run.regthreshold));
+    std::printf("MinGene: %d \n", run.MinGene);
+    std::printf("MinC: %d \n", run.MinC);
+    std::printf("epsilon: %.2f \n", static_cast<double>(run.epsilon));
+}
+
+// Arguments the run cannot work with: tables need at least one gene and condition,
+// condition and position numbers are 16-bit, a window needs at least one member, and
+// without a positive threshold a chain could take the same condition again and again.
+static bool validParameters() {
+    const ClusterRunContext& run = clusterRun;
+    const char* problem = nullptr;
+    const char* name = nullptr;
+    if (run.numGenes < 1) {
+        name = "numGenes";
+        problem = "must be at least 1";
+    } else if (run.numConditions < 1 || run.numConditions > 32767) {
+        name = "numConditions";
+        problem = "must be between 1 and 32767";
+    } else if (!(run.regthreshold > 0)) {
+        name = "regthreshold";
+        problem = "must be greater than 0";
+    } else if (run.MinGene < 1) {
+        name = "MinGene";
+        problem = "must be at least 1";
+    }
+    if (problem != nullptr) std::printf("Error: %s: %s\n", name, problem);
+    return problem == nullptr;
+}
+
+static double wallClockSeconds(const timeval& start, const timeval& end) {
+    return static_cast<double>(end.tv_sec - start.tv_sec) +
+           static_cast<double>(end.tv_usec / 1000 - start.tv_usec / 1000) / 1000.0;
+}
+
+// The matrix is read before the result file is opened, so that bad input leaves an
+// existing result file untouched.
+static bool openResultFile() {
+    clusterRun.resultOut = std::fopen(clusterRun.resultfile, "w");
+    if (clusterRun.resultOut == nullptr) {
+        std::printf("Error: %s: cannot open for writing\n", clusterRun.resultfile);
+        return false;
+    }
+    writeResultHeader();
+    return true;
+}
+
+int32_t* newRootMembers() {
+    const ClusterRunContext& run = clusterRun;
+    int32_t* members = static_cast<int32_t*>(
+        allocOrExit(sizeof(int32_t) * (static_cast<size_t>(run.numGenes) + 1), "Error in mallocing", 1));
+    members[0] = 0;
+    for (int32_t g = 0; g < run.numGenes; ++g)
+        if (run.geneRange[g] > 0) members[++members[0]] = g;
+    return members;
+}
+
+void runClustering() {
+    ClusterRunContext& run = clusterRun;
+    printParameters();
+    run.clusterCount = 0;
+    if (!validParameters()) return;
+    timeval start;
+    gettimeofday(&start, nullptr);
+    if (!readMatrix()) return;
+    if (!openResultFile()) {
+        releaseMatrix();
+        return;
+    }
+    initClusterStore();
+    // At the root every gene of positive range is a candidate p-member and n-member at
+    // once; the search only reads the lists, so one list serves as both.
+    int32_t* rootMembers = newRootMembers();
+    int16_t rootChain[1] = {0};
+    extendChain(rootMembers, rootMembers, rootChain);
+    timeval end;
+    gettimeofday(&end, nullptr);
+    std::printf("Runtime: %.3f\n", wallClockSeconds(start, end));
+    std::printf("number of discovered clusters: %d.\n", run.clusterCount);
+    std::fclose(run.resultOut);
+    run.resultOut = nullptr;
+    std::free(rootMembers);
+    releaseRunData();
+}
+
+void releaseRunData() {
+    releaseMatrix();
+    releaseClusterStore();
+}
+
+void* allocOrExit(size_t bytes, const char* message, int status) {
+    void* block = std::malloc(bytes > 0 ? bytes : 1);
+    if (block == nullptr) {
+        std::printf("%s", message);
+        std::fflush(stdout);
+        std::exit(status);
+    }
+    return block;
+}
+
+void* zeroAllocOrExit(size_t bytes, const char* message, int status) {
+    void* block = std::calloc(bytes > 0 ? bytes : 1, 1);
+    if (block == nullptr) {
+        std::printf("%s", message);
+        std::fflush(stdout);
+        std::exit(status);
+    }
+    return block;
 }

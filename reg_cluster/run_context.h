@@ -3,9 +3,54 @@
 
 #include <jni.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+struct GeneRegulationIndex;
+struct ClusterEntry;
+
+struct ClusterRunContext {
+    // Parameters of the call.
+    int32_t numGenes;
+    int32_t numConditions;
+    float regthreshold;
+    int32_t MinGene;
+    int32_t MinC;
+    float epsilon;
+    const char* datafile;
+    const char* resultfile;
+
+    FILE* resultOut;
+
+    // The matrix and its per-gene tables, numGenes entries each.
+    float** ETB;                // rows of numConditions values
+    float* geneRange;
+    GeneRegulationIndex* TB;
+    float* BaseDif;             // numGenes + 2 entries: v(c2) - v(c1) of the current chain
+
+    // The cluster store.
+    ClusterEntry* CList;
+    int32_t* COrder;            // CList entry numbers by ascending cluster size
+    int32_t storeCapacity;      // clusters the store takes before it is full
+    int32_t clusterCount;
+};
+
+extern ClusterRunContext clusterRun;
+
 extern "C" {
 JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
     JNIEnv* env, jobject self, jstring datafile, jint numGenes, jint numConditions,
     jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon, jstring resultfile);
 JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv* env, jobject self);
 }
+
+void runClustering();
+void releaseRunData();
+
+// The root node's member list: every gene of positive range, in gene order.
+int32_t* newRootMembers();
+
+// Allocation that ends the process with the given message and status when memory runs out.
+void* allocOrExit(size_t bytes, const char* message, int status);
+void* zeroAllocOrExit(size_t bytes, const char* message, int status);
