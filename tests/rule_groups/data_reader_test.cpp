@@ -1,0 +1,166 @@
+#include "rule_groups/data_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RowCase {
+    const char* name;
+    std::string text;           // the whole file
+    int32_t label;              // of the first data row
+    std::vector<int32_t> items;
+};
+
+class DataReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = ::testing::TempDir() + "data_reader_test.txt";
+        ruleRun = RuleRunContext{};
+        ruleRun.datafile = path_.c_str();
+        ruleRun.classlabel = 1;
+        ruleRun.numItems = 50;
+    }
+    void TearDown() override {
+        freeItemStatistics(stats_);
+        std::free(ruleRun.frequentIndex);
+        std::remove(path_.c_str());
+    }
+
+    void writeData(const std::string& text, int32_t pTrans, int32_t nTrans) {
+        FILE* f = std::fopen(path_.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        ruleRun.pTrans = pTrans;
+        ruleRun.nTrans = nTrans;
+        ruleRun.totalRows = pTrans + nTrans;
+    }
+
+    // Runs the first pass and returns what it printed.
+    std::string readStatistics(bool* ok) {
+        TransactionReader reader;
+        allocTransactionReader(reader);
+        ::testing::internal::CaptureStdout();
+        *ok = readItemStatistics(reader, stats_);
+        freeTransactionReader(reader);
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    std::string path_;
+    ItemStatistics stats_ = {};
+};
+
+TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
+    const std::vector<RowCase> cases = {
+        {"repeats count once", "@data\n3, 7, 7, 12, 1\n", 1, {3, 7, 12}},
+        {"spaces only, item 0 ignored", "@data\n5 9 0 2\n", 2, {5, 9}},
+        {"label alone", "@data\n4\n", 4, {}},
+        {"token-less lines skipped", "@data\n\n , ,\n1, 2, 3, , \n", 3, {1, 2}},
+        {"a tab is no delimiter", "@data\n3\t5\t1\n", 3, {}},
+        {"tokens read as atoi does", "@data\n0, abc, 12x, +4, 7\n", 7, {12, 4}},
+        {"carriage returns", "@data\r\n2,3\r\n", 3, {2}},
+        {"last line without its end", "@data\n6 8 1", 1, {6, 8}},
+        {"@DATA does not end the header", "@DATA\n7 2\n@data\n5 1\n", 1, {5}},
+        {"@database ends the header", "x\n @data\n@dat\n@database\n9 1\n", 1, {9}},
+    };
+    for (const RowCase& c : cases) {
+        writeData(c.text, 1, 0);
+        TransactionReader reader;
+        allocTransactionReader(reader);
+        ASSERT_TRUE(beginDataPass(reader)) << c.name;
+        EXPECT_TRUE(readDataRow(reader)) << c.name;
+        EXPECT_EQ(reader.label, c.label) << c.name;
+        std::vector<int32_t> items(reader.rowItems, reader.rowItems + reader.rowItemCount);
+        EXPECT_EQ(items, c.items) << c.name;
+        freeTransactionReader(reader);
+    }
+}
+
+TEST_F(DataReaderTest, SupportsFrequentItemsAndOrder) {
+    // Item 4: 3 positive rows (frequent at support 3); item 9: 2 positive and 3 negative rows.
+    writeData("@data\n4 9 1\n4 9 1\n4 1\n9 2\n9 2\n9 4 2\n", 3, 3);
+    ruleRun.support = 3;
+    bool ok = false;
+    EXPECT_EQ(readStatistics(&ok), "");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(stats_.itemPosSupport[4], 3);
+    EXPECT_EQ(stats_.itemNegSupport[4], 1);
+    EXPECT_EQ(stats_.itemPosSupport[9], 2);
+    EXPECT_EQ(stats_.itemNegSupport[9], 3);
+    ASSERT_EQ(ruleRun.frequentItemCount, 1);
+    EXPECT_EQ(ruleRun.frequentIndex[4], 0);
+    EXPECT_EQ(ruleRun.frequentIndex[9], -1);
+    EXPECT_EQ(stats_.itemOrder[0], 4);
+}
+
+TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
+    const std::string longLine = "@data\n" + std::string(199998, '7') + " 1\n";
+    const std::string longBlanks = "@data\n3 1" + std::string(199998, ' ') + ",\r\n";
+    // Read in pieces of the buffer's size, this header line would seem to hold a marker.
+    const std::string longHeader = std::string(199999, 'h') + "@data\n@data\n3 1\n";
+    struct BadCase {
+        const char* name;
+        std::string text;
+        int32_t pTrans, nTrans;
+        std::string message;        // empty: the file is good
+    };
+    const std::vector<BadCase> cases = {
+        {"fewer rows", "@data\n1 2 1\n\n", 2, 0, "2: 1 data rows, 2 declared\n"},
+        {"no data marker", "1 2 1\n", 1, 0, "2: 0 data rows, 1 declared\n"},
+        {"item too large", "@data\n1 1\n , \n4 50 1\n", 2, 0, "2: line 4: item 50 is outside 1 .. 49\n"},
+        {"negative item", "@data\n-5 1\n", 1, 0, "2: line 2: item -5 is outside 1 .. 49\n"},
+        {"class counts", "@data\n1 1\n2 1\n3 2\n", 1, 2,
+         "2: 2 rows of class 1 and 1 of other classes, 1 and 2 declared\n"},
+        {"over-long line", longLine, 1, 0, "2: line 2 is longer than 199999 characters\n"},
+        {"rows after the last are never read", "@data\n1 1\n99 -5 1\n" + longLine, 1, 0, ""},
+        {"blanks beyond the buffer hold no token", longBlanks, 1, 0, ""},
+        {"header lines may be long", longHeader, 1, 0, ""},
+    };
+    for (const BadCase& c : cases) {
+        writeData(c.text, c.pTrans, c.nTrans);
+        bool ok = false;
+        std::string printed = readStatistics(&ok);
+        std::string expected = c.message.empty() ? "" : "Error: " + path_ + c.message.substr(1);
+        EXPECT_EQ(printed, expected) << c.name;
+        EXPECT_EQ(ok, c.message.empty()) << c.name;
+        freeItemStatistics(stats_);
+        std::free(ruleRun.frequentIndex);
+        ruleRun.frequentIndex = nullptr;
+    }
+}
+
+TEST_F(DataReaderTest, MissingFileIsReported) {
+    ruleRun.datafile = "no/such/file.txt";
+    ruleRun.totalRows = 1;
+    bool ok = true;
+    EXPECT_EQ(readStatistics(&ok), "Error: no/such/file.txt: cannot open for reading\n");
+    EXPECT_FALSE(ok);
+}
+
+TEST(OrderItemsByConfidence, DescendingConfidenceThenPositiveSupport) {
+    // Counts per item value: 8/2 and 4/1 share the confidence 0.8, 9/3 has 0.75; items 5, 6
+    // and 7 are equal in both counts.
+    int32_t pos[8] = {0, 4, 9, 8, 0, 2, 2, 2};
+    int32_t neg[8] = {0, 1, 3, 2, 0, 5, 5, 5};
+    struct Case {
+        std::vector<int32_t> start, expected;
+    };
+    const std::vector<Case> cases = {
+        {{1, 2, 3}, {3, 1, 2}},
+        {{3, 2, 1}, {3, 1, 2}},
+        {{2, 1, 3}, {3, 1, 2}},
+        // Equal items come out of the ascending start in the order the scheme gives.
+        {{5, 6, 7}, {7, 6, 5}},
+        {{1, 5, 6, 7}, {1, 5, 7, 6}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> order = c.start;
+        orderItemsByConfidence(order.data(), static_cast<int32_t>(order.size()), pos, neg);
+        EXPECT_EQ(order, c.expected);
+    }
+}
+
+}  // namespace
