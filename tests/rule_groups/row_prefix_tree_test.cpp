@@ -1,0 +1,182 @@
+#include "rule_groups/row_prefix_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A tree as text, top-level nodes by position: row(count:items){children}.
+std::string dumpNodes(const RowTreeNode* node) {
+    std::string text;
+    for (; node != nullptr; node = node->nextSibling) {
+        text += std::to_string(node->rowId) + "(" + std::to_string(node->count) + ":";
+        for (int32_t i = 0; i < node->itemCount; ++i) {
+            text += (i > 0 ? "," : "") + std::to_string(node->items[i]);
+        }
+        text += ")";
+        if (node->firstChild != nullptr) text += "{" + dumpNodes(node->firstChild) + "}";
+    }
+    return text;
+}
+
+std::string dumpTree(const RowPrefixTree* tree) {
+    std::string text;
+    for (int32_t p = 0; p < tree->rootCount; ++p) {
+        if (tree->roots[p] != nullptr) text += dumpNodes(tree->roots[p]);
+    }
+    return text;
+}
+
+TEST(SortIndexByKey, AscendingKeyWithTheSchemesTieOrder) {
+    struct Case {
+        std::vector<int32_t> key, expected;
+    };
+    const std::vector<Case> cases = {
+        {{5, 2, 3}, {1, 2, 0}},
+        {{4, 4, 4}, {2, 1, 0}},
+        {{3, 2, 2}, {2, 1, 0}},
+        {{1, 0}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> indexes;
+        for (size_t i = 0; i < c.key.size(); ++i) indexes.push_back(static_cast<int32_t>(i));
+        sortIndexByKey(indexes.data(), static_cast<int32_t>(indexes.size()), c.key.data());
+        EXPECT_EQ(indexes, c.expected);
+    }
+}
+
+TEST(RowPrefixTree, PathsAndNodeItemLists) {
+    // Positive rows 0 .. 3 at positions 0 .. 3, the negative row 5 (= pTrans) at position 4.
+    ruleRun = RuleRunContext{};
+    ruleRun.pTrans = 5;
+    ruleRun.totalRows = 6;
+    struct ItemRows {
+        int32_t item;
+        std::vector<int16_t> rows;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ItemRows> items;    // in ascending item value, as the loader inserts them
+        std::string tree;
+    };
+    const std::vector<Case> cases = {
+        {"equal lists share one path", {{4, {0, 3}}, {7, {0, 3}}}, "0(2:4,7){3(2:4,7)}"},
+        {"a longer list extends the path", {{4, {0, 3}}, {7, {0, 3, 5}}},
+         "0(2:4,7){3(2:4,7){5(1:7)}}"},
+        {"siblings by position", {{4, {0, 3}}, {9, {0, 2}}}, "0(2:4,9){2(1:9)3(1:4)}"},
+        {"a sibling made before the first child", {{4, {0, 3}}, {6, {0, 1, 5}}, {9, {0, 2}}},
+         "0(3:4,6,9){1(1:6){5(1:6)}2(1:9)3(1:4)}"},
+        {"separate top-level nodes", {{2, {1, 3}}, {3, {3}}, {8, {}}}, "1(1:2){3(1:2)}3(1:3)"},
+    };
+    for (const Case& c : cases) {
+        RowHeaderTable* header = newRowHeaderTable(5);
+        for (int32_t p = 0; p < 4; ++p) header->positionOfRow[p] = p;
+        header->positionOfRow[5] = 4;
+        RowPrefixTree* tree = createRowPrefixTree(header);
+        for (const ItemRows& i : c.items) {
+            insertRowPath(i.rows.data(), static_cast<int32_t>(i.rows.size()), 1, tree);
+        }
+        for (int32_t p = 0; p < tree->rootCount; ++p) allocateNodeItemLists(tree->roots[p]);
+        for (const ItemRows& i : c.items) {
+            attachItemToPath(i.rows.data(), static_cast<int32_t>(i.rows.size()), tree, i.item);
+        }
+        EXPECT_EQ(dumpTree(tree), c.tree) << c.name;
+        freeRowPrefixTree(tree);
+        freeRowHeaderTable(header);
+    }
+}
+
+class BuildRowPrefixTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override { path_ = ::testing::TempDir() + "row_prefix_tree_test.txt"; }
+    void TearDown() override { std::remove(path_.c_str()); }
+
+    void load(const char* text, int32_t support, int32_t pTrans, int32_t nTrans) {
+        FILE* f = std::fopen(path_.c_str(), "w");
+        std::fputs(text, f);
+        std::fclose(f);
+        ruleRun = RuleRunContext{};
+        ruleRun.datafile = path_.c_str();
+        ruleRun.classlabel = 1;
+        ruleRun.support = support;
+        ruleRun.pTrans = pTrans;
+        ruleRun.nTrans = nTrans;
+        ruleRun.totalRows = pTrans + nTrans;
+        ruleRun.numItems = 10;
+        ruleRun.kValue = 1;
+        allocTopKLists();
+        header_ = newRowHeaderTable(ruleRun.totalRows);
+        tree_ = buildRowPrefixTree(header_);
+    }
+
+    void release() {
+        freeRowPrefixTree(tree_);
+        freeRowHeaderTable(header_);
+        releaseRunTables();
+    }
+
+    std::string path_;
+    RowHeaderTable* header_ = nullptr;
+    RowPrefixTree* tree_ = nullptr;
+};
+
+TEST_F(BuildRowPrefixTreeTest, ClassifiesNumbersAndBuildsTheTree) {
+    load("@data\n"
+         "1 2 3 4 5 1\n"        // kept positive, 5 frequent items
+         "1 2 1\n"              // kept positive, 2
+         "3 4 6 1\n"            // kept positive, 3
+         "1 2 3 4 5 6 2\n"      // set aside, negative
+         "6 1\n"                // dropped: one frequent item
+         "7 2\n"                // kept negative without frequent items (7 is not frequent)
+         "1 2 3 4 5 6 1\n",     // set aside, positive
+         1, 5, 2);
+    ASSERT_NE(tree_, nullptr);
+    EXPECT_EQ(ruleRun.frequentItemCount, 6);
+    EXPECT_EQ(ruleRun.posCount, 3);
+    EXPECT_EQ(ruleRun.negCount, 1);
+    ASSERT_EQ(ruleRun.setAsideCount, 2);
+    EXPECT_EQ(ruleRun.setAsideRows[0], 3);
+    EXPECT_EQ(ruleRun.setAsideRows[1], 6);
+    EXPECT_EQ(header_->posSupport, 1);
+    EXPECT_EQ(header_->negSupport, 1);
+    EXPECT_EQ(header_->entryCount, 4);
+    EXPECT_EQ(header_->posEntryCount, 3);
+    // Ids follow ascending counts of frequent items: the rows read 1st, 2nd, 3rd get 2, 0, 1.
+    const int32_t rowIds[4] = {0, 1, 2, 5};
+    const int32_t counts[4] = {2, 3, 5, 0};
+    const int32_t lines[4] = {1, 2, 0, 5};
+    for (int32_t p = 0; p < 4; ++p) {
+        EXPECT_EQ(header_->entries[p].rowId, rowIds[p]);
+        EXPECT_EQ(header_->entries[p].itemCount, counts[p]);
+        EXPECT_EQ(header_->positionOfRow[rowIds[p]], p);
+        EXPECT_EQ(ruleRun.rowLineIndex[rowIds[p]], lines[p]);
+        EXPECT_EQ(header_->entries[p].nodeChain, tree_->roots[p]);
+    }
+    EXPECT_EQ(header_->positionOfRow[3], -1);
+    EXPECT_EQ(dumpTree(tree_), "0(2:1,2){2(2:1,2)}1(3:3,4,6){2(2:3,4)}2(1:5)");
+    release();
+}
+
+TEST_F(BuildRowPrefixTreeTest, WithoutFrequentItemsEveryRowIsSetAside) {
+    load("@data\n1 2 1\n3 2\n2 1\n", 5, 2, 1);
+    ASSERT_NE(tree_, nullptr);
+    EXPECT_EQ(ruleRun.frequentItemCount, 0);
+    EXPECT_EQ(ruleRun.setAsideCount, 3);
+    EXPECT_EQ(header_->posSupport, 2);
+    EXPECT_EQ(header_->negSupport, 1);
+    EXPECT_EQ(header_->entryCount, 0);
+    EXPECT_EQ(header_->posEntryCount, 0);
+    EXPECT_EQ(dumpTree(tree_), "");
+    release();
+}
+
+TEST_F(BuildRowPrefixTreeTest, BadFileGivesNoTree) {
+    load("@data\n1 2 1\n", 1, 2, 0);
+    EXPECT_EQ(tree_, nullptr);
+    release();
+}
+
+}  // namespace
