@@ -1,0 +1,115 @@
+#include "rule_groups/run_context.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every run works in a fresh folder, since "status.tmp" goes to the working directory.
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/run_context_test.XXXXXX";
+        folder_ = mkdtemp(pattern);
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        home_ = here;
+        ASSERT_EQ(chdir(folder_.c_str()), 0);
+        writeFile("data.txt", "@data\n1 2 1\n1 2 3 1\n2 3 2\n9 9 -5 1\n");
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(home_.c_str()), 0);
+        std::system(("rm -rf " + folder_).c_str());
+    }
+
+    static void writeFile(const char* name, const std::string& text) {
+        FILE* f = std::fopen(name, "w");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    static std::string readFile(const char* name) {
+        FILE* f = std::fopen(name, "r");
+        if (f == nullptr) return "(none)";
+        std::string text;
+        for (int c = std::getc(f); c != EOF; c = std::getc(f)) text += static_cast<char>(c);
+        std::fclose(f);
+        return text;
+    }
+
+    // One call as the JNI entry makes it, without the echo; returns what the run printed.
+    static std::string run(const char* datafile, int32_t pTrans, int32_t nTrans, int32_t numItems,
+                           int32_t kValue, const char* ruleFile = "rules.txt") {
+        ruleRun.datafile = datafile;
+        ruleRun.classlabel = 1;
+        ruleRun.support = 1;
+        ruleRun.pTrans = pTrans;
+        ruleRun.nTrans = nTrans;
+        ruleRun.numItems = numItems;
+        ruleRun.kValue = kValue;
+        ruleRun.ruleFile = ruleFile;
+        ::testing::internal::CaptureStdout();
+        runTopKMining();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    std::string folder_, home_;
+};
+
+TEST_F(RunTest, BrokenContractsStopBeforeAnyFileIsTouched) {
+    struct Case {
+        const char* datafile;
+        int32_t pTrans, nTrans, numItems, kValue;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"data.txt", -1, 1, 4, 1, "Error: pTrans: must not be negative\n"},
+        {"data.txt", 2, -1, 4, 1, "Error: nTrans: must not be negative\n"},
+        {"data.txt", 2, 1, 0, 1, "Error: numItems: must be at least 1\n"},
+        {"data.txt", 2, 1, 4, 0, "Error: kValue: must be at least 1\n"},
+        {"data.txt", 30000, 2768, 4, 1, "Error: pTrans + nTrans: must be at most 32767\n"},
+        {"data.txt", 30000, 1, 4, 71583,
+         "Error: kValue: kValue * pTrans must be below 2147483647\n"},
+        {"missing.txt", 2, 1, 4, 1, "Error: missing.txt: cannot open for reading\n"},
+        {"short.txt", 2, 1, 4, 1, "Error: short.txt: 1 data rows, 3 declared\n"},
+        {"data.txt", 3, 0, 4, 1,
+         "Error: data.txt: 2 rows of class 1 and 1 of other classes, 3 and 0 declared\n"},
+        {"data.txt", 2, 1, 3, 1, "Error: data.txt: line 3: item 3 is outside 1 .. 2\n"},
+    };
+    writeFile("short.txt", "@data\n1 2 1\n");
+    writeFile("status.tmp", "old status\n");
+    writeFile("rules.txt", "old rules\n");
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.datafile, c.pTrans, c.nTrans, c.numItems, c.kValue), c.message);
+    }
+    EXPECT_EQ(readFile("status.tmp"), "old status\n");
+    EXPECT_EQ(readFile("rules.txt"), "old rules\n");
+}
+
+TEST_F(RunTest, UnopenableRuleFileWritesNeitherFile) {
+    writeFile("status.tmp", "old status\n");
+    EXPECT_EQ(run("data.txt", 2, 1, 4, 1, "no/such/rules.txt"),
+              "Error: no/such/rules.txt: cannot open for appending\n");
+    EXPECT_EQ(readFile("status.tmp"), "old status\n");
+}
+
+TEST_F(RunTest, RepeatedCallsAppendBlocksAndKeepNoMemory) {
+    std::string printed = run("data.txt", 2, 1, 4, 2);
+    EXPECT_NE(printed.find("Runtime: "), std::string::npos) << printed;
+    const std::string status = readFile("status.tmp");
+    const std::string rules = readFile("rules.txt");
+    run("data.txt", 2, 1, 4, 2);
+    size_t inUse = mallinfo2().uordblks;
+    run("data.txt", 2, 1, 4, 2);
+    // Everything a call allocates is released by it; the sanitizer build checks for leaks too.
+    EXPECT_EQ(mallinfo2().uordblks, inUse);
+    EXPECT_EQ(readFile("status.tmp"), status + status + status);
+    EXPECT_EQ(readFile("rules.txt"), rules + rules + rules);
+}
+
+}  // namespace
