@@ -11,11 +11,20 @@
 
 RuleRunContext ruleRun;
 
+namespace {
+
+// The Java side may print too; our lines must reach the stream before it does.
+void finishEntry() { std::fflush(stdout); }
+
+}  // namespace
+
 JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
     JNIEnv* env, jobject, jstring datafile, jint classlabel, jint support, jint pTrans,
     jint nTrans, jint numItems, jint kValue, jstring ruleFile) {
     std::printf("\n In C++, constructTopKRules");
     const char* dataPath = env->GetStringUTFChars(datafile, nullptr);
+    // A failed conversion leaves a pending OutOfMemoryError for the caller; nothing to run.
+    if (dataPath == nullptr) return finishEntry();
     std::printf("datafile: %s \n", dataPath);
     std::printf("#classlabel: %d \n", classlabel);
     std::printf("#support: %d \n", support);
@@ -24,6 +33,10 @@ JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
     std::printf("#numItems: %d \n", numItems);
     std::printf("#kValue: %d \n", kValue);
     const char* rulePath = env->GetStringUTFChars(ruleFile, nullptr);
+    if (rulePath == nullptr) {
+        env->ReleaseStringUTFChars(datafile, dataPath);
+        return finishEntry();
+    }
     std::printf("ruleFile: %s \n", rulePath);
     ruleRun.classlabel = classlabel;
     ruleRun.support = support;
@@ -34,8 +47,7 @@ JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
     ruleRun.numItems = numItems;
     ruleRun.kValue = kValue;
     runTopKMining();
-    // The Java side may print too; our lines must reach the stream before it does.
-    std::fflush(stdout);
+    finishEntry();
     env->ReleaseStringUTFChars(ruleFile, rulePath);
     env->ReleaseStringUTFChars(datafile, dataPath);
 }
@@ -149,8 +161,11 @@ void* allocOrExit(size_t bytes) {
 }
 
 void* zeroAllocOrExit(size_t bytes) {
-    void* block = allocOrExit(bytes);
-    std::memset(block, 0, bytes);
+    void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
+    if (block == nullptr) {
+        std::printf("Error: cannot allocate memory with size %zu!\n", bytes);
+        std::exit(-1);
+    }
     return block;
 }
 

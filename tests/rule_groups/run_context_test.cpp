@@ -44,10 +44,10 @@ protected:
 
     // One call as the JNI entry makes it, without the echo; returns what the run printed.
     static std::string run(const char* datafile, int32_t pTrans, int32_t nTrans, int32_t numItems,
-                           int32_t kValue, const char* ruleFile = "rules.txt") {
+                           int32_t kValue, const char* ruleFile = "rules.txt", int32_t support = 1) {
         ruleRun.datafile = datafile;
         ruleRun.classlabel = 1;
-        ruleRun.support = 1;
+        ruleRun.support = support;
         ruleRun.pTrans = pTrans;
         ruleRun.nTrans = nTrans;
         ruleRun.numItems = numItems;
@@ -66,6 +66,7 @@ TEST_F(RunTest, BrokenContractsStopBeforeAnyFileIsTouched) {
         const char* datafile;
         int32_t pTrans, nTrans, numItems, kValue;
         std::string message;
+        int32_t support = 1;
     };
     const std::vector<Case> cases = {
         {"data.txt", -1, 1, 4, 1, "Error: pTrans: must not be negative\n"},
@@ -80,12 +81,16 @@ TEST_F(RunTest, BrokenContractsStopBeforeAnyFileIsTouched) {
         {"data.txt", 3, 0, 4, 1,
          "Error: data.txt: 2 rows of class 1 and 1 of other classes, 3 and 0 declared\n"},
         {"data.txt", 2, 1, 3, 1, "Error: data.txt: line 3: item 3 is outside 1 .. 2\n"},
+        // At support 0 every item value counts as frequent.
+        {"data.txt", 2, 1, 32768, 1,
+         "Error: data.txt: 32768 frequent items at support 0, at most 32767 allowed\n", 0},
     };
     writeFile("short.txt", "@data\n1 2 1\n");
     writeFile("status.tmp", "old status\n");
     writeFile("rules.txt", "old rules\n");
     for (const Case& c : cases) {
-        EXPECT_EQ(run(c.datafile, c.pTrans, c.nTrans, c.numItems, c.kValue), c.message);
+        EXPECT_EQ(run(c.datafile, c.pTrans, c.nTrans, c.numItems, c.kValue, "rules.txt", c.support),
+                  c.message);
     }
     EXPECT_EQ(readFile("status.tmp"), "old status\n");
     EXPECT_EQ(readFile("rules.txt"), "old rules\n");
@@ -110,6 +115,21 @@ TEST_F(RunTest, RepeatedCallsAppendBlocksAndKeepNoMemory) {
     EXPECT_EQ(mallinfo2().uordblks, inUse);
     EXPECT_EQ(readFile("status.tmp"), status + status + status);
     EXPECT_EQ(readFile("rules.txt"), rules + rules + rules);
+}
+
+const char* JNICALL failConversion(JNIEnv*, jstring, jboolean*) { return nullptr; }
+void JNICALL releaseNothing(JNIEnv*, jstring, const char*) {}
+
+TEST(ConstructTopKRules, FailedStringConversionRunsNothing) {
+    JNINativeInterface_ functions = {};
+    functions.GetStringUTFChars = failConversion;
+    functions.ReleaseStringUTFChars = releaseNothing;
+    JNIEnv env;
+    env.functions = &functions;
+    ::testing::internal::CaptureStdout();
+    Java_classifiers_RCBTClassifier_constructTopKRules(&env, nullptr, nullptr, 1, 1, 1, 1, 2, 1,
+                                                       nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n In C++, constructTopKRules");
 }
 
 }  // namespace
