@@ -1,0 +1,151 @@
+#include "reg_cluster/matrix_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/reg_cluster/matrix_fixture.h"
+
+namespace {
+
+std::vector<float> row(int32_t gene) {
+    return std::vector<float>(clusterRun.ETB[gene], clusterRun.ETB[gene] + clusterRun.numConditions);
+}
+
+TEST(MatrixReader, AcceptedLayoutsGiveTheSameValues) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"commas", "@data\n1.5,2,3\n4,5,6\n"},
+        {"comma and blank", "@data\n1.5, 2, 3\n4, 5, 6\n"},
+        {"blanks", "@data\n1.5 2 3\n4 5 6\n"},
+        {"gene split over two lines", "@data\n1.5,\n2,3\n4,5,6\n"},
+        {"short line takes from the next", "@data\n1.5 2\n3 4 5\n6\n"},
+        {"two genes on one line, tabs", "@data\n1.5\t2\t3\t4\t5\t6"},
+        {"number forms", "@data\n1.5,2.,.3e1\n+4,5e0,6.000\n"},
+        {"CRLF line ends", "@data\r\n1.5,2,3\r\n4,5,6\r\n"},
+        {"lines after the last gene", "@data\n1.5,2,3\n4,5,6\nnot, numbers\n"},
+    };
+    for (const auto& c : cases) {
+        LoadedMatrix matrix(c.second, 2, 3, 0.1f);
+        ASSERT_TRUE(matrix.ok()) << c.first << matrix.echo();
+        EXPECT_EQ(row(0), (std::vector<float>{1.5f, 2, 3})) << c.first;
+        EXPECT_EQ(row(1), (std::vector<float>{4, 5, 6})) << c.first;
+        EXPECT_EQ(clusterRun.geneRange[0], 1.5f) << c.first;
+        EXPECT_EQ(clusterRun.geneRange[1], 2.0f) << c.first;
+    }
+}
+
+TEST(MatrixReader, HeaderIsEchoedPieceByPieceOncePerPass) {
+    // One condition gives a line buffer of 8 bytes: 7 characters per piece, and a piece
+    // beginning with "@data" ends the header even in the middle of a line.
+    {
+        LoadedMatrix matrix("% long comment\n@DATA\nxxxxxxx@data1\n7\n", 1, 1, 0.1f);
+        ASSERT_TRUE(matrix.ok()) << matrix.echo();
+        const std::string onePass = "\n % long \n comment\n \n\n @DATA\n\n xxxxxxx\n @data1\n";
+        EXPECT_EQ(matrix.echo(), onePass + onePass);
+        EXPECT_EQ(row(0), std::vector<float>{7});
+    }
+    LoadedMatrix single("@data\n1 2\n", 1, 2, 0.1f);
+    EXPECT_EQ(single.echo(), "\n @data\n\n @data\n");
+}
+
+TEST(MatrixReader, BadInputIsReportedOnOneLine) {
+    struct BadCase {
+        const char* name;
+        std::string text;
+        int32_t numGenes;
+        const char* message;  // after "Error: <path>: "
+    };
+    const std::vector<BadCase> cases = {
+        {"no marker", "% header\n1,2\n", 1, "no line beginning with \"@data\"\n"},
+        {"empty file", "", 1, "no line beginning with \"@data\"\n"},
+        {"blank before a comma", "@data\n1.5 ,2\n", 1, "gene 0, condition 1: value cannot be read\n"},
+        {"text instead of a number", "@data\n1,2\n3,x\n", 2, "gene 1, condition 1: value cannot be read\n"},
+        {"trailing comma after a gene", "@data\n1,2,\n3,4\n", 2, "gene 1, condition 0: value cannot be read\n"},
+        {"file ends early", "@data\n1,2\n3\n", 2,
+         "file ends at gene 1, condition 1; 2 genes of 2 values declared\n"},
+    };
+    for (const BadCase& c : cases) {
+        LoadedMatrix matrix(c.text, c.numGenes, 2, 0.1f);
+        EXPECT_FALSE(matrix.ok()) << c.name;
+        std::string expected = std::string("Error: ") + clusterRun.datafile + ": " + c.message;
+        ASSERT_GE(matrix.echo().size(), expected.size()) << c.name;
+        EXPECT_EQ(matrix.echo().substr(matrix.echo().size() - expected.size()), expected) << c.name;
+        EXPECT_EQ(clusterRun.ETB, nullptr) << c.name;
+    }
+    const std::string missing = "/nonexistent/matrix.txt";
+    setRunParameters(missing, missing, 1, 1, 0.1f, 1, 1, 0);
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(readMatrix());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Error: /nonexistent/matrix.txt: cannot open for reading\n");
+}
+
+TEST(MatrixReader, ConditionOrderKeepsItsRuleForEqualValues) {
+    const std::vector<std::pair<std::vector<float>, std::vector<int16_t>>> cases = {
+        {{2, 1, 2}, {1, 2, 0}},
+        {{5, 5, 5, 5, 5}, {4, 3, 2, 1, 0}},
+        {{3, 1, 2}, {1, 2, 0}},
+        {{0.5f, -1, 7, 0.5f, 3, -1}, {5, 1, 3, 0, 4, 2}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int16_t> idx;
+        for (size_t i = 0; i < c.first.size(); ++i) idx.push_back(static_cast<int16_t>(i));
+        sortConditionsByValue(idx.data(), static_cast<int32_t>(idx.size()), c.first.data());
+        EXPECT_EQ(idx, c.second) << ::testing::PrintToString(c.first);
+    }
+}
+
+TEST(MatrixReader, RegulationLinksAndSteps) {
+    struct LinkCase {
+        const char* name;
+        std::string values;
+        float regthreshold;
+        std::vector<int16_t> up, down;       // per position
+        std::vector<int16_t> upSteps, downSteps;  // upStep and downStep from each position
+    };
+    const std::vector<LinkCase> cases = {
+        {"0, 0.5, 2 with 0.5", "0,0.5,2", 0.5f, {-1, 2, -1}, {-1, -1, 1}, {2, 2, -1}, {-1, -1, 1}},
+        {"each position one step up", "0,1,2,3", 0.3f, {1, 2, 3, -1}, {-1, 0, 1, 2},
+         {1, 2, 3, -1}, {-1, 0, 1, 2}},
+        {"a far partner is linked once", "0,0.1,1,1.1", 0.5f, {-1, 2, -1, -1}, {-1, -1, 1, -1},
+         {2, 2, -1, -1}, {-1, -1, 1, 1}},
+        {"threshold above the range", "0,3,1", 2.0f, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1},
+         {-1, -1, -1}},
+        {"all values equal", "4,4,4", 0.1f, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1},
+         {-1, -1, -1}},
+    };
+    for (const LinkCase& c : cases) {
+        int32_t count = static_cast<int32_t>(c.up.size());
+        LoadedMatrix matrix("@data\n" + c.values + "\n", 1, count, c.regthreshold);
+        ASSERT_TRUE(matrix.ok()) << c.name;
+        std::vector<int16_t> up, down, upSteps, downSteps;
+        for (int32_t p = 0; p < count; ++p) {
+            up.push_back(clusterRun.TB[0].positions[p].up);
+            down.push_back(clusterRun.TB[0].positions[p].down);
+            upSteps.push_back(upStep(0, p));
+            downSteps.push_back(downStep(0, p));
+        }
+        EXPECT_EQ(up, c.up) << c.name;
+        EXPECT_EQ(down, c.down) << c.name;
+        EXPECT_EQ(upSteps, c.upSteps) << c.name;
+        EXPECT_EQ(downSteps, c.downSteps) << c.name;
+    }
+}
+
+TEST(MatrixReader, RankIsTheInverseOfTheValueOrder) {
+    LoadedMatrix matrix("@data\n2,1,2,5\nnan,1,2,3\n", 2, 4, 0.1f);
+    ASSERT_TRUE(matrix.ok());
+    const GeneRegulationIndex& index = clusterRun.TB[0];
+    std::vector<int16_t> conds, ranks;
+    for (int32_t p = 0; p < 4; ++p) conds.push_back(index.positions[p].cond);
+    for (int32_t c = 0; c < 4; ++c) ranks.push_back(index.rank[c]);
+    EXPECT_EQ(conds, (std::vector<int16_t>{1, 2, 0, 3}));
+    EXPECT_EQ(ranks, (std::vector<int16_t>{2, 0, 1, 3}));
+    // A first value that is not a number makes the range one too, which keeps the gene
+    // out of every cluster.
+    EXPECT_TRUE(std::isnan(clusterRun.geneRange[1]));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "reg_cluster/run_context.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/reg_cluster/matrix_fixture.h"
+
+namespace {
+
+// Taken while the program starts, before any test has run.
+const jint countBeforeAnyRun = Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr);
+
+const char sampleMatrix[] =
+    "@data\n1,7,2,0,4\n12,24,14,10,18\n0.5,3.5,1,0,2\n5,5.2,4.8,5.1,4.9\n3,1,2,0.5,2.5\n"
+    "-1,-7,-2,0,-4\n2,2,9,8,1\n7,6,5,4,3\n";
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataPath_ = ::testing::TempDir() + "belmise_run_data.txt";
+        resultPath_ = ::testing::TempDir() + "belmise_run_result.txt";
+        clusterRun = ClusterRunContext{};
+    }
+    void TearDown() override {
+        std::remove(dataPath_.c_str());
+        std::remove(resultPath_.c_str());
+    }
+
+    // One run over the given matrix text; answers its standard output.
+    std::string run(const std::string& matrix, int32_t numGenes, int32_t numConditions,
+                    float regthreshold, int32_t MinGene, int32_t MinC, float epsilon) {
+        writeTextFile(dataPath_, matrix);
+        setRunParameters(dataPath_, resultPath_, numGenes, numConditions, regthreshold, MinGene,
+                         MinC, epsilon);
+        ::testing::internal::CaptureStdout();
+        runClustering();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    static std::string lastLine(const std::string& text) {
+        size_t end = text.size() - 1;
+        return text.substr(text.rfind('\n', end - 1) + 1);
+    }
+
+    std::string dataPath_;
+    std::string resultPath_;
+};
+
+TEST_F(RunTest, ClusterCountIsTheLastRunsCount) {
+    EXPECT_EQ(countBeforeAnyRun, 0);
+    std::string out = run(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
+    EXPECT_EQ(lastLine(out), "number of discovered clusters: 6.\n");
+    EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 6);
+
+    // Genes of range 0 are never members, so this run finds nothing.
+    out = run("@data\n4,4,4\n-1,-1,-1\n", 2, 3, 0.1f, 1, 1, 0.1f);
+    EXPECT_EQ(lastLine(out), "number of discovered clusters: 0.\n");
+    EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0);
+    EXPECT_EQ(readTextFile(resultPath_),
+              "Conditions (No. p-members: No. n-members): gene number for p-members ; gene "
+              "number for p-members\n");
+}
+
+TEST_F(RunTest, FailedRunReportsOnceAndLeavesTheResultFileAlone) {
+    struct BadRun {
+        const char* name;
+        std::string matrix;
+        int32_t numGenes, numConditions;
+        float regthreshold;
+        int32_t MinGene;
+        std::string message;
+    };
+    const std::vector<BadRun> cases = {
+        {"no gene", sampleMatrix, 0, 5, 0.2f, 3, "Error: numGenes: must be at least 1\n"},
+        {"no condition", sampleMatrix, 8, 0, 0.2f, 3, "Error: numConditions: must be between 1 and 32767\n"},
+        {"too many conditions", sampleMatrix, 8, 32768, 0.2f, 3,
+         "Error: numConditions: must be between 1 and 32767\n"},
+        {"threshold 0", sampleMatrix, 8, 5, 0.0f, 3, "Error: regthreshold: must be greater than 0\n"},
+        {"negative threshold", sampleMatrix, 8, 5, -0.5f, 3,
+         "Error: regthreshold: must be greater than 0\n"},
+        {"no member wanted", sampleMatrix, 8, 5, 0.2f, 0, "Error: MinGene: must be at least 1\n"},
+        {"short file", sampleMatrix, 9, 5, 0.2f, 3, ""},
+    };
+    for (const BadRun& c : cases) {
+        run(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
+        ASSERT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 6);
+        writeTextFile(resultPath_, "kept\n");
+        std::string out = run(c.matrix, c.numGenes, c.numConditions, c.regthreshold, c.MinGene, 3, 0.2f);
+        std::string message = c.message.empty()
+                                  ? "Error: " + dataPath_ + ": file ends at gene 8, condition 0; "
+                                                            "9 genes of 5 values declared\n"
+                                  : c.message;
+        EXPECT_EQ(lastLine(out), message) << c.name;
+        EXPECT_EQ(out.find("Runtime"), std::string::npos) << c.name;
+        EXPECT_EQ(readTextFile(resultPath_), "kept\n") << c.name;
+        EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0) << c.name;
+    }
+}
+
+}  // namespace
