@@ -3,7 +3,6 @@
 #include <sys/time.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "rule_groups/row_enumeration.h"
 #include "rule_groups/row_prefix_tree.h"
@@ -148,11 +147,9 @@ void freeTable(T*& table) {
     table = nullptr;
 }
 
-}  // namespace
-
-void* allocOrExit(size_t bytes) {
-    // An empty table still gets its own block, so a null pointer always means "not made".
-    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+// Without memory the run cannot go on, nor unwind in a useful way: the process ends.
+// An empty table still gets its own block, so a null pointer always means "not made".
+void* checkedBlock(void* block, size_t bytes) {
     if (block == nullptr) {
         std::printf("Error: cannot allocate memory with size %zu!\n", bytes);
         std::exit(-1);
@@ -160,13 +157,12 @@ void* allocOrExit(size_t bytes) {
     return block;
 }
 
+}  // namespace
+
+void* allocOrExit(size_t bytes) { return checkedBlock(std::malloc(bytes == 0 ? 1 : bytes), bytes); }
+
 void* zeroAllocOrExit(size_t bytes) {
-    void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
-    if (block == nullptr) {
-        std::printf("Error: cannot allocate memory with size %zu!\n", bytes);
-        std::exit(-1);
-    }
-    return block;
+    return checkedBlock(std::calloc(bytes == 0 ? 1 : bytes, 1), bytes);
 }
 
 bool checkRunArguments() {
