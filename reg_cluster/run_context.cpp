@@ -10,34 +10,53 @@
 
 ClusterRunContext clusterRun;
 
+// A null string, or a conversion that fails (leaving an OutOfMemoryError pending for the
+// caller), gives no characters; the call then has nothing to run on.
+static const char* pathChars(JNIEnv* env, jstring path, const char* name) {
+    const char* chars = path == nullptr ? nullptr : env->GetStringUTFChars(path, nullptr);
+    if (chars == nullptr) std::printf("\nError: %s: cannot read the path string\n", name);
+    return chars;
+}
+
+static void releasePathChars(JNIEnv* env, jstring path, const char* chars) {
+    if (chars != nullptr) env->ReleaseStringUTFChars(path, chars);
+}
+
 JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
     JNIEnv* env, jobject, jstring datafile, jint numGenes, jint numConditions,
     jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon, jstring resultfile) {
-    std::printf("\n In C++, getRegCluster");
-    const char* dataPath = env->GetStringUTFChars(datafile, nullptr);
-    std::printf("datafile: %s \n", dataPath);
-    std::printf("#gene: %d \n", numGenes);
-    std::printf("#condition: %d \n", numConditions);
-    std::printf("regthreshold: %.2f \n", regthreshold);
-    std::printf("MinGene: %d \n", MinGene);
-    std::printf("MinC: %d \n", MinC);
-    std::printf("epsilon: %.2f \n", epsilon);
-    const char* resultPath = env->GetStringUTFChars(resultfile, nullptr);
-    std::printf("resultfile: %s \n", resultPath);
     ClusterRunContext& run = clusterRun;
-    run.regthreshold = static_cast<float>(regthreshold);
-    run.epsilon = static_cast<float>(epsilon);
-    run.numGenes = numGenes;
-    run.numConditions = numConditions;
-    run.MinGene = MinGene;
-    run.MinC = MinC;
-    run.datafile = dataPath;
-    run.resultfile = resultPath;
-    runClustering();
+    std::printf("\n In C++, getRegCluster");
+    const char* dataPath = pathChars(env, datafile, "datafile");
+    const char* resultPath = nullptr;
+    if (dataPath != nullptr) {
+        std::printf("datafile: %s \n", dataPath);
+        std::printf("#gene: %d \n", numGenes);
+        std::printf("#condition: %d \n", numConditions);
+        std::printf("regthreshold: %.2f \n", regthreshold);
+        std::printf("MinGene: %d \n", MinGene);
+        std::printf("MinC: %d \n", MinC);
+        std::printf("epsilon: %.2f \n", epsilon);
+        resultPath = pathChars(env, resultfile, "resultfile");
+    }
+    if (resultPath != nullptr) {
+        std::printf("resultfile: %s \n", resultPath);
+        run.regthreshold = static_cast<float>(regthreshold);
+        run.epsilon = static_cast<float>(epsilon);
+        run.numGenes = numGenes;
+        run.numConditions = numConditions;
+        run.MinGene = MinGene;
+        run.MinC = MinC;
+        run.datafile = dataPath;
+        run.resultfile = resultPath;
+        runClustering();
+    } else {
+        run.clusterCount = 0;
+    }
     // The Java side may print too; our lines must reach the stream before it does.
     std::fflush(stdout);
-    env->ReleaseStringUTFChars(resultfile, resultPath);
-    env->ReleaseStringUTFChars(datafile, dataPath);
+    releasePathChars(env, resultfile, resultPath);
+    releasePathChars(env, datafile, dataPath);
 }
 
 JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv*, jobject) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/minimal_jni.h"
 #include "tests/reg_cluster/matrix_fixture.h"
 
 namespace {
@@ -97,6 +98,23 @@ TEST_F(RunTest, FailedRunReportsOnceAndLeavesTheResultFileAlone) {
         EXPECT_EQ(readTextFile(resultPath_), "kept\n") << c.name;
         EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0) << c.name;
     }
+}
+
+TEST_F(RunTest, MissingPathStringsRunNothing) {
+    run(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
+    MinimalJniEnv jni;
+    jstring path = MinimalJniEnv::toJString(dataPath_.c_str());
+    ::testing::internal::CaptureStdout();
+    Java_clusterers_RegClusterer_getRegCluster(jni.env(), nullptr, nullptr, 8, 5, 0.2, 3, 3, 0.2, path);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\n In C++, getRegCluster\nError: datafile: cannot read the path string\n");
+    EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0);
+
+    ::testing::internal::CaptureStdout();
+    Java_clusterers_RegClusterer_getRegCluster(jni.env(), nullptr, path, 8, 5, 0.2, 3, 3, 0.2, nullptr);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lastLine(out), "Error: resultfile: cannot read the path string\n");
+    EXPECT_EQ(out.find("Current Parameter Setting"), std::string::npos);
 }
 
 }  // namespace
