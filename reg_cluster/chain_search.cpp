@@ -15,27 +15,27 @@ static const char searchMessage[] = "Error in mallocing";
 struct SearchStep {
     const int32_t* pMembers;
     const int32_t* nMembers;
-    int32_t n;                  // chain length
-    int16_t last;               // last condition of the chain, when n >= 1
-    int32_t need;               // rises that must still follow the next condition
-    int16_t* chain;             // copy of the chain; the child's condition goes to n + 1
+    int32_t n;       // chain length
+    int16_t last;    // last condition of the chain, when n >= 1
+    int32_t need;    // rises that must still follow the next condition
+    int16_t* chain;  // copy of the chain; the child's condition goes to n + 1
     int32_t* childPMembers;
     int32_t* childNMembers;
     int32_t* canditemp;
     int32_t* reachtemp;
-    int32_t* MemTemp;           // gene for a p-member, -1 - gene for an n-member
+    int32_t* MemTemp;  // gene for a p-member, -1 - gene for an n-member
     float* RatioTemp;
 };
 
 static int32_t halfMinGene() { return clusterRun.MinGene / 2; }
 
-static int32_t neededRises(int32_t n) {
-    return n < clusterRun.MinC ? clusterRun.MinC - n - 1 : 0;
-}
+static int32_t neededRises(int32_t n) { return n < clusterRun.MinC ? clusterRun.MinC - n - 1 : 0; }
 
 static double valueOf(int32_t gene, int32_t condition) { return clusterRun.ETB[gene][condition]; }
 
-static int32_t rankOf(int32_t gene, int32_t condition) { return clusterRun.TB[gene].rank[condition]; }
+static int32_t rankOf(int32_t gene, int32_t condition) {
+    return clusterRun.TB[gene].rank[condition];
+}
 
 static int32_t condAt(int32_t gene, int32_t position) {
     return clusterRun.TB[gene].positions[position].cond;
@@ -60,8 +60,10 @@ static void allocSearchStep(SearchStep* step, const int32_t* pMembers, const int
     std::memcpy(step->chain, chain, sizeof(int16_t) * (step->n + 1));
     step->childPMembers = allocScratch<int32_t>(np + 3);
     step->childNMembers = allocScratch<int32_t>(nn + 3);
-    step->canditemp = static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * counters, searchMessage, 1));
-    step->reachtemp = static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * counters, searchMessage, 1));
+    step->canditemp =
+        static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * counters, searchMessage, 1));
+    step->reachtemp =
+        static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * counters, searchMessage, 1));
     step->MemTemp = allocScratch<int32_t>(np + nn + 3);
     step->RatioTemp = allocScratch<float>(np + nn + 3);
 }
@@ -100,8 +102,8 @@ static void setBaseDifferences(const int32_t* pMembers, const int32_t* nMembers,
 
 // A p-member can take any position from the first significant rise above the last
 // condition up to the highest one that still leaves room for `need` further rises.
-static void countRisingMember(int32_t g, int32_t n, int16_t last, int32_t need,
-                              int32_t* canditemp, int32_t* reachtemp) {
+static void countRisingMember(int32_t g, int32_t n, int16_t last, int32_t need, int32_t* canditemp,
+                              int32_t* reachtemp) {
     int32_t numConditions = clusterRun.numConditions;
     int32_t first = n == 0 ? 0 : upStep(g, rankOf(g, last));
     if (first == -1) return;
@@ -119,8 +121,8 @@ static void countRisingMember(int32_t g, int32_t n, int16_t last, int32_t need,
 
 // The mirror image for an n-member, which adds only to counters that at least half of
 // MinGene members have reached already; p-members are counted first.
-static void countFallingMember(int32_t g, int32_t n, int16_t last, int32_t need,
-                               int32_t* canditemp, int32_t* reachtemp) {
+static void countFallingMember(int32_t g, int32_t n, int16_t last, int32_t need, int32_t* canditemp,
+                               int32_t* reachtemp) {
     int32_t half = halfMinGene();
     int32_t first = n == 0 ? clusterRun.numConditions - 1 : downStep(g, rankOf(g, last));
     if (first == -1) return;
@@ -153,8 +155,7 @@ void countNextConditions(const int32_t* pMembers, const int32_t* nMembers, const
 
 // Larger p-member side first; on a tie the first condition number must exceed the last,
 // so that a chain and its reverse are not both reported.
-static bool worthReporting(const int32_t* pMembers, const int32_t* nMembers,
-                           const int16_t* chain) {
+static bool worthReporting(const int32_t* pMembers, const int32_t* nMembers, const int16_t* chain) {
     int32_t n = chain[0];
     int32_t np = pMembers[0];
     int32_t nn = nMembers[0];
@@ -223,7 +224,8 @@ static void collectRisingCandidates(SearchStep* step, int32_t O) {
     for (int32_t i = 1; i <= step->pMembers[0]; ++i) {
         int32_t g = step->pMembers[i];
         double change = n == 0 ? 0.0 : valueOf(g, O) - valueOf(g, step->last);
-        if (n > 0 && !(change >= static_cast<double>(run.regthreshold) * run.geneRange[g])) continue;
+        if (n > 0 && !(change >= static_cast<double>(run.regthreshold) * run.geneRange[g]))
+            continue;
         if (run.numConditions - rankOf(g, O) < run.MinC - n) continue;
         if (!upwardWalk(*step, g, O)) continue;
         appendCandidate(step, g, stepRatio(n, g, change));
@@ -236,8 +238,7 @@ static void collectFallingCandidates(SearchStep* step, int32_t O) {
     for (int32_t i = 1; i <= step->nMembers[0]; ++i) {
         int32_t g = step->nMembers[i];
         double change = n == 0 ? 0.0 : valueOf(g, O) - valueOf(g, step->last);
-        if (n > 0 &&
-            !(change <= -(static_cast<double>(run.geneRange[g]) * run.regthreshold)))
+        if (n > 0 && !(change <= -(static_cast<double>(run.geneRange[g]) * run.regthreshold)))
             continue;
         if (rankOf(g, O) + 1 < run.MinC - n) continue;
         if (!downwardWalk(*step, g, O)) continue;

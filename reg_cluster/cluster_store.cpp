@@ -33,8 +33,8 @@ void releaseClusterStore() {
 void sortGeneIds(int32_t* ids, int32_t count) { std::sort(ids, ids + count); }
 
 static uint8_t* conditionMask(const int16_t* chain) {
-    uint8_t* mask = static_cast<uint8_t*>(
-        zeroAllocOrExit(clusterRun.numConditions, copyMessage, 1));
+    uint8_t* mask =
+        static_cast<uint8_t*>(zeroAllocOrExit(clusterRun.numConditions, copyMessage, 1));
     for (int32_t i = 1; i <= chain[0]; ++i) mask[chain[i]] = 1;
     return mask;
 }
@@ -60,10 +60,9 @@ static int32_t clusterSize(int32_t entry) {
 // so the search may halve.
 static int32_t firstOfSize(int32_t size) {
     const int32_t* order = clusterRun.COrder;
-    return static_cast<int32_t>(
-        std::lower_bound(order, order + clusterRun.clusterCount, size,
-                         [](int32_t entry, int32_t wanted) { return clusterSize(entry) < wanted; }) -
-        order);
+    auto smaller = [](int32_t entry, int32_t wanted) { return clusterSize(entry) < wanted; };
+    const int32_t* first = std::lower_bound(order, order + clusterRun.clusterCount, size, smaller);
+    return static_cast<int32_t>(first - order);
 }
 
 static bool sameCluster(const ClusterEntry& cluster, const uint8_t* mask, const int32_t* signature,
@@ -74,8 +73,8 @@ static bool sameCluster(const ClusterEntry& cluster, const uint8_t* mask, const 
 }
 
 // Only clusters of the same size can match, and they stand together from `from` on.
-static bool isStored(int32_t from, const uint8_t* mask, const int32_t* signature,
-                     int32_t geneCount, int32_t condCount) {
+static bool isStored(int32_t from, const uint8_t* mask, const int32_t* signature, int32_t geneCount,
+                     int32_t condCount) {
     const ClusterRunContext& run = clusterRun;
     int32_t size = geneCount + condCount;
     for (int32_t l = from; l < run.clusterCount && clusterSize(run.COrder[l]) == size; ++l)
@@ -137,7 +136,8 @@ OfferAnswer offerCluster(const int16_t* chain, const int32_t* pMembers, const in
 }
 
 void writeResultHeader() {
-    std::fputs("Conditions (No. p-members: No. n-members): gene number for p-members ; gene "
-               "number for p-members\n",
-               clusterRun.resultOut);
+    std::fputs(
+        "Conditions (No. p-members: No. n-members): gene number for p-members ; gene "
+        "number for p-members\n",
+        clusterRun.resultOut);
 }

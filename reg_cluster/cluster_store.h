@@ -7,9 +7,9 @@
 
 // A stored cluster: its sets of conditions and genes, without chain order or member roles.
 struct ClusterEntry {
-    int32_t* genes;         // geneCount gene numbers, ascending
-    uint8_t* condMask;      // numConditions bytes, 1 for each condition of the chain
-    int32_t geneCount;      // p-members plus n-members
+    int32_t* genes;     // geneCount gene numbers, ascending
+    uint8_t* condMask;  // numConditions bytes, 1 for each condition of the chain
+    int32_t geneCount;  // p-members plus n-members
     int32_t condCount;
 };
 

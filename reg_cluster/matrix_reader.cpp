@@ -37,8 +37,8 @@ static bool readGeneValues(FILE* in, int32_t gene, float* values) {
         int scanned = std::fscanf(in, c < last ? "%f," : "%f\n", &values[c]);
         if (scanned == 1) continue;
         if (scanned == EOF)
-            std::printf("Error: %s: file ends at gene %d, condition %d; %d genes of %d values "
-                        "declared\n",
+            std::printf("Error: %s: file ends at gene %d, condition %d; "
+                        "%d genes of %d values declared\n",
                         clusterRun.datafile, gene, c, clusterRun.numGenes, last + 1);
         else
             std::printf("Error: %s: gene %d, condition %d: value cannot be read\n",
@@ -67,8 +67,8 @@ static bool readValues(char* line, int32_t lineSize) {
     if (in == nullptr) return false;
     bool ok = skipHeader(in, line, lineSize);
     for (int32_t g = 0; ok && g < run.numGenes; ++g) {
-        run.ETB[g] = static_cast<float*>(
-            allocOrExit(sizeof(float) * run.numConditions, matrixMessage, 0));
+        run.ETB[g] =
+            static_cast<float*>(allocOrExit(sizeof(float) * run.numConditions, matrixMessage, 0));
         ok = readGeneValues(in, g, run.ETB[g]);
         if (ok) run.geneRange[g] = valueRange(run.ETB[g], run.numConditions);
     }
@@ -143,8 +143,10 @@ static bool indexGenes(char* line, int32_t lineSize) {
 
 bool readMatrix() {
     ClusterRunContext& run = clusterRun;
-    run.ETB = static_cast<float**>(zeroAllocOrExit(sizeof(float*) * run.numGenes, matrixMessage, 0));
-    run.geneRange = static_cast<float*>(allocOrExit(sizeof(float) * run.numGenes, matrixMessage, 0));
+    run.ETB =
+        static_cast<float**>(zeroAllocOrExit(sizeof(float*) * run.numGenes, matrixMessage, 0));
+    run.geneRange =
+        static_cast<float*>(allocOrExit(sizeof(float) * run.numGenes, matrixMessage, 0));
     int32_t lineSize = 8 * run.numConditions;
     char* line = static_cast<char*>(allocOrExit(lineSize, matrixMessage, 0));
     bool ok = readValues(line, lineSize);
@@ -157,8 +159,8 @@ bool readMatrix() {
         releaseMatrix();
         return false;
     }
-    run.BaseDif = static_cast<float*>(
-        zeroAllocOrExit(sizeof(float) * (static_cast<size_t>(run.numGenes) + 2), baseDifMessage, 0));
+    run.BaseDif = static_cast<float*>(zeroAllocOrExit(
+        sizeof(float) * (static_cast<size_t>(run.numGenes) + 2), baseDifMessage, 0));
     return true;
 }
 

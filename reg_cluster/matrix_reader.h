@@ -5,14 +5,14 @@
 
 // One place in a gene's value order, lowest value first.
 struct PositionEntry {
-    int16_t cond;   // condition standing at this position
-    int16_t up;     // higher position this one links to, or -1
-    int16_t down;   // lower position linking to this one, or -1
+    int16_t cond;  // condition standing at this position
+    int16_t up;    // higher position this one links to, or -1
+    int16_t down;  // lower position linking to this one, or -1
 };
 
 struct GeneRegulationIndex {
-    int16_t* rank;              // rank[c]: position of condition c
-    PositionEntry* positions;   // numConditions entries
+    int16_t* rank;             // rank[c]: position of condition c
+    PositionEntry* positions;  // numConditions entries
 };
 
 // Fills ETB, geneRange and TB from the data file and allocates BaseDif, echoing the header

@@ -23,8 +23,8 @@ static void releasePathChars(JNIEnv* env, jstring path, const char* chars) {
 }
 
 JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
-    JNIEnv* env, jobject, jstring datafile, jint numGenes, jint numConditions,
-    jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon, jstring resultfile) {
+    JNIEnv* env, jobject, jstring datafile, jint numGenes, jint numConditions, jdouble regthreshold,
+    jint MinGene, jint MinC, jdouble epsilon, jstring resultfile) {
     ClusterRunContext& run = clusterRun;
     std::printf("\n In C++, getRegCluster");
     const char* dataPath = pathChars(env, datafile, "datafile");
@@ -118,8 +118,8 @@ static bool openResultFile() {
 
 int32_t* newRootMembers() {
     const ClusterRunContext& run = clusterRun;
-    int32_t* members = static_cast<int32_t*>(
-        allocOrExit(sizeof(int32_t) * (static_cast<size_t>(run.numGenes) + 1), "Error in mallocing", 1));
+    int32_t* members = static_cast<int32_t*>(allocOrExit(
+        sizeof(int32_t) * (static_cast<size_t>(run.numGenes) + 1), "Error in mallocing", 1));
     members[0] = 0;
     for (int32_t g = 0; g < run.numGenes; ++g)
         if (run.geneRange[g] > 0) members[++members[0]] = g;

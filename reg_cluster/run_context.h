@@ -24,15 +24,15 @@ struct ClusterRunContext {
     FILE* resultOut;
 
     // The matrix and its per-gene tables, numGenes entries each.
-    float** ETB;                // rows of numConditions values
+    float** ETB;  // rows of numConditions values
     float* geneRange;
     GeneRegulationIndex* TB;
-    float* BaseDif;             // numGenes + 2 entries: v(c2) - v(c1) of the current chain
+    float* BaseDif;  // numGenes + 2 entries: v(c2) - v(c1) of the current chain
 
     // The cluster store.
     ClusterEntry* CList;
-    int32_t* COrder;            // CList entry numbers by ascending cluster size
-    int32_t storeCapacity;      // clusters the store takes before it is full
+    int32_t* COrder;        // CList entry numbers by ascending cluster size
+    int32_t storeCapacity;  // clusters the store takes before it is full
     int32_t clusterCount;
 };
 

@@ -81,7 +81,8 @@ TEST(ChainSearch, CountingStepRanges) {
          {0, 0, 0}, {0, 0, 0}},
     };
     for (const CountCase& c : cases) {
-        LoadedMatrix matrix(c.matrix, c.numGenes, c.numConditions, c.regthreshold, c.MinGene, c.MinC);
+        LoadedMatrix matrix(c.matrix, c.numGenes, c.numConditions, c.regthreshold, c.MinGene,
+                            c.MinC);
         ASSERT_TRUE(matrix.ok()) << c.name;
         std::vector<int32_t> canditemp(c.numConditions + 2, 0), reachtemp(c.numConditions + 2, 0);
         countNextConditions(memberList(c.pMembers).data(), memberList(c.nMembers).data(),

@@ -78,7 +78,8 @@ TEST_F(ClusterStoreTest, DuplicateTestIgnoresChainOrderAndRoles) {
     };
     for (const OfferCase& c : cases) EXPECT_EQ(offer(c.chain, c.p, c.n), c.answer) << c.name;
     EXPECT_EQ(clusterRun.clusterCount, 6);
-    EXPECT_EQ(printed_, "2 5 7 (2:2)\n2 5 7 (3:1)\n2 5 8 (4:0)\n2 5 (5:0)\n2 5 7 (5:0)\n2 5 (2:0)\n");
+    EXPECT_EQ(printed_,
+              "2 5 7 (2:2)\n2 5 7 (3:1)\n2 5 8 (4:0)\n2 5 (5:0)\n2 5 7 (5:0)\n2 5 (2:0)\n");
 }
 
 TEST_F(ClusterStoreTest, FullStoreTakesNoMoreClusters) {

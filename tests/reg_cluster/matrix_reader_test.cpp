@@ -11,7 +11,8 @@
 namespace {
 
 std::vector<float> row(int32_t gene) {
-    return std::vector<float>(clusterRun.ETB[gene], clusterRun.ETB[gene] + clusterRun.numConditions);
+    const float* values = clusterRun.ETB[gene];
+    return std::vector<float>(values, values + clusterRun.numConditions);
 }
 
 TEST(MatrixReader, AcceptedLayoutsGiveTheSameValues) {
@@ -60,9 +61,12 @@ TEST(MatrixReader, BadInputIsReportedOnOneLine) {
     const std::vector<BadCase> cases = {
         {"no marker", "% header\n1,2\n", 1, "no line beginning with \"@data\"\n"},
         {"empty file", "", 1, "no line beginning with \"@data\"\n"},
-        {"blank before a comma", "@data\n1.5 ,2\n", 1, "gene 0, condition 1: value cannot be read\n"},
-        {"text instead of a number", "@data\n1,2\n3,x\n", 2, "gene 1, condition 1: value cannot be read\n"},
-        {"trailing comma after a gene", "@data\n1,2,\n3,4\n", 2, "gene 1, condition 0: value cannot be read\n"},
+        {"blank before a comma", "@data\n1.5 ,2\n", 1,
+         "gene 0, condition 1: value cannot be read\n"},
+        {"text instead of a number", "@data\n1,2\n3,x\n", 2,
+         "gene 1, condition 1: value cannot be read\n"},
+        {"trailing comma after a gene", "@data\n1,2,\n3,4\n", 2,
+         "gene 1, condition 0: value cannot be read\n"},
         {"file ends early", "@data\n1,2\n3\n", 2,
          "file ends at gene 1, condition 1; 2 genes of 2 values declared\n"},
     };

@@ -67,33 +67,31 @@ TEST_F(RunTest, ClusterCountIsTheLastRunsCount) {
 TEST_F(RunTest, FailedRunReportsOnceAndLeavesTheResultFileAlone) {
     struct BadRun {
         const char* name;
-        std::string matrix;
         int32_t numGenes, numConditions;
         float regthreshold;
         int32_t MinGene;
-        std::string message;
+        std::string message;  // empty: the file ends early
     };
+    const std::string conditionRange = "Error: numConditions: must be between 1 and 32767\n";
+    const std::string positiveThreshold = "Error: regthreshold: must be greater than 0\n";
     const std::vector<BadRun> cases = {
-        {"no gene", sampleMatrix, 0, 5, 0.2f, 3, "Error: numGenes: must be at least 1\n"},
-        {"no condition", sampleMatrix, 8, 0, 0.2f, 3, "Error: numConditions: must be between 1 and 32767\n"},
-        {"too many conditions", sampleMatrix, 8, 32768, 0.2f, 3,
-         "Error: numConditions: must be between 1 and 32767\n"},
-        {"threshold 0", sampleMatrix, 8, 5, 0.0f, 3, "Error: regthreshold: must be greater than 0\n"},
-        {"negative threshold", sampleMatrix, 8, 5, -0.5f, 3,
-         "Error: regthreshold: must be greater than 0\n"},
-        {"no member wanted", sampleMatrix, 8, 5, 0.2f, 0, "Error: MinGene: must be at least 1\n"},
-        {"short file", sampleMatrix, 9, 5, 0.2f, 3, ""},
+        {"no gene", 0, 5, 0.2f, 3, "Error: numGenes: must be at least 1\n"},
+        {"no condition", 8, 0, 0.2f, 3, conditionRange},
+        {"too many conditions", 8, 32768, 0.2f, 3, conditionRange},
+        {"threshold 0", 8, 5, 0.0f, 3, positiveThreshold},
+        {"negative threshold", 8, 5, -0.5f, 3, positiveThreshold},
+        {"no member wanted", 8, 5, 0.2f, 0, "Error: MinGene: must be at least 1\n"},
+        {"short file", 9, 5, 0.2f, 3, ""},
     };
     for (const BadRun& c : cases) {
         run(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
         ASSERT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 6);
         writeTextFile(resultPath_, "kept\n");
-        std::string out = run(c.matrix, c.numGenes, c.numConditions, c.regthreshold, c.MinGene, 3, 0.2f);
-        std::string message = c.message.empty()
-                                  ? "Error: " + dataPath_ + ": file ends at gene 8, condition 0; "
-                                                            "9 genes of 5 values declared\n"
-                                  : c.message;
-        EXPECT_EQ(lastLine(out), message) << c.name;
+        std::string out =
+            run(sampleMatrix, c.numGenes, c.numConditions, c.regthreshold, c.MinGene, 3, 0.2f);
+        std::string fileEnds = "Error: " + dataPath_ +
+                               ": file ends at gene 8, condition 0; 9 genes of 5 values declared\n";
+        EXPECT_EQ(lastLine(out), c.message.empty() ? fileEnds : c.message) << c.name;
         EXPECT_EQ(out.find("Runtime"), std::string::npos) << c.name;
         EXPECT_EQ(readTextFile(resultPath_), "kept\n") << c.name;
         EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0) << c.name;
@@ -105,13 +103,15 @@ TEST_F(RunTest, MissingPathStringsRunNothing) {
     MinimalJniEnv jni;
     jstring path = MinimalJniEnv::toJString(dataPath_.c_str());
     ::testing::internal::CaptureStdout();
-    Java_clusterers_RegClusterer_getRegCluster(jni.env(), nullptr, nullptr, 8, 5, 0.2, 3, 3, 0.2, path);
+    Java_clusterers_RegClusterer_getRegCluster(jni.env(), nullptr, nullptr, 8, 5, 0.2, 3, 3, 0.2,
+                                               path);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "\n In C++, getRegCluster\nError: datafile: cannot read the path string\n");
     EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0);
 
     ::testing::internal::CaptureStdout();
-    Java_clusterers_RegClusterer_getRegCluster(jni.env(), nullptr, path, 8, 5, 0.2, 3, 3, 0.2, nullptr);
+    Java_clusterers_RegClusterer_getRegCluster(jni.env(), nullptr, path, 8, 5, 0.2, 3, 3, 0.2,
+                                               nullptr);
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(lastLine(out), "Error: resultfile: cannot read the path string\n");
     EXPECT_EQ(out.find("Current Parameter Setting"), std::string::npos);
