@@ -1,6 +1,7 @@
 #include "reg_cluster/cluster_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ namespace {
 class ClusterStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = ::testing::TempDir() + "belmise_store_result.txt";
+        path_ = ::testing::TempDir() + std::to_string(getpid()) + "_belmise_store_result.txt";
         clusterRun = ClusterRunContext{};
         clusterRun.numConditions = 10;
         clusterRun.resultOut = std::fopen(path_.c_str(), "w");

@@ -1,6 +1,7 @@
 #include "reg_cluster/run_context.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@ const char sampleMatrix[] =
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataPath_ = ::testing::TempDir() + "belmise_run_data.txt";
-        resultPath_ = ::testing::TempDir() + "belmise_run_result.txt";
+        dataPath_ = ::testing::TempDir() + std::to_string(getpid()) + "_belmise_run_data.txt";
+        resultPath_ = ::testing::TempDir() + std::to_string(getpid()) + "_belmise_run_result.txt";
         clusterRun = ClusterRunContext{};
     }
     void TearDown() override {
