@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -48,8 +49,8 @@ class LoadedMatrix {
 public:
     LoadedMatrix(const std::string& text, int32_t numGenes, int32_t numConditions,
                  float regthreshold, int32_t MinGene = 1, int32_t MinC = 1, float epsilon = 0)
-        : path_(::testing::TempDir() + "belmise_matrix.txt"),
-          resultPath_(::testing::TempDir() + "belmise_result.txt") {
+        : path_(::testing::TempDir() + std::to_string(getpid()) + "_belmise_matrix.txt"),
+          resultPath_(::testing::TempDir() + std::to_string(getpid()) + "_belmise_result.txt") {
         writeTextFile(path_, text);
         setRunParameters(path_, resultPath_, numGenes, numConditions, regthreshold, MinGene,
                          MinC, epsilon);

@@ -1,6 +1,7 @@
 #include "rule_groups/data_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -18,7 +19,7 @@ struct RowCase {
 class DataReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = ::testing::TempDir() + "data_reader_test.txt";
+        path_ = ::testing::TempDir() + std::to_string(getpid()) + "_data_reader_test.txt";
         ruleRun = RuleRunContext{};
         ruleRun.datafile = path_.c_str();
         ruleRun.classlabel = 1;

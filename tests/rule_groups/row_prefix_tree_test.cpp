@@ -1,6 +1,7 @@
 #include "rule_groups/row_prefix_tree.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -91,7 +92,9 @@ TEST(RowPrefixTree, PathsAndNodeItemLists) {
 
 class BuildRowPrefixTreeTest : public ::testing::Test {
 protected:
-    void SetUp() override { path_ = ::testing::TempDir() + "row_prefix_tree_test.txt"; }
+    void SetUp() override {
+        path_ = ::testing::TempDir() + std::to_string(getpid()) + "_row_prefix_tree_test.txt";
+    }
     void TearDown() override { std::remove(path_.c_str()); }
 
     void load(const char* text, int32_t support, int32_t pTrans, int32_t nTrans) {
