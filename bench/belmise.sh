@@ -23,9 +23,9 @@ build=$(readlink -f "${1:-build}")
 data=$(readlink -f "${DATA_DIR:-$here/../../shared/data}")/matrix
 limit=${BELMISE_BENCH_TIMEOUT:-600}
 driver=$build/belmise-run
-[ -x "$driver" ] || { echo "bench: $driver is not an executable" >&2; exit 2; }
-[ -d "$data" ] || { echo "bench: no data folder at $data" >&2; exit 2; }
-[ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
+# shellcheck source=bench/measure.sh
+. "$here/measure.sh"
+require_bench_tools "$driver" "$data"
 
 # file, numGenes, numConditions
 matrices="
@@ -48,28 +48,14 @@ trap 'rm -rf "$work"' EXIT
 # One call in a fresh scratch folder; prints the result columns.
 run_one() {
     local file=$1 genes=$2 conditions=$3 threshold=$4 minGene=$5 minC=$6 epsilon=$7
-    local dir="$work/$file-$threshold-$minGene-$minC-$epsilon"
-    mkdir -p "$dir"
-    (
-        cd "$dir" || exit 1
-        /usr/bin/time -v -o time.txt timeout "$limit" "$driver" "$data/$file.matrix" "$genes" \
-            "$conditions" "$threshold" "$minGene" "$minC" "$epsilon" result.txt \
-            > stdout.txt 2> stderr.txt
-        echo $? > status.txt
-    )
-    local status wall peak clusters
-    status=$(cat "$dir/status.txt")
-    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$dir/time.txt")
-    peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$dir/time.txt")
-    if [ "$status" = 124 ]; then
-        clusters="timeout"
-    elif [ "$status" != 0 ] || grep -q '^Error: ' "$dir/stdout.txt"; then
-        clusters="failed (status $status)"
-    else
+    local dir="$work/$file-$threshold-$minGene-$minC-$epsilon" clusters
+    measure_call "$dir" "$limit" "$driver" "$data/$file.matrix" "$genes" "$conditions" \
+        "$threshold" "$minGene" "$minC" "$epsilon" result.txt
+    clusters=$outcome
+    [ "$outcome" = ok ] &&
         clusters=$(sed -n 's/^number of discovered clusters: \([0-9]*\)\.$/\1/p' "$dir/stdout.txt")
-    fi
     printf '%-14s %-16s %10s %9s  %s\n' "$file" "$threshold $minGene $minC $epsilon" "$wall" \
-        "$((peak / 1024))MB" "$clusters"
+        "${peak_mb}MB" "$clusters"
     rm -rf "$dir"
 }
 

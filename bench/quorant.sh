@@ -16,9 +16,9 @@ ends=${2:-high}
 data=$(readlink -f "${DATA_DIR:-$here/../../shared/data}")/trans
 limit=${QUORANT_BENCH_TIMEOUT:-600}
 driver=$build/quorant-run
-[ -x "$driver" ] || { echo "bench: $driver is not an executable" >&2; exit 2; }
-[ -d "$data" ] || { echo "bench: no data folder at $data" >&2; exit 2; }
-[ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
+# shellcheck source=bench/measure.sh
+. "$here/measure.sh"
+require_bench_tools "$driver" "$data"
 case $ends in high|low|both) ;; *) echo "bench: choose high, low or both" >&2; exit 2 ;; esac
 
 # file, class label, PTRANS, NTRANS, NUMITEMS, support at the low and at the high end
@@ -47,27 +47,13 @@ trap 'rm -rf "$work"' EXIT
 # One call in a fresh scratch folder; prints the result columns.
 run_one() {
     local file=$1 label=$2 support=$3 ptrans=$4 ntrans=$5 numitems=$6
-    local dir="$work/$file-$label-$support"
-    mkdir -p "$dir"
-    (
-        cd "$dir" || exit 1
-        /usr/bin/time -v -o time.txt timeout "$limit" "$driver" "$data/$file.trans" "$label" \
-            "$support" "$ptrans" "$ntrans" "$numitems" 10 rules.txt > stdout.txt 2> stderr.txt
-        echo $? > status.txt
-    )
-    local status wall peak groups
-    status=$(cat "$dir/status.txt")
-    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$dir/time.txt")
-    peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$dir/time.txt")
-    if [ "$status" = 124 ]; then
-        groups="timeout"
-    elif [ "$status" != 0 ] || grep -q '^Error: ' "$dir/stdout.txt"; then
-        groups="failed (status $status)"
-    else
-        groups=$(head -n 1 "$dir/status.tmp")
-    fi
-    printf '%-12s %5s %7s %10s %9s  %s\n' "$file" "$label" "$support" "$wall" \
-        "$((peak / 1024))MB" "$groups"
+    local dir="$work/$file-$label-$support" groups
+    measure_call "$dir" "$limit" "$driver" "$data/$file.trans" "$label" "$support" "$ptrans" \
+        "$ntrans" "$numitems" 10 rules.txt
+    groups=$outcome
+    [ "$outcome" = ok ] && groups=$(head -n 1 "$dir/status.tmp")
+    printf '%-12s %5s %7s %10s %9s  %s\n' "$file" "$label" "$support" "$wall" "${peak_mb}MB" \
+        "$groups"
     rm -rf "$dir"
 }
 
