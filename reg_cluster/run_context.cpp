@@ -159,8 +159,9 @@ void releaseRunData() {
     releaseClusterStore();
 }
 
-void* allocOrExit(size_t bytes, const char* message, int status) {
-    void* block = std::malloc(bytes > 0 ? bytes : 1);
+// Without memory the run can neither go on nor unwind usefully: the process ends with the
+// message of the table concerned.
+static void* presentOrExit(void* block, const char* message, int status) {
     if (block == nullptr) {
         std::printf("%s", message);
         std::fflush(stdout);
@@ -169,12 +170,10 @@ void* allocOrExit(size_t bytes, const char* message, int status) {
     return block;
 }
 
+void* allocOrExit(size_t bytes, const char* message, int status) {
+    return presentOrExit(std::malloc(bytes > 0 ? bytes : 1), message, status);
+}
+
 void* zeroAllocOrExit(size_t bytes, const char* message, int status) {
-    void* block = std::calloc(bytes > 0 ? bytes : 1, 1);
-    if (block == nullptr) {
-        std::printf("%s", message);
-        std::fflush(stdout);
-        std::exit(status);
-    }
-    return block;
+    return presentOrExit(std::calloc(bytes > 0 ? bytes : 1, 1), message, status);
 }
