@@ -46,7 +46,8 @@ def damage_arguments(args, rng):
 
 def main():
     driver = os.path.abspath(sys.argv[1])
-    cases = sorted(glob.glob(os.path.join(sys.argv[2], "*", "calls")))
+    cases = [c for c in sorted(glob.glob(os.path.join(sys.argv[2], "*", "calls")))
+             if os.path.exists(os.path.join(os.path.dirname(c), "data.txt"))]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 500
     rng = random.Random(int(sys.argv[4]) if len(sys.argv) > 4 else 1)
     failures = 0
