@@ -1,5 +1,6 @@
-// Stand-alone driver: one call of the reg-cluster miner's JNI entry with the arguments of
-// RegClusterer.getRegCluster, in the same order.
+// Stand-alone driver: one call of the reg-cluster miner with the arguments of
+// RegClusterer.getRegCluster, in the same order, made as the JNI entry makes it.
+// Exit status: 0 after a run, 1 when the call rejected its input, 2 for a usage error.
 #include "drivers/minimal_jni.h"
 #include "reg_cluster/run_context.h"
 
@@ -23,8 +24,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     MinimalJniEnv jni;
-    Java_clusterers_RegClusterer_getRegCluster(
-        jni.env(), nullptr, MinimalJniEnv::toJString(argv[1]), numGenes, numConditions,
-        regthreshold, minGene, minC, epsilon, MinimalJniEnv::toJString(argv[8]));
-    return 0;
+    bool done = getRegClusterCall(jni.env(), MinimalJniEnv::toJString(argv[1]), numGenes,
+                                  numConditions, regthreshold, minGene, minC, epsilon,
+                                  MinimalJniEnv::toJString(argv[8]));
+    return done ? 0 : 1;
 }

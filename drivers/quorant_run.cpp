@@ -1,5 +1,6 @@
-// Stand-alone driver: one call of the rule group miner's JNI entry with the arguments of
-// RCBTClassifier.constructTopKRules, in the same order.
+// Stand-alone driver: one call of the rule group miner with the arguments of
+// RCBTClassifier.constructTopKRules, in the same order, made as the JNI entry makes it.
+// Exit status: 0 after a run, 1 when the call rejected its input, 2 for a usage error.
 #include "drivers/minimal_jni.h"
 #include "rule_groups/run_context.h"
 
@@ -21,8 +22,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     MinimalJniEnv jni;
-    Java_classifiers_RCBTClassifier_constructTopKRules(
-        jni.env(), nullptr, MinimalJniEnv::toJString(argv[1]), numbers[0], numbers[1], numbers[2],
-        numbers[3], numbers[4], numbers[5], MinimalJniEnv::toJString(argv[8]));
-    return 0;
+    bool done = constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString(argv[1]), numbers[0],
+                                       numbers[1], numbers[2], numbers[3], numbers[4], numbers[5],
+                                       MinimalJniEnv::toJString(argv[8]));
+    return done ? 0 : 1;
 }

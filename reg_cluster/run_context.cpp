@@ -2,6 +2,8 @@
 
 #include <sys/time.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 
 #include "reg_cluster/chain_search.h"
@@ -9,6 +11,7 @@
 #include "reg_cluster/matrix_reader.h"
 
 ClusterRunContext clusterRun;
+std::atomic<bool> clusterCallRunning{false};
 
 // A null string, or a conversion that fails (leaving an OutOfMemoryError pending for the
 // caller), gives no characters; the call then has nothing to run on.
@@ -22,23 +25,30 @@ static void releasePathChars(JNIEnv* env, jstring path, const char* chars) {
     if (chars != nullptr) env->ReleaseStringUTFChars(path, chars);
 }
 
-JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
-    JNIEnv* env, jobject, jstring datafile, jint numGenes, jint numConditions, jdouble regthreshold,
-    jint MinGene, jint MinC, jdouble epsilon, jstring resultfile) {
+static void printCallParameters(const char* dataPath, jint numGenes, jint numConditions,
+                                jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon) {
+    std::printf("datafile: %s \n", dataPath);
+    std::printf("#gene: %d \n", numGenes);
+    std::printf("#condition: %d \n", numConditions);
+    std::printf("regthreshold: %.2f \n", regthreshold);
+    std::printf("MinGene: %d \n", MinGene);
+    std::printf("MinC: %d \n", MinC);
+    std::printf("epsilon: %.2f \n", epsilon);
+}
+
+static bool runCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
+                    jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
+                    jstring resultfile) {
     ClusterRunContext& run = clusterRun;
     std::printf("\n In C++, getRegCluster");
     const char* dataPath = pathChars(env, datafile, "datafile");
     const char* resultPath = nullptr;
     if (dataPath != nullptr) {
-        std::printf("datafile: %s \n", dataPath);
-        std::printf("#gene: %d \n", numGenes);
-        std::printf("#condition: %d \n", numConditions);
-        std::printf("regthreshold: %.2f \n", regthreshold);
-        std::printf("MinGene: %d \n", MinGene);
-        std::printf("MinC: %d \n", MinC);
-        std::printf("epsilon: %.2f \n", epsilon);
+        printCallParameters(dataPath, numGenes, numConditions, regthreshold, MinGene, MinC,
+                            epsilon);
         resultPath = pathChars(env, resultfile, "resultfile");
     }
+    bool done = false;
     if (resultPath != nullptr) {
         std::printf("resultfile: %s \n", resultPath);
         run.regthreshold = static_cast<float>(regthreshold);
@@ -49,17 +59,46 @@ JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
         run.MinC = MinC;
         run.datafile = dataPath;
         run.resultfile = resultPath;
-        runClustering();
+        done = runClustering();
     } else {
         run.clusterCount = 0;
     }
-    // The Java side may print too; our lines must reach the stream before it does.
-    std::fflush(stdout);
     releasePathChars(env, resultfile, resultPath);
     releasePathChars(env, datafile, dataPath);
+    return done;
 }
 
+bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
+                       jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
+                       jstring resultfile) {
+    // The run state is process-wide: a call that overlapped a running one would corrupt it.
+    if (clusterCallRunning.exchange(true)) {
+        std::printf("\nError: getRegCluster: refused while another call is running\n");
+        std::fflush(stdout);
+        return false;
+    }
+    bool done = runCall(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
+                        epsilon, resultfile);
+    // The Java side may print too; our lines must reach the stream before it does.
+    std::fflush(stdout);
+    clusterCallRunning.store(false);
+    return done;
+}
+
+JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
+    JNIEnv* env, jobject, jstring datafile, jint numGenes, jint numConditions, jdouble regthreshold,
+    jint MinGene, jint MinC, jdouble epsilon, jstring resultfile) {
+    getRegClusterCall(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC, epsilon,
+                      resultfile);
+}
+
+// While a run is in progress its count is still growing: there is no answer yet.
 JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv*, jobject) {
+    if (clusterCallRunning.load()) {
+        std::printf("\nError: getNumberOfClusters: refused while a getRegCluster call is running\n");
+        std::fflush(stdout);
+        return -1;
+    }
     return clusterRun.clusterCount;
 }
 
@@ -76,8 +115,9 @@ static void printParameters() {
 }
 
 // Arguments the run cannot work with: tables need at least one gene and condition,
-// condition and position numbers are 16-bit, a window needs at least one member, and
-// without a positive threshold a chain could take the same condition again and again.
+// condition and position numbers are 16-bit, a window needs at least one member, a
+// cluster at least one condition, and without a positive threshold a chain could take the
+// same condition again and again.
 static bool validParameters() {
     const ClusterRunContext& run = clusterRun;
     const char* problem = nullptr;
@@ -94,6 +134,12 @@ static bool validParameters() {
     } else if (run.MinGene < 1) {
         name = "MinGene";
         problem = "must be at least 1";
+    } else if (run.MinC < 1) {
+        name = "MinC";
+        problem = "must be at least 1";
+    } else if (std::isnan(run.epsilon)) {
+        name = "epsilon";
+        problem = "must be a number";
     }
     if (problem != nullptr) std::printf("Error: %s: %s\n", name, problem);
     return problem == nullptr;
@@ -104,8 +150,8 @@ static double wallClockSeconds(const timeval& start, const timeval& end) {
            static_cast<double>(end.tv_usec / 1000 - start.tv_usec / 1000) / 1000.0;
 }
 
-// The matrix is read before the result file is opened, so that bad input leaves an
-// existing result file untouched.
+// The result file starts with its header before anything else is read, so that a call
+// that rejects its input leaves the header alone in it: a run that found no cluster.
 static bool openResultFile() {
     clusterRun.resultOut = std::fopen(clusterRun.resultfile, "w");
     if (clusterRun.resultOut == nullptr) {
@@ -126,17 +172,21 @@ int32_t* newRootMembers() {
     return members;
 }
 
-void runClustering() {
+static void closeResultFile() {
+    std::fclose(clusterRun.resultOut);
+    clusterRun.resultOut = nullptr;
+}
+
+bool runClustering() {
     ClusterRunContext& run = clusterRun;
     printParameters();
     run.clusterCount = 0;
-    if (!validParameters()) return;
     timeval start;
     gettimeofday(&start, nullptr);
-    if (!readMatrix()) return;
-    if (!openResultFile()) {
-        releaseMatrix();
-        return;
+    if (!openResultFile()) return false;
+    if (!validParameters() || !readMatrix()) {
+        closeResultFile();
+        return false;
     }
     initClusterStore();
     // At the root every gene of positive range is a candidate p-member and n-member at
@@ -148,10 +198,10 @@ void runClustering() {
     gettimeofday(&end, nullptr);
     std::printf("Runtime: %.3f\n", wallClockSeconds(start, end));
     std::printf("number of discovered clusters: %d.\n", run.clusterCount);
-    std::fclose(run.resultOut);
-    run.resultOut = nullptr;
+    closeResultFile();
     std::free(rootMembers);
     releaseRunData();
+    return true;
 }
 
 void releaseRunData() {

@@ -3,6 +3,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -45,7 +46,16 @@ JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
 JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv* env, jobject self);
 }
 
-void runClustering();
+// The call behind the getRegCluster entry: converts the path strings, prints the parameters
+// and runs. Answers false when it rejected the call or its input (after printing why). Only
+// one call runs at a time in a process; one that starts while another runs is refused.
+bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
+                       jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
+                       jstring resultfile);
+extern std::atomic<bool> clusterCallRunning;
+
+// One run over the parameters in clusterRun; answers false when the input was rejected.
+bool runClustering();
 void releaseRunData();
 
 // The root node's member list: every gene of positive range, in gene order.

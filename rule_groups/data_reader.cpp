@@ -136,8 +136,10 @@ bool beginDataPass(TransactionReader& reader) {
     reader.lineNumber = 0;
     reader.rowsRead = 0;
     forgetLastRow(reader);
-    skipToData(reader);
-    return true;
+    if (skipToData(reader)) return true;
+    std::printf("Error: %s: no line beginning with \"@data\"\n", ruleRun.datafile);
+    endDataPass(reader);
+    return false;
 }
 
 void endDataPass(TransactionReader& reader) {
@@ -145,12 +147,12 @@ void endDataPass(TransactionReader& reader) {
     reader.file = nullptr;
 }
 
-void skipToData(TransactionReader& reader) {
+bool skipToData(TransactionReader& reader) {
     // Header lines may be of any length: only their first five characters matter.
-    LineRead read;
-    while ((read = readLine(reader)) != LineRead::endOfFile) {
-        if (std::strncmp(reader.line, "@data", 5) == 0) return;
+    while (readLine(reader) != LineRead::endOfFile) {
+        if (std::strncmp(reader.line, "@data", 5) == 0) return true;
     }
+    return false;
 }
 
 bool readDataRow(TransactionReader& reader) {

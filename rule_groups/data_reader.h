@@ -30,12 +30,13 @@ void allocTransactionReader(TransactionReader& reader);
 void freeTransactionReader(TransactionReader& reader);
 
 // Opens the data file and skips its header; prints the error and answers false when the
-// file cannot be opened.
+// file cannot be opened or has no data marker.
 bool beginDataPass(TransactionReader& reader);
 void endDataPass(TransactionReader& reader);
 
-// Reads and discards lines up to and including the first that begins with "@data".
-void skipToData(TransactionReader& reader);
+// Reads and discards lines up to and including the first that begins with "@data";
+// answers false when the file ends first.
+bool skipToData(TransactionReader& reader);
 
 // Reads the next line holding a token into reader.label and reader.rowItems. Answers false,
 // after printing one error line, at the end of the file or on a line the row format rejects.

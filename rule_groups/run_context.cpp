@@ -2,6 +2,9 @@
 
 #include <sys/time.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 
 #include "rule_groups/row_enumeration.h"
@@ -10,45 +13,82 @@
 
 RuleRunContext ruleRun;
 
+std::atomic<bool> ruleCallRunning{false};
+
 namespace {
 
-// The Java side may print too; our lines must reach the stream before it does.
-void finishEntry() { std::fflush(stdout); }
+// A null string, or a conversion that fails (leaving an OutOfMemoryError pending for the
+// caller), gives no characters; the call then has nothing to run on.
+const char* pathChars(JNIEnv* env, jstring path, const char* name) {
+    const char* chars = path == nullptr ? nullptr : env->GetStringUTFChars(path, nullptr);
+    if (chars == nullptr) std::printf("\nError: %s: cannot read the path string\n", name);
+    return chars;
+}
 
-}  // namespace
+void releasePathChars(JNIEnv* env, jstring path, const char* chars) {
+    if (chars != nullptr) env->ReleaseStringUTFChars(path, chars);
+}
 
-JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
-    JNIEnv* env, jobject, jstring datafile, jint classlabel, jint support, jint pTrans,
-    jint nTrans, jint numItems, jint kValue, jstring ruleFile) {
-    std::printf("\n In C++, constructTopKRules");
-    const char* dataPath = env->GetStringUTFChars(datafile, nullptr);
-    // A failed conversion leaves a pending OutOfMemoryError for the caller; nothing to run.
-    if (dataPath == nullptr) return finishEntry();
-    std::printf("datafile: %s \n", dataPath);
+void printCallParameters(jint classlabel, jint support, jint pTrans, jint nTrans, jint numItems,
+                         jint kValue) {
     std::printf("#classlabel: %d \n", classlabel);
     std::printf("#support: %d \n", support);
     std::printf("#pTrans: %d \n", pTrans);
     std::printf("#nTrans: %d \n", nTrans);
     std::printf("#numItems: %d \n", numItems);
     std::printf("#kValue: %d \n", kValue);
-    const char* rulePath = env->GetStringUTFChars(ruleFile, nullptr);
-    if (rulePath == nullptr) {
-        env->ReleaseStringUTFChars(datafile, dataPath);
-        return finishEntry();
+}
+
+bool runCall(JNIEnv* env, jstring datafile, jint classlabel, jint support, jint pTrans,
+             jint nTrans, jint numItems, jint kValue, jstring ruleFile) {
+    std::printf("\n In C++, constructTopKRules");
+    const char* dataPath = pathChars(env, datafile, "datafile");
+    if (dataPath == nullptr) return false;
+    std::printf("datafile: %s \n", dataPath);
+    printCallParameters(classlabel, support, pTrans, nTrans, numItems, kValue);
+    const char* rulePath = pathChars(env, ruleFile, "ruleFile");
+    bool done = false;
+    if (rulePath != nullptr) {
+        std::printf("ruleFile: %s \n", rulePath);
+        ruleRun.classlabel = classlabel;
+        ruleRun.support = support;
+        ruleRun.pTrans = pTrans;
+        ruleRun.ruleFile = rulePath;
+        ruleRun.datafile = dataPath;
+        ruleRun.nTrans = nTrans;
+        ruleRun.numItems = numItems;
+        ruleRun.kValue = kValue;
+        done = runTopKMining();
     }
-    std::printf("ruleFile: %s \n", rulePath);
-    ruleRun.classlabel = classlabel;
-    ruleRun.support = support;
-    ruleRun.pTrans = pTrans;
-    ruleRun.ruleFile = rulePath;
-    ruleRun.datafile = dataPath;
-    ruleRun.nTrans = nTrans;
-    ruleRun.numItems = numItems;
-    ruleRun.kValue = kValue;
-    runTopKMining();
-    finishEntry();
-    env->ReleaseStringUTFChars(ruleFile, rulePath);
-    env->ReleaseStringUTFChars(datafile, dataPath);
+    releasePathChars(env, ruleFile, rulePath);
+    releasePathChars(env, datafile, dataPath);
+    return done;
+}
+
+}  // namespace
+
+bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
+                            jint pTrans, jint nTrans, jint numItems, jint kValue,
+                            jstring ruleFile) {
+    // The run state is process-wide: a call that overlapped a running one would corrupt it.
+    if (ruleCallRunning.exchange(true)) {
+        std::printf("\nError: constructTopKRules: refused while another call is running\n");
+        std::fflush(stdout);
+        return false;
+    }
+    bool done = runCall(env, datafile, classlabel, support, pTrans, nTrans, numItems, kValue,
+                        ruleFile);
+    // The Java side may print too; our lines must reach the stream before it does.
+    std::fflush(stdout);
+    ruleCallRunning.store(false);
+    return done;
+}
+
+JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
+    JNIEnv* env, jobject, jstring datafile, jint classlabel, jint support, jint pTrans,
+    jint nTrans, jint numItems, jint kValue, jstring ruleFile) {
+    constructTopKRulesCall(env, datafile, classlabel, support, pTrans, nTrans, numItems, kValue,
+                           ruleFile);
 }
 
 namespace {
@@ -99,21 +139,25 @@ void resetRunState() {
     ruleRun.ruleOut = nullptr;
 }
 
-FILE* openForAppending(const char* path) {
+// *created, when asked for, tells whether the file came into being with this open.
+FILE* openForAppending(const char* path, bool* created = nullptr) {
+    if (created != nullptr) *created = access(path, F_OK) != 0;
     FILE* file = std::fopen(path, "a+");
     if (file == nullptr) std::printf("Error: %s: cannot open for appending\n", path);
     return file;
 }
 
 // Opened only once the input is known to be good, so a bad call leaves both files as they
-// were; when one cannot be opened, neither is written.
+// were; when one cannot be opened, neither is written nor left behind newly created.
 bool openOutputFiles() {
-    ruleRun.statusOut = openForAppending("status.tmp");
+    bool statusCreated = false;
+    ruleRun.statusOut = openForAppending("status.tmp", &statusCreated);
     if (ruleRun.statusOut == nullptr) return false;
     ruleRun.ruleOut = openForAppending(ruleRun.ruleFile);
     if (ruleRun.ruleOut != nullptr) return true;
     std::fclose(ruleRun.statusOut);
     ruleRun.statusOut = nullptr;
+    if (statusCreated) std::remove("status.tmp");
     return false;
 }
 
@@ -180,14 +224,15 @@ bool checkRunArguments() {
     return true;
 }
 
-void runTopKMining() {
-    if (!checkRunArguments()) return;
+bool runTopKMining() {
+    if (!checkRunArguments()) return false;
     resetRunState();
     Timestamp start = takeTimestamp();
     allocTopKLists();
     RowHeaderTable* header = newRowHeaderTable(ruleRun.totalRows);
     RowPrefixTree* tree = buildRowPrefixTree(header);
-    if (tree != nullptr && openOutputFiles()) {
+    bool done = tree != nullptr && openOutputFiles();
+    if (done) {
         if (header->posEntryCount != 0) {
             searchRuleGroups(header, tree);
         } else {
@@ -201,6 +246,7 @@ void runTopKMining() {
     freeRowPrefixTree(tree);
     freeRowHeaderTable(header);
     releaseRunTables();
+    return done;
 }
 
 void allocTopKLists() {

@@ -3,6 +3,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -96,7 +97,16 @@ extern "C" JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKR
     JNIEnv* env, jobject self, jstring datafile, jint classlabel, jint support, jint pTrans,
     jint nTrans, jint numItems, jint kValue, jstring ruleFile);
 
-void runTopKMining();
+// The call behind the JNI entry: converts the path strings, prints the parameters and runs.
+// Answers false when it rejected the call or its input (after printing why). Only one call
+// runs at a time in a process; one that starts while another runs is refused.
+bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
+                            jint pTrans, jint nTrans, jint numItems, jint kValue,
+                            jstring ruleFile);
+extern std::atomic<bool> ruleCallRunning;
+
+// One run over the parameters in ruleRun; answers false when the input was rejected.
+bool runTopKMining();
 
 // Allocation that ends the process with the subsystem's message when memory runs out.
 void* allocOrExit(size_t bytes);

@@ -61,6 +61,8 @@ TEST(MatrixReader, BadInputIsReportedOnOneLine) {
     const std::vector<BadCase> cases = {
         {"no marker", "% header\n1,2\n", 1, "no line beginning with \"@data\"\n"},
         {"empty file", "", 1, "no line beginning with \"@data\"\n"},
+        {"binary garbage", std::string("@data\n\x89PNG\r\n\x1a\n\0\xff", 14), 1,
+         "gene 0, condition 0: value cannot be read\n"},
         {"blank before a comma", "@data\n1.5 ,2\n", 1,
          "gene 0, condition 1: value cannot be read\n"},
         {"text instead of a number", "@data\n1,2\n3,x\n", 2,

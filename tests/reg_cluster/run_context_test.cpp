@@ -1,9 +1,13 @@
 #include "reg_cluster/run_context.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drivers/minimal_jni.h"
@@ -13,6 +17,10 @@ namespace {
 
 // Taken while the program starts, before any test has run.
 const jint countBeforeAnyRun = Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr);
+
+const char resultHeader[] =
+    "Conditions (No. p-members: No. n-members): gene number for p-members ; gene number for "
+    "p-members\n";
 
 const char sampleMatrix[] =
     "@data\n1,7,2,0,4\n12,24,14,10,18\n0.5,3.5,1,0,2\n5,5.2,4.8,5.1,4.9\n3,1,2,0.5,2.5\n"
@@ -60,41 +68,43 @@ TEST_F(RunTest, ClusterCountIsTheLastRunsCount) {
     out = run("@data\n4,4,4\n-1,-1,-1\n", 2, 3, 0.1f, 1, 1, 0.1f);
     EXPECT_EQ(lastLine(out), "number of discovered clusters: 0.\n");
     EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0);
-    EXPECT_EQ(readTextFile(resultPath_),
-              "Conditions (No. p-members: No. n-members): gene number for p-members ; gene "
-              "number for p-members\n");
+    EXPECT_EQ(readTextFile(resultPath_), resultHeader);
 }
 
-TEST_F(RunTest, FailedRunReportsOnceAndLeavesTheResultFileAlone) {
+TEST_F(RunTest, RejectedRunLeavesTheHeaderAloneInTheResultFile) {
     struct BadRun {
         const char* name;
         int32_t numGenes, numConditions;
         float regthreshold;
-        int32_t MinGene;
+        int32_t MinGene, MinC;
+        float epsilon;
         std::string message;  // empty: the file ends early
     };
+    const float nan = std::nanf("");
     const std::string conditionRange = "Error: numConditions: must be between 1 and 32767\n";
     const std::string positiveThreshold = "Error: regthreshold: must be greater than 0\n";
     const std::vector<BadRun> cases = {
-        {"no gene", 0, 5, 0.2f, 3, "Error: numGenes: must be at least 1\n"},
-        {"no condition", 8, 0, 0.2f, 3, conditionRange},
-        {"too many conditions", 8, 32768, 0.2f, 3, conditionRange},
-        {"threshold 0", 8, 5, 0.0f, 3, positiveThreshold},
-        {"negative threshold", 8, 5, -0.5f, 3, positiveThreshold},
-        {"no member wanted", 8, 5, 0.2f, 0, "Error: MinGene: must be at least 1\n"},
-        {"short file", 9, 5, 0.2f, 3, ""},
+        {"no gene", 0, 5, 0.2f, 3, 3, 0.2f, "Error: numGenes: must be at least 1\n"},
+        {"no condition", 8, 0, 0.2f, 3, 3, 0.2f, conditionRange},
+        {"too many conditions", 8, 32768, 0.2f, 3, 3, 0.2f, conditionRange},
+        {"threshold 0", 8, 5, 0.0f, 3, 3, 0.2f, positiveThreshold},
+        {"negative threshold", 8, 5, -0.5f, 3, 3, 0.2f, positiveThreshold},
+        {"threshold not a number", 8, 5, nan, 3, 3, 0.2f, positiveThreshold},
+        {"no member wanted", 8, 5, 0.2f, 0, 3, 0.2f, "Error: MinGene: must be at least 1\n"},
+        {"no condition wanted", 8, 5, 0.2f, 3, 0, 0.2f, "Error: MinC: must be at least 1\n"},
+        {"epsilon not a number", 8, 5, 0.2f, 3, 3, nan, "Error: epsilon: must be a number\n"},
+        {"short file", 9, 5, 0.2f, 3, 3, 0.2f, ""},
     };
     for (const BadRun& c : cases) {
         run(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
         ASSERT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 6);
-        writeTextFile(resultPath_, "kept\n");
-        std::string out =
-            run(sampleMatrix, c.numGenes, c.numConditions, c.regthreshold, c.MinGene, 3, 0.2f);
+        std::string out = run(sampleMatrix, c.numGenes, c.numConditions, c.regthreshold,
+                              c.MinGene, c.MinC, c.epsilon);
         std::string fileEnds = "Error: " + dataPath_ +
                                ": file ends at gene 8, condition 0; 9 genes of 5 values declared\n";
         EXPECT_EQ(lastLine(out), c.message.empty() ? fileEnds : c.message) << c.name;
         EXPECT_EQ(out.find("Runtime"), std::string::npos) << c.name;
-        EXPECT_EQ(readTextFile(resultPath_), "kept\n") << c.name;
+        EXPECT_EQ(readTextFile(resultPath_), resultHeader) << c.name;
         EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0) << c.name;
     }
 }
@@ -116,6 +126,39 @@ TEST_F(RunTest, MissingPathStringsRunNothing) {
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(lastLine(out), "Error: resultfile: cannot read the path string\n");
     EXPECT_EQ(out.find("Current Parameter Setting"), std::string::npos);
+}
+
+// The first call waits inside its run, reading a pipe, while the others start.
+TEST_F(RunTest, CallsThatOverlapARunningOneAreRefused) {
+    const std::string pipePath = dataPath_ + ".pipe";
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+    MinimalJniEnv jni;
+    jstring result = MinimalJniEnv::toJString(resultPath_.c_str());
+    ::testing::internal::CaptureStdout();
+    bool firstDone = true;
+    std::thread first([&] {
+        firstDone = getRegClusterCall(jni.env(), MinimalJniEnv::toJString(pipePath.c_str()), 8, 5,
+                                      0.2, 3, 3, 0.2, result);
+    });
+    while (!clusterCallRunning.load()) std::this_thread::yield();
+    EXPECT_FALSE(getRegClusterCall(jni.env(), MinimalJniEnv::toJString(dataPath_.c_str()), 2, 2,
+                                   0.2, 1, 1, 0.2, result));
+    EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), -1);
+    // An empty pipe lets the first call go on to the end of its input.
+    close(open(pipePath.c_str(), O_WRONLY));
+    first.join();
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    std::remove(pipePath.c_str());
+    EXPECT_FALSE(firstDone);
+    EXPECT_NE(printed.find("\nError: getRegCluster: refused while another call is running\n"),
+              std::string::npos);
+    EXPECT_NE(printed.find("\nError: getNumberOfClusters: refused while a getRegCluster call is "
+                           "running\n"),
+              std::string::npos);
+    EXPECT_NE(printed.find("Error: " + pipePath + ": no line beginning with \"@data\"\n"),
+              std::string::npos);
+    EXPECT_EQ(clusterRun.numGenes, 8);
+    EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0);
 }
 
 }  // namespace

@@ -110,7 +110,11 @@ TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
     };
     const std::vector<BadCase> cases = {
         {"fewer rows", "@data\n1 2 1\n\n", 2, 0, "2: 1 data rows, 2 declared\n"},
-        {"no data marker", "1 2 1\n", 1, 0, "2: 0 data rows, 1 declared\n"},
+        {"no data marker", "1 2 1\n", 1, 0, "2: no line beginning with \"@data\"\n"},
+        {"empty file", "", 1, 0, "2: no line beginning with \"@data\"\n"},
+        // Bytes that are no number read as item 0 (no item) and label 0, as atoi reads them.
+        {"binary garbage", std::string("@data\n\x89PNG\r\n\x1a\n\0\xff 1\n", 17), 1, 0,
+         "2: 0 rows of class 1 and 1 of other classes, 1 and 0 declared\n"},
         {"item too large", "@data\n1 1\n , \n4 50 1\n", 2, 0, "2: line 4: item 50 is outside 1 .. 49\n"},
         {"negative item", "@data\n-5 1\n", 1, 0, "2: line 2: item -5 is outside 1 .. 49\n"},
         {"class counts", "@data\n1 1\n2 1\n3 2\n", 1, 2,

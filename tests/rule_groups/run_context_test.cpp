@@ -1,12 +1,17 @@
 #include "rule_groups/run_context.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "drivers/minimal_jni.h"
 
 namespace {
 
@@ -95,11 +100,19 @@ TEST_F(RunTest, BrokenContractsStopBeforeAnyFileIsTouched) {
     EXPECT_EQ(readFile("rules.txt"), "old rules\n");
 }
 
-TEST_F(RunTest, UnopenableRuleFileWritesNeitherFile) {
-    writeFile("status.tmp", "old status\n");
+TEST_F(RunTest, UnopenableOutputFileWritesNeitherFile) {
+    // A rule file that cannot be opened leaves "status.tmp" as it was, or absent.
     EXPECT_EQ(run("data.txt", 2, 1, 4, 1, "no/such/rules.txt"),
               "Error: no/such/rules.txt: cannot open for appending\n");
+    EXPECT_EQ(readFile("status.tmp"), "(none)");
+    writeFile("status.tmp", "old status\n");
+    run("data.txt", 2, 1, 4, 1, "no/such/rules.txt");
     EXPECT_EQ(readFile("status.tmp"), "old status\n");
+
+    std::remove("status.tmp");
+    ASSERT_EQ(mkdir("status.tmp", 0700), 0);
+    EXPECT_EQ(run("data.txt", 2, 1, 4, 1), "Error: status.tmp: cannot open for appending\n");
+    EXPECT_EQ(readFile("rules.txt"), "(none)");
 }
 
 TEST_F(RunTest, RepeatedCallsAppendBlocksAndKeepNoMemory) {
@@ -116,18 +129,55 @@ TEST_F(RunTest, RepeatedCallsAppendBlocksAndKeepNoMemory) {
 }
 
 const char* JNICALL failConversion(JNIEnv*, jstring, jboolean*) { return nullptr; }
-void JNICALL releaseNothing(JNIEnv*, jstring, const char*) {}
 
-TEST(ConstructTopKRules, FailedStringConversionRunsNothing) {
-    JNINativeInterface_ functions = {};
-    functions.GetStringUTFChars = failConversion;
-    functions.ReleaseStringUTFChars = releaseNothing;
-    JNIEnv env;
-    env.functions = &functions;
+TEST(ConstructTopKRules, PathStringsThatGiveNoCharactersRunNothing) {
+    MinimalJniEnv working;
+    JNINativeInterface_ failing = *working.env()->functions;
+    failing.GetStringUTFChars = failConversion;
+    JNIEnv failingEnv;
+    failingEnv.functions = &failing;
+    jstring path = MinimalJniEnv::toJString("data.txt");
+    const std::string banner = "\n In C++, constructTopKRules";
     ::testing::internal::CaptureStdout();
-    Java_classifiers_RCBTClassifier_constructTopKRules(&env, nullptr, nullptr, 1, 1, 1, 1, 2, 1,
-                                                       nullptr);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n In C++, constructTopKRules");
+    EXPECT_FALSE(constructTopKRulesCall(&failingEnv, path, 1, 1, 2, 1, 4, 1, path));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              banner + "\nError: datafile: cannot read the path string\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(constructTopKRulesCall(working.env(), nullptr, 1, 1, 2, 1, 4, 1, path));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              banner + "\nError: datafile: cannot read the path string\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(constructTopKRulesCall(working.env(), path, 1, 1, 2, 1, 4, 1, nullptr));
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.substr(printed.rfind("#kValue")),
+              "#kValue: 1 \n\nError: ruleFile: cannot read the path string\n");
+}
+
+// The first call waits inside its run, reading a pipe, while the second one starts.
+TEST_F(RunTest, CallThatOverlapsARunningOneIsRefused) {
+    ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
+    MinimalJniEnv jni;
+    ::testing::internal::CaptureStdout();
+    bool firstDone = true;
+    std::thread first([&] {
+        firstDone = constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("pipe.txt"), 1, 1,
+                                           2, 1, 4, 1, MinimalJniEnv::toJString("rules.txt"));
+    });
+    while (!ruleCallRunning.load()) std::this_thread::yield();
+    EXPECT_FALSE(constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("data.txt"), 1, 1, 2,
+                                        1, 4, 3, MinimalJniEnv::toJString("rules.txt")));
+    // An empty pipe lets the first call go on to the end of its input.
+    close(open("pipe.txt", O_WRONLY));
+    first.join();
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(firstDone);
+    EXPECT_NE(printed.find("\nError: constructTopKRules: refused while another call is running\n"),
+              std::string::npos);
+    EXPECT_NE(printed.find("Error: pipe.txt: no line beginning with \"@data\"\n"),
+              std::string::npos);
+    EXPECT_EQ(ruleRun.kValue, 1);
+    EXPECT_FALSE(ruleCallRunning.load());
+    EXPECT_EQ(readFile("rules.txt"), "(none)");
 }
 
 }  // namespace
