@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: first a normal build, then the same suite under
-# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer.
+# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, last a short
+# coverage-guided fuzzing run of both libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -12,3 +13,6 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMINERS_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs")
+
+# 30 s of fuzzing per library, both at once; skipped where clang has no libFuzzer.
+fuzz/run.sh 30
