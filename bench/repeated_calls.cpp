@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
         if (call == 1 || call == 10 || call % 100 == 0 || call == count)
             std::fprintf(stderr, "after %ld calls: %ld KB resident\n", call, residentKilobytes());
     }
-    std::fprintf(stderr, "growth from call 10 to call %ld: %ld KB (resident before the first: %ld KB)\n",
+    std::fprintf(stderr,
+                 "growth from call 10 to call %ld: %ld KB (resident before the first: %ld KB)\n",
                  count, residentKilobytes() - afterTen, before);
     return 0;
 }

@@ -7,8 +7,9 @@ CASES_DIR holds case folders with data.txt and calls (the fixture and golden lay
 run takes a random case, damages its data file (deleted, inserted or replaced bytes,
 delimiters, markers, huge or odd numbers) and sometimes one numeric argument (keeping its
 kind, integer or decimal), then runs the driver in a scratch folder. Build the driver with -DMINERS_SANITIZE=ON so that memory and
-undefined-behaviour faults end the run. Any exit status other than 0 or anything on
-standard error counts as a failure; the damaged input is kept under fuzz-failures/.
+undefined-behaviour faults end the run. A run fails with anything on standard error, or
+with an exit status other than 0 or 1 (a rejected input, which must come with an "Error: "
+line on standard output); the damaged input is kept under fuzz-failures/.
 """
 import glob
 import os
@@ -62,7 +63,9 @@ def main():
                 f.write(data)
             try:
                 done = subprocess.run([driver] + args, cwd=work, capture_output=True, timeout=120)
-                failed = done.returncode != 0 or done.stderr
+                rejected = done.returncode == 1 and b"\nError: " in done.stdout
+                failed = done.returncode not in (0, 1) or done.stderr or (
+                    done.returncode == 1 and not rejected)
                 why = done.stderr[:300] if failed else b""
             except subprocess.TimeoutExpired:
                 failed, why = True, b"timeout"

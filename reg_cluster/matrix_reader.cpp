@@ -16,33 +16,43 @@ static FILE* openDataFile() {
     return in;
 }
 
+// An error line stands on a line of its own, also after an echo that did not end one.
+static const char* errorLineStart(bool echoEndsLine) { return echoEndsLine ? "" : "\n"; }
+
 // Echoes the header line by line up to and including the first line that begins with
 // "@data". A line longer than the buffer is taken in pieces, and each piece counts as a
-// line, both for the echo and for the test. Answers whether the marker was found.
-static bool skipHeader(FILE* in, char* line, int32_t lineSize) {
+// line, both for the echo and for the test. Answers whether the marker was found;
+// *echoEndsLine tells whether the echo ended a line (a last line may have no line end).
+static bool skipHeader(FILE* in, char* line, int32_t lineSize, bool* echoEndsLine) {
+    *echoEndsLine = true;
     while (std::fgets(line, lineSize, in) != nullptr) {
         std::printf("\n %s", line);
+        size_t length = std::strlen(line);
+        *echoEndsLine = length > 0 && line[length - 1] == '\n';
         if (std::strncmp(line, "@data", 5) == 0) return true;
         if (std::feof(in)) break;
     }
-    std::printf("Error: %s: no line beginning with \"@data\"\n", clusterRun.datafile);
+    std::printf("%sError: %s: no line beginning with \"@data\"\n", errorLineStart(*echoEndsLine),
+                clusterRun.datafile);
     return false;
 }
 
 // Reads one gene's values. Values are separated by a comma, white space, or a comma and
 // white space, and may span lines; white space after the gene's last value is consumed.
-static bool readGeneValues(FILE* in, int32_t gene, float* values) {
+// echoEndsLine tells whether the header's echo ended a line.
+static bool readGeneValues(FILE* in, int32_t gene, float* values, bool echoEndsLine) {
     int32_t last = clusterRun.numConditions - 1;
     for (int32_t c = 0; c <= last; ++c) {
         int scanned = std::fscanf(in, c < last ? "%f," : "%f\n", &values[c]);
         if (scanned == 1) continue;
         if (scanned == EOF)
-            std::printf("Error: %s: file ends at gene %d, condition %d; "
+            std::printf("%sError: %s: file ends at gene %d, condition %d; "
                         "%d genes of %d values declared\n",
-                        clusterRun.datafile, gene, c, clusterRun.numGenes, last + 1);
+                        errorLineStart(echoEndsLine), clusterRun.datafile, gene, c,
+                        clusterRun.numGenes, last + 1);
         else
-            std::printf("Error: %s: gene %d, condition %d: value cannot be read\n",
-                        clusterRun.datafile, gene, c);
+            std::printf("%sError: %s: gene %d, condition %d: value cannot be read\n",
+                        errorLineStart(echoEndsLine), clusterRun.datafile, gene, c);
         return false;
     }
     return true;
@@ -65,11 +75,12 @@ static bool readValues(char* line, int32_t lineSize) {
     ClusterRunContext& run = clusterRun;
     FILE* in = openDataFile();
     if (in == nullptr) return false;
-    bool ok = skipHeader(in, line, lineSize);
+    bool echoEndsLine = true;
+    bool ok = skipHeader(in, line, lineSize, &echoEndsLine);
     for (int32_t g = 0; ok && g < run.numGenes; ++g) {
         run.ETB[g] =
             static_cast<float*>(allocOrExit(sizeof(float) * run.numConditions, matrixMessage, 0));
-        ok = readGeneValues(in, g, run.ETB[g]);
+        ok = readGeneValues(in, g, run.ETB[g], echoEndsLine);
         if (ok) run.geneRange[g] = valueRange(run.ETB[g], run.numConditions);
     }
     std::fclose(in);
@@ -122,10 +133,11 @@ static bool indexGenes(char* line, int32_t lineSize) {
         static_cast<int16_t*>(allocOrExit(sizeof(int16_t) * run.numConditions, indexMessage, 0));
     float* ValTemp =
         static_cast<float*>(allocOrExit(sizeof(float) * run.numConditions, indexMessage, 0));
-    bool ok = skipHeader(in, line, lineSize);
+    bool echoEndsLine = true;
+    bool ok = skipHeader(in, line, lineSize, &echoEndsLine);
     for (int32_t g = 0; ok && g < run.numGenes; ++g) {
         for (int32_t c = 0; c < run.numConditions; ++c) PtTemp[c] = static_cast<int16_t>(c);
-        ok = readGeneValues(in, g, ValTemp);
+        ok = readGeneValues(in, g, ValTemp, echoEndsLine);
         if (!ok) break;
         sortConditionsByValue(PtTemp, run.numConditions, ValTemp);
         GeneRegulationIndex& index = run.TB[g];

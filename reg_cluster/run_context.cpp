@@ -95,7 +95,8 @@ JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
 // While a run is in progress its count is still growing: there is no answer yet.
 JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv*, jobject) {
     if (clusterCallRunning.load()) {
-        std::printf("\nError: getNumberOfClusters: refused while a getRegCluster call is running\n");
+        std::printf(
+            "\nError: getNumberOfClusters: refused while a getRegCluster call is running\n");
         std::fflush(stdout);
         return -1;
     }

@@ -60,6 +60,10 @@ TEST(MatrixReader, BadInputIsReportedOnOneLine) {
     };
     const std::vector<BadCase> cases = {
         {"no marker", "% header\n1,2\n", 1, "no line beginning with \"@data\"\n"},
+        {"no marker, no last line end", "% header\n1,2", 1,
+         "no line beginning with \"@data\"\n"},
+        {"marker without a line end", "@data", 1,
+         "file ends at gene 0, condition 0; 1 genes of 2 values declared\n"},
         {"empty file", "", 1, "no line beginning with \"@data\"\n"},
         {"binary garbage", std::string("@data\n\x89PNG\r\n\x1a\n\0\xff", 14), 1,
          "gene 0, condition 0: value cannot be read\n"},
@@ -75,9 +79,11 @@ TEST(MatrixReader, BadInputIsReportedOnOneLine) {
     for (const BadCase& c : cases) {
         LoadedMatrix matrix(c.text, c.numGenes, 2, 0.1f);
         EXPECT_FALSE(matrix.ok()) << c.name;
-        std::string expected = std::string("Error: ") + clusterRun.datafile + ": " + c.message;
-        ASSERT_GE(matrix.echo().size(), expected.size()) << c.name;
-        EXPECT_EQ(matrix.echo().substr(matrix.echo().size() - expected.size()), expected) << c.name;
+        // The error stands on a line of its own; what was printed before the reader ends a line.
+        std::string printed = "\n" + matrix.echo();
+        std::string expected = std::string("\nError: ") + clusterRun.datafile + ": " + c.message;
+        ASSERT_GE(printed.size(), expected.size()) << c.name;
+        EXPECT_EQ(printed.substr(printed.size() - expected.size()), expected) << c.name;
         EXPECT_EQ(clusterRun.ETB, nullptr) << c.name;
     }
     const std::string missing = "/nonexistent/matrix.txt";
