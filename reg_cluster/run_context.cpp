@@ -1,5 +1,6 @@
 #include "reg_cluster/run_context.h"
 
+#include <pthread.h>
 #include <sys/time.h>
 
 #include <atomic>
@@ -178,6 +179,40 @@ static void closeResultFile() {
     clusterRun.resultOut = nullptr;
 }
 
+// The search recurses once per chain condition, up to numConditions + 1 levels deep: with
+// a small threshold and thousands of conditions that is more than the stack of a JVM thread
+// (often 1 MB) holds. The search therefore runs on a thread of its own whose stack is sized
+// for the deepest chain, while the caller waits; a level takes well under this many bytes,
+// also in sanitizer builds.
+constexpr size_t searchLevelBytes = 2048;
+constexpr size_t searchBaseStackBytes = 1 << 20;
+
+static void* searchFromRoot(void* rootMembers) {
+    const auto* members = static_cast<const int32_t*>(rootMembers);
+    int16_t rootChain[1] = {0};
+    extendChain(members, members, rootChain);
+    return nullptr;
+}
+
+// Without a thread of its own (none can be started) the search runs on the caller's stack.
+static void searchOnOwnStack(int32_t* rootMembers) {
+    size_t levels = static_cast<size_t>(clusterRun.numConditions) + 2;
+    size_t stackBytes = levels * searchLevelBytes + searchBaseStackBytes;
+    pthread_attr_t attributes;
+    pthread_t search;
+    bool started = false;
+    if (pthread_attr_init(&attributes) == 0) {
+        started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                  pthread_create(&search, &attributes, searchFromRoot, rootMembers) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (started) {
+        pthread_join(search, nullptr);
+    } else {
+        searchFromRoot(rootMembers);
+    }
+}
+
 bool runClustering() {
     ClusterRunContext& run = clusterRun;
     printParameters();
@@ -193,8 +228,7 @@ bool runClustering() {
     // At the root every gene of positive range is a candidate p-member and n-member at
     // once; the search only reads the lists, so one list serves as both.
     int32_t* rootMembers = newRootMembers();
-    int16_t rootChain[1] = {0};
-    extendChain(rootMembers, rootMembers, rootChain);
+    searchOnOwnStack(rootMembers);
     timeval end;
     gettimeofday(&end, nullptr);
     std::printf("Runtime: %.3f\n", wallClockSeconds(start, end));

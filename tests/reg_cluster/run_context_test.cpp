@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,31 @@ TEST_F(RunTest, CallsThatOverlapARunningOneAreRefused) {
               std::string::npos);
     EXPECT_EQ(clusterRun.numGenes, 8);
     EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0);
+}
+
+// A chain as long as the matrix is wide: one level of the search per condition. The call
+// runs on a thread with a small stack, as a JVM thread may have.
+TEST_F(RunTest, LongChainsDoNotNeedALargeCallerStack) {
+    const int32_t conditions = 4000;
+    std::string matrix = "@data\n";
+    for (int32_t c = 0; c < conditions; ++c)
+        matrix += std::to_string(c) + (c + 1 < conditions ? "," : "\n");
+    writeTextFile(dataPath_, matrix);
+    setRunParameters(dataPath_, resultPath_, 1, conditions, 0.0001f, 1, conditions, 0.5f);
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    pthread_t caller;
+    ::testing::internal::CaptureStdout();
+    auto runOnCaller = [](void*) -> void* {
+        runClustering();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&caller, &attributes, runOnCaller, nullptr), 0);
+    pthread_join(caller, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(lastLine(::testing::internal::GetCapturedStdout()),
+              "number of discovered clusters: 1.\n");
 }
 
 }  // namespace
