@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-// The data file every call reads, and the output files each library writes beside it.
+// The data file of every call, in the scratch folder; each target names its outputs.
 static const char fuzzDataFile[] = "data.txt";
 
 // libFuzzer reads its arguments only after the target's initialisation, which changes the
@@ -72,9 +72,11 @@ inline void enterScratchFolder(int* argc, char*** argv, void (*removeOutputs)())
 
 // The numbers of the first line, read leniently: tokens split at blanks and commas, and a
 // number that is missing or does not parse gives way to the caller's default.
+constexpr int maxArguments = 8;
+
 struct ArgumentLine {
-    double values[8];
-    bool present[8];
+    double values[maxArguments];
+    bool present[maxArguments];
     int count;
 };
 
@@ -85,8 +87,8 @@ inline ArgumentLine readArgumentLine(const uint8_t* data, size_t size, size_t* d
     std::string line(reinterpret_cast<const char*>(data), length);
     ArgumentLine args = {};
     const char* separators = " \t\r,";
-    for (char* token = std::strtok(&line[0], separators); token != nullptr && args.count < 8;
-         token = std::strtok(nullptr, separators)) {
+    for (char* token = std::strtok(&line[0], separators);
+         token != nullptr && args.count < maxArguments; token = std::strtok(nullptr, separators)) {
         char* after = nullptr;
         args.values[args.count] = std::strtod(token, &after);
         args.present[args.count] = after != token;

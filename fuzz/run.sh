@@ -83,7 +83,8 @@ for lib in "${libraries[@]}"; do
   wait "${pids[$lib]}" || status=$?
   log=$work/$lib.log
   runs=$(sed -n 's/^Done \([0-9]*\) runs in .*/\1/p' "$log" | tail -n 1)
-  if [ "$status" -eq 0 ] && [ -n "$runs" ] && ! grep -qE 'runtime error:|^==[0-9]+==ERROR' "$log"; then
+  if [ "$status" -eq 0 ] && [ -n "$runs" ] \
+     && ! grep -qE 'runtime error:|^==[0-9]+==ERROR' "$log"; then
     echo "fuzz $lib: $runs executions in ${seconds} s, no crash"
   else
     failed=1
