@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fixture through a real JVM (the Java host classes) and through the stand-alone
 # driver, and requires identical standard output and identical output files. Then checks
-# that native output keeps its place among the Java side's own prints, and that the cluster
-# count reaches Java.
+# that native output keeps its place among the Java side's own prints, that the cluster
+# count reaches Java, and that a call overlapping a running one from another Java thread is
+# refused while the JVM carries on.
 set -u
 build=$(readlink -f "$1") fixtures=$(readlink -f "$2") java=$3
 mask() { sed -E 's/^Runtime: -?[0-9]+\.[0-9]{3}$/Runtime: (masked)/'; }
@@ -88,6 +89,36 @@ if [ -n "$sample" ]; then
     printf '%s\n' "$out" | tail -n 3
     fail=1
   fi
+fi
+# The first call waits inside its run for a pipe's writer; the count answers -1 while it
+# runs. A second call is then refused, and an empty pipe ends the first call.
+(cd "$work" && cat > OverlapCheck.java <<'JAVA'
+public class OverlapCheck {
+    public static void main(String[] args) throws Exception {
+        clusterers.RegClusterer clusterer = new clusterers.RegClusterer();
+        Thread first = new Thread(
+                () -> clusterer.getRegCluster("pipe", 2, 3, 0.2, 2, 2, 0.5, "first.txt"));
+        first.start();
+        while (clusterer.getNumberOfClusters() != -1) Thread.sleep(10);
+        clusterer.getRegCluster("matrix.txt", 2, 3, 0.2, 2, 2, 0.5, "second.txt");
+        new java.io.FileOutputStream("pipe").close();
+        first.join();
+        System.out.println("java done: " + clusterer.getNumberOfClusters());
+    }
+}
+JAVA
+"${java%java}javac" -cp "$build/java" -d . OverlapCheck.java && mkdir overlap && mkfifo overlap/pipe \
+  && printf '@data\n1,2,3\n3,2,1\n' > overlap/matrix.txt)
+out=$(cd "$work/overlap" && timeout 60 "$java" -Djava.library.path="$build" \
+      -cp "$build/java:$work" OverlapCheck 2>&1)
+status=$?
+if [ $status -ne 0 ] || [ "$(printf '%s\n' "$out" | tail -n 1)" != "java done: 0" ] \
+   || ! grep -qx 'Error: getRegCluster: refused while another call is running' <<< "$out" \
+   || ! grep -qx 'Error: pipe: no line beginning with "@data"' <<< "$out" \
+   || [ -e "$work/overlap/second.txt" ]; then
+  echo "FAIL: overlapping calls from two Java threads (status $status):"
+  printf '%s\n' "$out" | tail -n 8
+  fail=1
 fi
 echo "$compared fixtures compared between driver and JVM"
 [ $fail -eq 0 ] && [ $compared -gt 0 ]
