@@ -107,8 +107,8 @@ public class OverlapCheck {
     }
 }
 JAVA
-"${java%java}javac" -cp "$build/java" -d . OverlapCheck.java && mkdir overlap && mkfifo overlap/pipe \
-  && printf '@data\n1,2,3\n3,2,1\n' > overlap/matrix.txt)
+"${java%java}javac" -cp "$build/java" -d . OverlapCheck.java && mkdir overlap \
+  && mkfifo overlap/pipe && printf '@data\n1,2,3\n3,2,1\n' > overlap/matrix.txt)
 out=$(cd "$work/overlap" && timeout 60 "$java" -Djava.library.path="$build" \
       -cp "$build/java:$work" OverlapCheck 2>&1)
 status=$?

@@ -41,7 +41,8 @@ for dir in "$fixtures"/*/; do
   ) > "$work/$name.stdout" 2> "$work/$name.stderr"
   why=""
   [ -s "$work/$name.stderr" ] && why="standard error: $(head -c 300 "$work/$name.stderr")"
-  cmp -s <(mask < "$dir/expected.stdout") <(mask < "$work/$name.stdout") || why="${why:+$why; }stdout differs"
+  cmp -s <(mask < "$dir/expected.stdout") <(mask < "$work/$name.stdout") \
+    || why="${why:+$why; }stdout differs"
   for exp in "$dir"/expected.*; do
     out=${exp##*/expected.}
     [ "$out" = stdout ] && continue
