@@ -12,7 +12,7 @@ static const char baseDifMessage[] = "Mallocation Error in BaseDif.\n";
 
 static FILE* openDataFile() {
     FILE* in = std::fopen(clusterRun.datafile, "r");
-    if (in == nullptr) std::printf("Error: %s: cannot open for reading\n", clusterRun.datafile);
+    if (in == nullptr) printClusterError("Error: %s: cannot open for reading\n", clusterRun.datafile);
     return in;
 }
 
@@ -32,7 +32,7 @@ static bool skipHeader(FILE* in, char* line, int32_t lineSize, bool* echoEndsLin
         if (std::strncmp(line, "@data", 5) == 0) return true;
         if (std::feof(in)) break;
     }
-    std::printf("%sError: %s: no line beginning with \"@data\"\n", errorLineStart(*echoEndsLine),
+    printClusterError("%sError: %s: no line beginning with \"@data\"\n", errorLineStart(*echoEndsLine),
                 clusterRun.datafile);
     return false;
 }
@@ -46,12 +46,12 @@ static bool readGeneValues(FILE* in, int32_t gene, float* values, bool echoEndsL
         int scanned = std::fscanf(in, c < last ? "%f," : "%f\n", &values[c]);
         if (scanned == 1) continue;
         if (scanned == EOF)
-            std::printf("%sError: %s: file ends at gene %d, condition %d; "
+            printClusterError("%sError: %s: file ends at gene %d, condition %d; "
                         "%d genes of %d values declared\n",
                         errorLineStart(echoEndsLine), clusterRun.datafile, gene, c,
                         clusterRun.numGenes, last + 1);
         else
-            std::printf("%sError: %s: gene %d, condition %d: value cannot be read\n",
+            printClusterError("%sError: %s: gene %d, condition %d: value cannot be read\n",
                         errorLineStart(echoEndsLine), clusterRun.datafile, gene, c);
         return false;
     }

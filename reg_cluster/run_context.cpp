@@ -7,18 +7,34 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/error_line.h"
+
 #include "reg_cluster/chain_search.h"
 #include "reg_cluster/cluster_store.h"
 #include "reg_cluster/matrix_reader.h"
 
 ClusterRunContext clusterRun;
 std::atomic<bool> clusterCallRunning{false};
+static char clusterCallError[common::keptErrorLineSize];
+
+void printClusterError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    common::printAndKeepErrorLine(clusterCallError, format, args);
+    va_end(args);
+}
+
+const char* lastClusterCallError() { return clusterCallError; }
+
+JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_regClusterError(JNIEnv* env, jclass) {
+    return clusterCallError[0] == '\0' ? nullptr : env->NewStringUTF(clusterCallError);
+}
 
 // A null string, or a conversion that fails (leaving an OutOfMemoryError pending for the
 // caller), gives no characters; the call then has nothing to run on.
 static const char* pathChars(JNIEnv* env, jstring path, const char* name) {
     const char* chars = path == nullptr ? nullptr : env->GetStringUTFChars(path, nullptr);
-    if (chars == nullptr) std::printf("\nError: %s: cannot read the path string\n", name);
+    if (chars == nullptr) printClusterError("\nError: %s: cannot read the path string\n", name);
     return chars;
 }
 
@@ -78,6 +94,7 @@ bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numCon
         std::fflush(stdout);
         return false;
     }
+    clusterCallError[0] = '\0';
     bool done = runCall(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
                         epsilon, resultfile);
     // The Java side may print too; our lines must reach the stream before it does.
@@ -143,7 +160,7 @@ static bool validParameters() {
         name = "epsilon";
         problem = "must be a number";
     }
-    if (problem != nullptr) std::printf("Error: %s: %s\n", name, problem);
+    if (problem != nullptr) printClusterError("Error: %s: %s\n", name, problem);
     return problem == nullptr;
 }
 
@@ -157,7 +174,7 @@ static double wallClockSeconds(const timeval& start, const timeval& end) {
 static bool openResultFile() {
     clusterRun.resultOut = std::fopen(clusterRun.resultfile, "w");
     if (clusterRun.resultOut == nullptr) {
-        std::printf("Error: %s: cannot open for writing\n", clusterRun.resultfile);
+        printClusterError("Error: %s: cannot open for writing\n", clusterRun.resultfile);
         return false;
     }
     writeResultHeader();

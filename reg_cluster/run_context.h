@@ -54,6 +54,14 @@ bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numCon
                        jstring resultfile);
 extern std::atomic<bool> clusterCallRunning;
 
+// Prints an "Error: ..." line and keeps it as the reason the running call was rejected.
+void printClusterError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The error line that rejected the last getRegCluster call, or an empty text when it ran.
+const char* lastClusterCallError();
+// Answers the same to a host: null when the last call ran, its error line otherwise.
+extern "C" JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_regClusterError(JNIEnv* env,
+                                                                             jclass type);
+
 // One run over the parameters in clusterRun; answers false when the input was rejected.
 bool runClustering();
 void releaseRunData();

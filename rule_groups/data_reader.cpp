@@ -64,7 +64,7 @@ bool addRowItem(TransactionReader& reader, const char* token) {
     int32_t value = readIntToken(token);
     if (value == 0) return true;
     if (value < 0 || value >= ruleRun.numItems) {
-        std::printf("Error: %s: line %d: item %d is outside 1 .. %d\n", ruleRun.datafile,
+        printRuleError("Error: %s: line %d: item %d is outside 1 .. %d\n", ruleRun.datafile,
                     reader.lineNumber, value, ruleRun.numItems - 1);
         return false;
     }
@@ -91,7 +91,7 @@ bool parseRow(TransactionReader& reader, bool* bad) {
 
 bool checkClassCounts(const ItemStatistics& stats) {
     if (stats.positiveRows == ruleRun.pTrans && stats.negativeRows == ruleRun.nTrans) return true;
-    std::printf("Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
+    printRuleError("Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
                 ruleRun.datafile, stats.positiveRows, ruleRun.classlabel, stats.negativeRows,
                 ruleRun.pTrans, ruleRun.nTrans);
     return false;
@@ -99,7 +99,7 @@ bool checkClassCounts(const ItemStatistics& stats) {
 
 bool checkFrequentItemCount() {
     if (ruleRun.frequentItemCount <= maxFrequentItems) return true;
-    std::printf("Error: %s: %d frequent items at support %d, at most %d allowed\n",
+    printRuleError("Error: %s: %d frequent items at support %d, at most %d allowed\n",
                 ruleRun.datafile, ruleRun.frequentItemCount, ruleRun.support, maxFrequentItems);
     return false;
 }
@@ -130,14 +130,14 @@ void freeTransactionReader(TransactionReader& reader) {
 bool beginDataPass(TransactionReader& reader) {
     reader.file = std::fopen(ruleRun.datafile, "r");
     if (reader.file == nullptr) {
-        std::printf("Error: %s: cannot open for reading\n", ruleRun.datafile);
+        printRuleError("Error: %s: cannot open for reading\n", ruleRun.datafile);
         return false;
     }
     reader.lineNumber = 0;
     reader.rowsRead = 0;
     forgetLastRow(reader);
     if (skipToData(reader)) return true;
-    std::printf("Error: %s: no line beginning with \"@data\"\n", ruleRun.datafile);
+    printRuleError("Error: %s: no line beginning with \"@data\"\n", ruleRun.datafile);
     endDataPass(reader);
     return false;
 }
@@ -160,12 +160,12 @@ bool readDataRow(TransactionReader& reader) {
     for (;;) {
         LineRead read = readLine(reader);
         if (read == LineRead::endOfFile) {
-            std::printf("Error: %s: %d data rows, %d declared\n", ruleRun.datafile,
+            printRuleError("Error: %s: %d data rows, %d declared\n", ruleRun.datafile,
                         reader.rowsRead, ruleRun.totalRows);
             return false;
         }
         if (read == LineRead::tooLong) {
-            std::printf("Error: %s: line %d is longer than %d characters\n", ruleRun.datafile,
+            printRuleError("Error: %s: line %d is longer than %d characters\n", ruleRun.datafile,
                         reader.lineNumber, lineBufferSize - 1);
             return false;
         }

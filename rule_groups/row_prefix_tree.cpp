@@ -58,7 +58,7 @@ void freeTransposedTable(TransposedTable& table) {
 // The first pass settled the class counts and each item's rows; a second pass that finds
 // more has read a file that changed in between, and must not write past the tables.
 bool reportChangedFile() {
-    std::printf("Error: %s: changed while being read\n", ruleRun.datafile);
+    printRuleError("Error: %s: changed while being read\n", ruleRun.datafile);
     return false;
 }
 

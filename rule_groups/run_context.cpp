@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "common/error_line.h"
+
 #include "rule_groups/row_enumeration.h"
 #include "rule_groups/row_prefix_tree.h"
 #include "rule_groups/rule_writer.h"
@@ -16,12 +18,29 @@ RuleRunContext ruleRun;
 std::atomic<bool> ruleCallRunning{false};
 
 namespace {
+char ruleCallError[common::keptErrorLineSize];
+}
+
+void printRuleError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    common::printAndKeepErrorLine(ruleCallError, format, args);
+    va_end(args);
+}
+
+const char* lastRuleCallError() { return ruleCallError; }
+
+JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env, jclass) {
+    return ruleCallError[0] == '\0' ? nullptr : env->NewStringUTF(ruleCallError);
+}
+
+namespace {
 
 // A null string, or a conversion that fails (leaving an OutOfMemoryError pending for the
 // caller), gives no characters; the call then has nothing to run on.
 const char* pathChars(JNIEnv* env, jstring path, const char* name) {
     const char* chars = path == nullptr ? nullptr : env->GetStringUTFChars(path, nullptr);
-    if (chars == nullptr) std::printf("\nError: %s: cannot read the path string\n", name);
+    if (chars == nullptr) printRuleError("\nError: %s: cannot read the path string\n", name);
     return chars;
 }
 
@@ -76,6 +95,7 @@ bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint
         std::fflush(stdout);
         return false;
     }
+    ruleCallError[0] = '\0';
     bool done = runCall(env, datafile, classlabel, support, pTrans, nTrans, numItems, kValue,
                         ruleFile);
     // The Java side may print too; our lines must reach the stream before it does.
@@ -112,7 +132,7 @@ double secondsBetween(const Timestamp& start, const Timestamp& end) {
 }
 
 bool reportArgument(const char* name, const char* problem) {
-    std::printf("Error: %s: %s\n", name, problem);
+    printRuleError("Error: %s: %s\n", name, problem);
     return false;
 }
 
@@ -143,7 +163,7 @@ void resetRunState() {
 FILE* openForAppending(const char* path, bool* created = nullptr) {
     if (created != nullptr) *created = access(path, F_OK) != 0;
     FILE* file = std::fopen(path, "a+");
-    if (file == nullptr) std::printf("Error: %s: cannot open for appending\n", path);
+    if (file == nullptr) printRuleError("Error: %s: cannot open for appending\n", path);
     return file;
 }
 

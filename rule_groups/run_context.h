@@ -105,6 +105,14 @@ bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint
                             jstring ruleFile);
 extern std::atomic<bool> ruleCallRunning;
 
+// Prints an "Error: ..." line and keeps it as the reason the running call was rejected.
+void printRuleError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The error line that rejected the last call, or an empty text when that call ran.
+const char* lastRuleCallError();
+// Answers the same to a host: null when the last call ran, its error line otherwise.
+extern "C" JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env,
+                                                                             jclass type);
+
 // One run over the parameters in ruleRun; answers false when the input was rejected.
 bool runTopKMining();
 

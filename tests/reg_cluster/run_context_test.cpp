@@ -126,6 +126,13 @@ TEST_F(RunTest, MissingPathStringsRunNothing) {
                                                nullptr);
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(lastLine(out), "Error: resultfile: cannot read the path string\n");
+    EXPECT_STREQ(lastClusterCallError(), "Error: resultfile: cannot read the path string");
+    jstring result = MinimalJniEnv::toJString(resultPath_.c_str());
+    ::testing::internal::CaptureStdout();
+    Java_clusterers_RegClusterer_getRegCluster(jni.env(), nullptr, path, 8, 5, 0.2, 3, 3, 0.2,
+                                               result);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(lastClusterCallError(), "");
     EXPECT_EQ(out.find("Current Parameter Setting"), std::string::npos);
 }
 

@@ -151,6 +151,22 @@ TEST(ConstructTopKRules, PathStringsThatGiveNoCharactersRunNothing) {
     std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed.substr(printed.rfind("#kValue")),
               "#kValue: 1 \n\nError: ruleFile: cannot read the path string\n");
+    EXPECT_STREQ(lastRuleCallError(), "Error: ruleFile: cannot read the path string");
+}
+
+// A host learns why the last call was rejected, and that a later call ran.
+TEST_F(RunTest, LastCallKeepsItsErrorLineUntilTheNextCall) {
+    MinimalJniEnv jni;
+    jstring rules = MinimalJniEnv::toJString("rules.txt");
+    ::testing::internal::CaptureStdout();
+    constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("missing.txt"), 1, 1, 2, 1, 4, 1,
+                           rules);
+    std::string rejected = lastRuleCallError();
+    constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("data.txt"), 1, 1, 2, 1, 4, 1,
+                           rules);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rejected, "Error: missing.txt: cannot open for reading");
+    EXPECT_STREQ(lastRuleCallError(), "");
 }
 
 // The first call waits inside its run, reading a pipe, while the second one starts.
@@ -176,6 +192,7 @@ TEST_F(RunTest, CallThatOverlapsARunningOneIsRefused) {
     EXPECT_NE(printed.find("Error: pipe.txt: no line beginning with \"@data\"\n"),
               std::string::npos);
     EXPECT_EQ(ruleRun.kValue, 1);
+    EXPECT_STREQ(lastRuleCallError(), "Error: pipe.txt: no line beginning with \"@data\"");
     EXPECT_FALSE(ruleCallRunning.load());
     EXPECT_EQ(readFile("rules.txt"), "(none)");
 }
