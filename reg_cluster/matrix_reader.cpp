@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/partition_order.h"
 #include "reg_cluster/run_context.h"
 
 static const char matrixMessage[] = "Mallocation Error in ETB or min or max";
@@ -193,40 +194,11 @@ void releaseMatrix() {
     run.BaseDif = nullptr;
 }
 
-// Partition sort whose exact scheme fixes the order of equal values: elements not above
-// the pivot keep their relative order on its left, the others are swapped in from the end.
-// A value that is not a number counts as greater. The smaller side is sorted by recursion
-// and the larger one by the loop, which bounds the depth without changing the result, as
-// the two sides are disjoint.
+// Equal values keep the order of the shared partition scheme; a value that is not a number
+// counts as greater.
 void sortConditionsByValue(int16_t* idx, int32_t count, const float* values) {
-    while (count >= 2) {
-        int16_t pivot = idx[0];
-        float pivotValue = values[pivot];
-        int32_t i = 1;
-        int32_t j = count - 1;
-        while (i <= j) {
-            if (values[idx[i]] <= pivotValue) {
-                idx[i - 1] = idx[i];
-                ++i;
-            } else {
-                int16_t swapped = idx[i];
-                idx[i] = idx[j];
-                idx[j] = swapped;
-                --j;
-            }
-        }
-        idx[i - 1] = pivot;
-        int32_t leftCount = i - 1;
-        int32_t rightCount = count - i;
-        if (leftCount < rightCount) {
-            sortConditionsByValue(idx, leftCount, values);
-            idx += i;
-            count = rightCount;
-        } else {
-            sortConditionsByValue(idx + i, rightCount, values);
-            count = leftCount;
-        }
-    }
+    common::partitionOrder(idx, count,
+                           [values](int16_t x, int16_t pivot) { return values[x] <= values[pivot]; });
 }
 
 int16_t upStep(int32_t gene, int32_t p) {

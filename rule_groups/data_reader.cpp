@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/partition_order.h"
+
 namespace {
 
 constexpr int32_t maxFrequentItems = 32767;
@@ -207,7 +209,7 @@ void selectFrequentItems(ItemStatistics& stats) {
 
 void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPosSupport,
                             const int32_t* itemNegSupport) {
-    partitionOrder(itemOrder, n, [&](int32_t x, int32_t p) {
+    common::partitionOrder(itemOrder, n, [&](int32_t x, int32_t p) {
         double cx = itemConfidence(itemPosSupport[x], itemNegSupport[x]);
         double cp = itemConfidence(itemPosSupport[p], itemNegSupport[p]);
         return cx > cp || (cx == cp && itemPosSupport[x] >= itemPosSupport[p]);

@@ -56,37 +56,3 @@ inline double itemConfidence(int32_t posSupport, int32_t negSupport) {
 void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPosSupport,
                             const int32_t* itemNegSupport);
 
-// The miner's one in-place quicksort scheme. Elements that goesLeft(x, pivot) ranks equal end
-// in the order this scheme produces, which the output depends on. The smaller part is sorted
-// by recursion and the larger one by the loop, so the stack stays shallow on long runs of
-// equal keys; the parts are disjoint, so the order of treating them changes nothing.
-template <typename GoesLeft>
-void partitionOrder(int32_t* a, int32_t n, GoesLeft goesLeft) {
-    while (n >= 2) {
-        int32_t pivot = a[0];
-        int32_t j = 1;
-        int32_t i = n - 1;
-        while (j <= i) {
-            int32_t x = a[j];
-            if (goesLeft(x, pivot)) {
-                a[j - 1] = x;
-                ++j;
-            } else {
-                a[j] = a[i];
-                a[i] = x;
-                --i;
-            }
-        }
-        a[j - 1] = pivot;
-        int32_t leftCount = j - 1;
-        int32_t rightCount = n - j;
-        if (leftCount < rightCount) {
-            if (leftCount > 1) partitionOrder(a, leftCount, goesLeft);
-            a += j;
-            n = rightCount;
-        } else {
-            if (rightCount > 1) partitionOrder(a + j, rightCount, goesLeft);
-            n = leftCount;
-        }
-    }
-}

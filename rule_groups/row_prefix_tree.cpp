@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/partition_order.h"
 #include "rule_groups/data_reader.h"
 #include "rule_groups/topk_seeding.h"
 
@@ -258,7 +259,7 @@ RowPrefixTree* buildRowPrefixTree(RowHeaderTable* header) {
 }
 
 void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key) {
-    partitionOrder(indexes, n, [key](int32_t x, int32_t p) { return key[x] <= key[p]; });
+    common::partitionOrder(indexes, n, [key](int32_t x, int32_t p) { return key[x] <= key[p]; });
 }
 
 void sortRowIds(int16_t* list, int32_t first, int32_t last) {
