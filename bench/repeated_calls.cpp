@@ -12,7 +12,7 @@
 
 #include "drivers/minimal_jni.h"
 #include "reg_cluster/run_context.h"
-#include "rule_groups/run_context.h"
+#include "rule_groups/jni_entry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // RCBTClassifier.constructTopKRules, in the same order, made as the JNI entry makes it.
 // Exit status: 0 after a run, 1 when the call rejected its input, 2 for a usage error.
 #include "drivers/minimal_jni.h"
-#include "rule_groups/run_context.h"
+#include "rule_groups/jni_entry.h"
 
 static const char usage[] =
     "usage: quorant-run DATAFILE CLASSLABEL SUPPORT PTRANS NTRANS NUMITEMS KVALUE RULEFILE\n"
@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     MinimalJniEnv jni;
-    bool done = constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString(argv[1]), numbers[0],
-                                       numbers[1], numbers[2], numbers[3], numbers[4], numbers[5],
-                                       MinimalJniEnv::toJString(argv[8]));
+    bool done = rule_groups::constructTopKRulesCall(
+        jni.env(), MinimalJniEnv::toJString(argv[1]), numbers[0], numbers[1], numbers[2],
+        numbers[3], numbers[4], numbers[5], MinimalJniEnv::toJString(argv[8]));
     return done ? 0 : 1;
 }

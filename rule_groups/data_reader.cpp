@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include "common/partition_order.h"
+#include "rule_groups/call_error.h"
+#include "rule_groups/memory.h"
+
+namespace rule_groups {
 
 namespace {
 
@@ -62,12 +66,12 @@ void forgetLastRow(TransactionReader& reader) {
 }
 
 // Enters one item token into the row: 0 is no item and a repeat counts once.
-bool addRowItem(TransactionReader& reader, const char* token) {
+bool addRowItem(const RunContext& run, TransactionReader& reader, const char* token) {
     int32_t value = readIntToken(token);
     if (value == 0) return true;
-    if (value < 0 || value >= ruleRun.numItems) {
-        printRuleError("Error: %s: line %d: item %d is outside 1 .. %d\n", ruleRun.datafile,
-                    reader.lineNumber, value, ruleRun.numItems - 1);
+    if (value < 0 || value >= run.numItems) {
+        printRuleError("Error: %s: line %d: item %d is outside 1 .. %d\n", run.datafile,
+                       reader.lineNumber, value, run.numItems - 1);
         return false;
     }
     if (++reader.occurrence[value] == 1) reader.rowItems[reader.rowItemCount++] = value;
@@ -76,12 +80,12 @@ bool addRowItem(TransactionReader& reader, const char* token) {
 
 // Splits the line in the buffer; every token but the last is an item, the last is the label.
 // Answers false for a line without tokens, with *bad set when an item is rejected.
-bool parseRow(TransactionReader& reader, bool* bad) {
+bool parseRow(const RunContext& run, TransactionReader& reader, bool* bad) {
     char* cursor = reader.line;
     char* current = nextToken(&cursor);
     if (current == nullptr) return false;
     for (char* next = nextToken(&cursor); next != nullptr; next = nextToken(&cursor)) {
-        if (!addRowItem(reader, current)) {
+        if (!addRowItem(run, reader, current)) {
             *bad = true;
             return false;
         }
@@ -91,28 +95,28 @@ bool parseRow(TransactionReader& reader, bool* bad) {
     return true;
 }
 
-bool checkClassCounts(const ItemStatistics& stats) {
-    if (stats.positiveRows == ruleRun.pTrans && stats.negativeRows == ruleRun.nTrans) return true;
+bool checkClassCounts(const RunContext& run, const ItemStatistics& stats) {
+    if (stats.positiveRows == run.pTrans && stats.negativeRows == run.nTrans) return true;
     printRuleError("Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
-                ruleRun.datafile, stats.positiveRows, ruleRun.classlabel, stats.negativeRows,
-                ruleRun.pTrans, ruleRun.nTrans);
+                   run.datafile, stats.positiveRows, run.classlabel, stats.negativeRows, run.pTrans,
+                   run.nTrans);
     return false;
 }
 
-bool checkFrequentItemCount() {
-    if (ruleRun.frequentItemCount <= maxFrequentItems) return true;
-    printRuleError("Error: %s: %d frequent items at support %d, at most %d allowed\n",
-                ruleRun.datafile, ruleRun.frequentItemCount, ruleRun.support, maxFrequentItems);
+bool checkFrequentItemCount(const RunContext& run) {
+    if (run.frequentItemCount <= maxFrequentItems) return true;
+    printRuleError("Error: %s: %d frequent items at support %d, at most %d allowed\n", run.datafile,
+                   run.frequentItemCount, run.support, maxFrequentItems);
     return false;
 }
 
 }  // namespace
 
-void allocTransactionReader(TransactionReader& reader) {
+void allocTransactionReader(const RunContext& run, TransactionReader& reader) {
     reader.file = nullptr;
     reader.line = static_cast<char*>(allocOrExit(lineBufferSize));
-    reader.occurrence = static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * ruleRun.numItems));
-    reader.rowItems = static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * ruleRun.numItems));
+    reader.occurrence = zeroArray<int32_t>(run.numItems);
+    reader.rowItems = allocArray<int32_t>(run.numItems);
     reader.rowItemCount = 0;
     reader.label = 0;
     reader.lineNumber = 0;
@@ -129,17 +133,17 @@ void freeTransactionReader(TransactionReader& reader) {
     reader.rowItems = nullptr;
 }
 
-bool beginDataPass(TransactionReader& reader) {
-    reader.file = std::fopen(ruleRun.datafile, "r");
+bool beginDataPass(const RunContext& run, TransactionReader& reader) {
+    reader.file = std::fopen(run.datafile, "r");
     if (reader.file == nullptr) {
-        printRuleError("Error: %s: cannot open for reading\n", ruleRun.datafile);
+        printRuleError("Error: %s: cannot open for reading\n", run.datafile);
         return false;
     }
     reader.lineNumber = 0;
     reader.rowsRead = 0;
     forgetLastRow(reader);
     if (skipToData(reader)) return true;
-    printRuleError("Error: %s: no line beginning with \"@data\"\n", ruleRun.datafile);
+    printRuleError("Error: %s: no line beginning with \"@data\"\n", run.datafile);
     endDataPass(reader);
     return false;
 }
@@ -157,34 +161,34 @@ bool skipToData(TransactionReader& reader) {
     return false;
 }
 
-bool readDataRow(TransactionReader& reader) {
+bool readDataRow(const RunContext& run, TransactionReader& reader) {
     forgetLastRow(reader);
     for (;;) {
         LineRead read = readLine(reader);
         if (read == LineRead::endOfFile) {
-            printRuleError("Error: %s: %d data rows, %d declared\n", ruleRun.datafile,
-                        reader.rowsRead, ruleRun.totalRows);
+            printRuleError("Error: %s: %d data rows, %d declared\n", run.datafile, reader.rowsRead,
+                           run.totalRows);
             return false;
         }
         if (read == LineRead::tooLong) {
-            printRuleError("Error: %s: line %d is longer than %d characters\n", ruleRun.datafile,
-                        reader.lineNumber, lineBufferSize - 1);
+            printRuleError("Error: %s: line %d is longer than %d characters\n", run.datafile,
+                           reader.lineNumber, lineBufferSize - 1);
             return false;
         }
         bool bad = false;
-        if (parseRow(reader, &bad)) break;
+        if (parseRow(run, reader, &bad)) break;
         if (bad) return false;
     }
     ++reader.rowsRead;
     return true;
 }
 
-bool countItemSupports(TransactionReader& reader, ItemStatistics& stats) {
+bool countItemSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats) {
     stats.positiveRows = 0;
     stats.negativeRows = 0;
-    for (int32_t row = 0; row < ruleRun.totalRows; ++row) {
-        if (!readDataRow(reader)) return false;
-        bool positive = reader.label == ruleRun.classlabel;
+    for (int32_t row = 0; row < run.totalRows; ++row) {
+        if (!readDataRow(run, reader)) return false;
+        bool positive = reader.label == run.classlabel;
         int32_t* support = positive ? stats.itemPosSupport : stats.itemNegSupport;
         for (int32_t i = 0; i < reader.rowItemCount; ++i) ++support[reader.rowItems[i]];
         ++(positive ? stats.positiveRows : stats.negativeRows);
@@ -192,19 +196,19 @@ bool countItemSupports(TransactionReader& reader, ItemStatistics& stats) {
     return true;
 }
 
-void selectFrequentItems(ItemStatistics& stats) {
-    int32_t numItems = ruleRun.numItems;
-    ruleRun.frequentIndex = static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * numItems));
-    stats.frequentItems = static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * numItems));
+void selectFrequentItems(RunContext& run, ItemStatistics& stats) {
+    int32_t numItems = run.numItems;
+    run.frequentIndex = allocArray<int32_t>(numItems);
+    stats.frequentItems = allocArray<int32_t>(numItems);
     int32_t count = 0;
     for (int32_t v = 0; v < numItems; ++v) {
-        ruleRun.frequentIndex[v] = -1;
-        if (stats.itemPosSupport[v] >= ruleRun.support) {
-            ruleRun.frequentIndex[v] = count;
+        run.frequentIndex[v] = -1;
+        if (stats.itemPosSupport[v] >= run.support) {
+            run.frequentIndex[v] = count;
             stats.frequentItems[count++] = v;
         }
     }
-    ruleRun.frequentItemCount = count;
+    run.frequentItemCount = count;
 }
 
 void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPosSupport,
@@ -216,18 +220,18 @@ void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPo
     });
 }
 
-bool readItemStatistics(TransactionReader& reader, ItemStatistics& stats) {
-    size_t bytes = sizeof(int32_t) * ruleRun.numItems;
+bool readItemStatistics(RunContext& run, TransactionReader& reader, ItemStatistics& stats) {
+    size_t bytes = sizeof(int32_t) * run.numItems;
     stats.itemPosSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
     stats.itemNegSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
-    if (!beginDataPass(reader)) return false;
-    bool counted = countItemSupports(reader, stats);
+    if (!beginDataPass(run, reader)) return false;
+    bool counted = countItemSupports(run, reader, stats);
     endDataPass(reader);
-    if (!counted || !checkClassCounts(stats)) return false;
-    selectFrequentItems(stats);
-    if (!checkFrequentItemCount()) return false;
-    int32_t n = ruleRun.frequentItemCount;
-    stats.itemOrder = static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * n));
+    if (!counted || !checkClassCounts(run, stats)) return false;
+    selectFrequentItems(run, stats);
+    if (!checkFrequentItemCount(run)) return false;
+    int32_t n = run.frequentItemCount;
+    stats.itemOrder = allocArray<int32_t>(n);
     std::memcpy(stats.itemOrder, stats.frequentItems, sizeof(int32_t) * n);
     orderItemsByConfidence(stats.itemOrder, n, stats.itemPosSupport, stats.itemNegSupport);
     return true;
@@ -240,3 +244,5 @@ void freeItemStatistics(ItemStatistics& stats) {
     std::free(stats.itemOrder);
     stats = ItemStatistics{};
 }
+
+}  // namespace rule_groups

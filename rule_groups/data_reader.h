@@ -2,36 +2,38 @@
 // confidence order.
 #pragma once
 
-#include "rule_groups/run_context.h"
+#include "rule_groups/tables.h"
+
+namespace rule_groups {
 
 // Where a pass over the data file stands, with the row it read last.
 struct TransactionReader {
     FILE* file;
-    char* line;                 // lineBufferSize bytes
-    int32_t* occurrence;        // numItems counters, nonzero only for the items of the last row
-    int32_t* rowItems;          // distinct nonzero items of the last row, in order of first occurrence
+    char* line;           // lineBufferSize bytes
+    int32_t* occurrence;  // numItems counters, nonzero only for the items of the last row
+    int32_t* rowItems;    // distinct nonzero items of the last row, in order of first occurrence
     int32_t rowItemCount;
     int32_t label;
-    int32_t lineNumber;         // 1-based line of the file read last, for messages
-    int32_t rowsRead;           // data rows read in this pass
+    int32_t lineNumber;  // 1-based line of the file read last, for messages
+    int32_t rowsRead;    // data rows read in this pass
 };
 
 // Per-item statistics of the first pass, indexed by item value.
 struct ItemStatistics {
-    int32_t* itemPosSupport;    // numItems entries
-    int32_t* itemNegSupport;    // numItems entries
-    int32_t* frequentItems;     // frequentItemCount entries, ascending item value
-    int32_t* itemOrder;         // the same items by descending confidence, then positive support
-    int32_t positiveRows;       // rows of the target class among the rows read
+    int32_t* itemPosSupport;  // numItems entries
+    int32_t* itemNegSupport;  // numItems entries
+    int32_t* frequentItems;   // frequentItemCount entries, ascending item value
+    int32_t* itemOrder;       // the same items by descending confidence, then positive support
+    int32_t positiveRows;     // rows of the target class among the rows read
     int32_t negativeRows;
 };
 
-void allocTransactionReader(TransactionReader& reader);
+void allocTransactionReader(const RunContext& run, TransactionReader& reader);
 void freeTransactionReader(TransactionReader& reader);
 
 // Opens the data file and skips its header; prints the error and answers false when the
 // file cannot be opened or has no data marker.
-bool beginDataPass(TransactionReader& reader);
+bool beginDataPass(const RunContext& run, TransactionReader& reader);
 void endDataPass(TransactionReader& reader);
 
 // Reads and discards lines up to and including the first that begins with "@data";
@@ -40,15 +42,15 @@ bool skipToData(TransactionReader& reader);
 
 // Reads the next line holding a token into reader.label and reader.rowItems. Answers false,
 // after printing one error line, at the end of the file or on a line the row format rejects.
-bool readDataRow(TransactionReader& reader);
+bool readDataRow(const RunContext& run, TransactionReader& reader);
 
 // First pass over the file: item supports of both classes, then the frequent items and their
 // order. Answers false after printing the error when the file breaks the call's contract.
-bool readItemStatistics(TransactionReader& reader, ItemStatistics& stats);
+bool readItemStatistics(RunContext& run, TransactionReader& reader, ItemStatistics& stats);
 void freeItemStatistics(ItemStatistics& stats);
 
-bool countItemSupports(TransactionReader& reader, ItemStatistics& stats);
-void selectFrequentItems(ItemStatistics& stats);
+bool countItemSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats);
+void selectFrequentItems(RunContext& run, ItemStatistics& stats);
 // Share of positive rows among the rows holding an item, in double precision.
 inline double itemConfidence(int32_t posSupport, int32_t negSupport) {
     return static_cast<double>(posSupport) / (static_cast<double>(posSupport) + negSupport);
@@ -56,3 +58,4 @@ inline double itemConfidence(int32_t posSupport, int32_t negSupport) {
 void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPosSupport,
                             const int32_t* itemNegSupport);
 
+}  // namespace rule_groups

@@ -2,24 +2,31 @@
 // reached through node chains re-linked in place, and the push-down of a tried entry.
 #pragma once
 
-#include "rule_groups/run_context.h"
+#include "rule_groups/tables.h"
 
-inline bool isPositiveRow(int32_t row) { return row < ruleRun.posCount; }
+namespace rule_groups {
 
 // Starts the child table for the entry at position of table: every later row, no chain.
-void initProjectedTable(int32_t position, const RowHeaderTable* table, RowHeaderTable* child);
+void initProjectedTable(const RunContext& run, int32_t position, const RowHeaderTable* table,
+                        RowHeaderTable* child);
 
 // Completes the child table: counts the items each later row shares with the new row set,
 // absorbs the rows holding all of them (marking them covered and folding their bars into
 // the record), drops the rows sharing fewer than minRuleItems, relinks and compacts.
 // Returns maxPathPositives, the most positive rows a branch below can add to the support.
-int32_t projectTable(int32_t position, const RowHeaderTable* table, RowHeaderTable* child,
-                     int32_t* coveredRows, LowestBar* bar);
+int32_t projectTable(RunContext& run, int32_t position, const RowHeaderTable* table,
+                     RowHeaderTable* child, int32_t* coveredRows, LowestBar* bar);
 
-void scanSubtree(RowTreeNode* node, RowHeaderTable* child, bool linked, int32_t pathCount);
+// Walks the subtrees from node on: tallies the items of the child's rows, keeps the most
+// positive child rows on one path, and links the first child node of each path not linked
+// above (linked tells whether it was).
+void scanSubtree(RunContext& run, RowTreeNode* node, RowHeaderTable* child, bool linked,
+                 int32_t pathCount);
+
+// Hands the paths below the rows that left the child to the child's remaining rows.
 void relinkRemovedRows(int32_t oldEntryCount, RowHeaderTable* child);
-void relinkBelow(RowTreeNode* node, RowHeaderTable* child);
 
 // Hands the nodes below the tried entry at position to the chains of the later entries.
 void pushDownRow(int32_t position, RowHeaderTable* table);
-void pushDownBelow(int32_t position, RowHeaderTable* table, RowTreeNode* node);
+
+}  // namespace rule_groups

@@ -1,18 +1,23 @@
 // Row enumeration search over the root table and its projected tables.
 #pragma once
 
-#include "rule_groups/run_context.h"
+#include "rule_groups/tables.h"
 
-void searchRuleGroups(RowHeaderTable* header, RowPrefixTree* tree);
+namespace rule_groups {
+
+void searchRuleGroups(RunContext& run, RowHeaderTable* header, RowPrefixTree* tree);
 
 // Tries the entries of a projected table with two or more entries, in position order.
-void extendRowSet(RowHeaderTable* table, const int32_t* coveredIn, LowestBar bar);
+void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* coveredIn, LowestBar bar);
 
 // Judges the row set of the caller with the one entry of the table added; may mark that
 // entry's row covered.
-void extendLastRow(RowHeaderTable* table, int32_t* coveredRows, LowestBar bar);
+void extendLastRow(RunContext& run, RowHeaderTable* table, int32_t* coveredRows, LowestBar bar);
 
 // Judges the rule group of a freshly projected row set, stores it when it passes the
 // admission test, and descends when the bounds leave room for a better group below.
-void tryCandidate(int32_t position, const RowHeaderTable* table, RowHeaderTable* child,
-                  int32_t maxPathPositives, int32_t* coveredRows, LowestBar* bar);
+void tryCandidate(RunContext& run, int32_t position, const RowHeaderTable* table,
+                  RowHeaderTable* child, int32_t maxPathPositives, int32_t* coveredRows,
+                  LowestBar* bar);
+
+}  // namespace rule_groups

@@ -4,22 +4,26 @@
 #include <cstdlib>
 
 #include "common/partition_order.h"
+#include "rule_groups/call_error.h"
 #include "rule_groups/data_reader.h"
 #include "rule_groups/topk_seeding.h"
+#include "rule_groups/memory.h"
+
+namespace rule_groups {
 
 namespace {
 
 // What the second pass notes per provisional row number: kept positive rows are numbered
 // 0, 1, ... and kept negative rows pTrans, pTrans + 1, ... in reading order.
 struct RowNumbering {
-    int32_t* frequentCount;     // m, the row's number of frequent items
-    int32_t* dataRowIndex;      // the row's index among the data rows of the file
-    int32_t* rowIdOf;           // the row id that the row finally gets
-    int32_t* order;             // scratch for sortIndexByKey
+    int32_t* frequentCount;  // m, the row's number of frequent items
+    int32_t* dataRowIndex;   // the row's index among the data rows of the file
+    int32_t* rowIdOf;        // the row id that the row finally gets
+    int32_t* order;          // scratch for sortIndexByKey
 };
 
-void allocRowNumbering(RowNumbering& rows) {
-    size_t bytes = sizeof(int32_t) * ruleRun.totalRows;
+void allocRowNumbering(const RunContext& run, RowNumbering& rows) {
+    size_t bytes = sizeof(int32_t) * run.totalRows;
     rows.frequentCount = static_cast<int32_t*>(zeroAllocOrExit(bytes));
     rows.dataRowIndex = static_cast<int32_t*>(zeroAllocOrExit(bytes));
     rows.rowIdOf = static_cast<int32_t*>(zeroAllocOrExit(bytes));
@@ -38,19 +42,20 @@ int32_t rowListCapacity(const ItemStatistics& stats, int32_t frequentIndex) {
     return stats.itemPosSupport[item] + stats.itemNegSupport[item];
 }
 
-void allocTransposedTable(TransposedTable& table, const ItemStatistics& stats) {
-    int32_t n = ruleRun.frequentItemCount;
-    table.rowList = static_cast<int16_t**>(zeroAllocOrExit(sizeof(int16_t*) * n));
-    table.rowListLength = static_cast<int16_t*>(zeroAllocOrExit(sizeof(int16_t) * n));
+void allocTransposedTable(const RunContext& run, TransposedTable& table,
+                          const ItemStatistics& stats) {
+    int32_t n = run.frequentItemCount;
+    table.rowList = zeroArray<int16_t*>(n);
+    table.rowListLength = zeroArray<int16_t>(n);
     for (int32_t f = 0; f < n; ++f) {
         size_t bytes = sizeof(int16_t) * rowListCapacity(stats, f);
         table.rowList[f] = static_cast<int16_t*>(allocOrExit(bytes));
     }
 }
 
-void freeTransposedTable(TransposedTable& table) {
+void freeTransposedTable(const RunContext& run, TransposedTable& table) {
     if (table.rowList != nullptr) {
-        for (int32_t f = 0; f < ruleRun.frequentItemCount; ++f) std::free(table.rowList[f]);
+        for (int32_t f = 0; f < run.frequentItemCount; ++f) std::free(table.rowList[f]);
     }
     std::free(table.rowList);
     std::free(table.rowListLength);
@@ -58,28 +63,29 @@ void freeTransposedTable(TransposedTable& table) {
 
 // The first pass settled the class counts and each item's rows; a second pass that finds
 // more has read a file that changed in between, and must not write past the tables.
-bool reportChangedFile() {
-    printRuleError("Error: %s: changed while being read\n", ruleRun.datafile);
+bool reportChangedFile(const RunContext& run) {
+    printRuleError("Error: %s: changed while being read\n", run.datafile);
     return false;
 }
 
 // Gives a kept row its provisional number and enters it in the lists of its frequent items.
-bool keepRow(const TransactionReader& reader, const ItemStatistics& stats, bool positive,
-             int32_t m, int32_t dataRow, TransposedTable& table, RowNumbering& rows) {
+bool keepRow(RunContext& run, const TransactionReader& reader, const ItemStatistics& stats,
+             bool positive, int32_t m, int32_t dataRow, TransposedTable& table,
+             RowNumbering& rows) {
     int32_t number;
     if (positive) {
-        if (ruleRun.posCount >= ruleRun.pTrans) return reportChangedFile();
-        number = ruleRun.posCount++;
+        if (run.posCount >= run.pTrans) return reportChangedFile(run);
+        number = run.posCount++;
     } else {
-        if (ruleRun.negCount >= ruleRun.nTrans) return reportChangedFile();
-        number = ruleRun.pTrans + ruleRun.negCount++;
+        if (run.negCount >= run.nTrans) return reportChangedFile(run);
+        number = run.pTrans + run.negCount++;
     }
     rows.frequentCount[number] = m;
     rows.dataRowIndex[number] = dataRow;
     for (int32_t i = 0; i < reader.rowItemCount; ++i) {
-        int32_t f = ruleRun.frequentIndex[reader.rowItems[i]];
+        int32_t f = run.frequentIndex[reader.rowItems[i]];
         if (f == -1) continue;
-        if (table.rowListLength[f] >= rowListCapacity(stats, f)) return reportChangedFile();
+        if (table.rowListLength[f] >= rowListCapacity(stats, f)) return reportChangedFile(run);
         table.rowList[f][table.rowListLength[f]++] = static_cast<int16_t>(number);
     }
     return true;
@@ -87,52 +93,51 @@ bool keepRow(const TransactionReader& reader, const ItemStatistics& stats, bool 
 
 // Sorts the row just read into set aside, kept or dropped. A row holding every frequent item
 // holds every item set, so it is counted in the table's supports instead of entering the tree.
-bool classifyRow(const TransactionReader& reader, const ItemStatistics& stats, int32_t dataRow,
-                 TransposedTable& table, RowNumbering& rows, RowHeaderTable* header) {
+bool classifyRow(RunContext& run, const TransactionReader& reader, const ItemStatistics& stats,
+                 int32_t dataRow, TransposedTable& table, RowNumbering& rows,
+                 RowHeaderTable* header) {
     int32_t m = 0;
     for (int32_t i = 0; i < reader.rowItemCount; ++i) {
-        if (ruleRun.frequentIndex[reader.rowItems[i]] != -1) ++m;
+        if (run.frequentIndex[reader.rowItems[i]] != -1) ++m;
     }
-    bool positive = reader.label == ruleRun.classlabel;
-    if (m == ruleRun.frequentItemCount) {
+    bool positive = reader.label == run.classlabel;
+    if (m == run.frequentItemCount) {
         ++(positive ? header->posSupport : header->negSupport);
-        ruleRun.setAsideRows[ruleRun.setAsideCount++] = dataRow;
+        run.setAsideRows[run.setAsideCount++] = dataRow;
         return true;
     }
     if (positive && m < 2) return true;
-    return keepRow(reader, stats, positive, m, dataRow, table, rows);
+    return keepRow(run, reader, stats, positive, m, dataRow, table, rows);
 }
 
 // Second pass over the data file.
-bool classifyRows(TransactionReader& reader, const ItemStatistics& stats, TransposedTable& table,
-                  RowNumbering& rows, RowHeaderTable* header) {
-    ruleRun.setAsideRows =
-        static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * ruleRun.totalRows));
-    if (!beginDataPass(reader)) return false;
+bool classifyRows(RunContext& run, TransactionReader& reader, const ItemStatistics& stats,
+                  TransposedTable& table, RowNumbering& rows, RowHeaderTable* header) {
+    run.setAsideRows = zeroArray<int32_t>(run.totalRows);
+    if (!beginDataPass(run, reader)) return false;
     bool ok = true;
-    for (int32_t row = 0; ok && row < ruleRun.totalRows; ++row) {
-        ok = readDataRow(reader) && classifyRow(reader, stats, row, table, rows, header);
+    for (int32_t row = 0; ok && row < run.totalRows; ++row) {
+        ok = readDataRow(run, reader) && classifyRow(run, reader, stats, row, table, rows, header);
     }
     endDataPass(reader);
     return ok;
 }
 
 // Within each class, row ids follow ascending m; the partition ordering settles equal m.
-void numberClass(RowNumbering& rows, int32_t firstNumber, int32_t count) {
+void numberClass(RunContext& run, RowNumbering& rows, int32_t firstNumber, int32_t count) {
     for (int32_t r = 0; r < count; ++r) rows.order[r] = firstNumber + r;
     sortIndexByKey(rows.order, count, rows.frequentCount);
     for (int32_t r = 0; r < count; ++r) {
         int32_t number = rows.order[r];
         rows.rowIdOf[number] = firstNumber + r;
-        ruleRun.rowLineIndex[firstNumber + r] = rows.dataRowIndex[number];
+        run.rowLineIndex[firstNumber + r] = rows.dataRowIndex[number];
     }
 }
 
-void numberRows(RowNumbering& rows) {
-    ruleRun.rowLineIndex =
-        static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * ruleRun.totalRows));
-    numberClass(rows, 0, ruleRun.posCount);
-    numberClass(rows, ruleRun.pTrans, ruleRun.negCount);
+void numberRows(RunContext& run, RowNumbering& rows) {
+    run.rowLineIndex = zeroArray<int32_t>(run.totalRows);
+    numberClass(run, rows, 0, run.posCount);
+    numberClass(run, rows, run.pTrans, run.negCount);
 }
 
 void setRootEntry(RowHeaderTable* header, int32_t position, int32_t rowId, int32_t m) {
@@ -142,23 +147,24 @@ void setRootEntry(RowHeaderTable* header, int32_t position, int32_t rowId, int32
 }
 
 // Positive rows first, so positions ascend with row ids.
-void fillRootTable(const RowNumbering& rows, RowHeaderTable* header) {
-    int32_t posCount = ruleRun.posCount;
+void fillRootTable(const RunContext& run, const RowNumbering& rows, RowHeaderTable* header) {
+    int32_t posCount = run.posCount;
     for (int32_t number = 0; number < posCount; ++number) {
         int32_t id = rows.rowIdOf[number];
         setRootEntry(header, id, id, rows.frequentCount[number]);
     }
-    for (int32_t q = 0; q < ruleRun.negCount; ++q) {
-        int32_t number = ruleRun.pTrans + q;
+    for (int32_t q = 0; q < run.negCount; ++q) {
+        int32_t number = run.pTrans + q;
         int32_t id = rows.rowIdOf[number];
-        setRootEntry(header, posCount + id - ruleRun.pTrans, id, rows.frequentCount[number]);
+        setRootEntry(header, posCount + id - run.pTrans, id, rows.frequentCount[number]);
     }
-    header->entryCount = posCount + ruleRun.negCount;
+    header->entryCount = posCount + run.negCount;
     header->posEntryCount = posCount;
 }
 
-void insertItemPaths(TransposedTable& table, const RowNumbering& rows, RowPrefixTree* tree) {
-    for (int32_t f = 0; f < ruleRun.frequentItemCount; ++f) {
+void insertItemPaths(const RunContext& run, TransposedTable& table, const RowNumbering& rows,
+                     RowPrefixTree* tree) {
+    for (int32_t f = 0; f < run.frequentItemCount; ++f) {
         int16_t* list = table.rowList[f];
         int32_t n = table.rowListLength[f];
         for (int32_t i = 0; i < n; ++i) list[i] = static_cast<int16_t>(rows.rowIdOf[list[i]]);
@@ -173,9 +179,7 @@ void linkRootChains(RowHeaderTable* header, RowPrefixTree* tree) {
     for (int32_t p = 0; p < header->entryCount; ++p) header->entries[p].nodeChain = tree->roots[p];
 }
 
-int32_t* allocNodeItems(const RowTreeNode* node) {
-    return static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * node->count));
-}
+int32_t* allocNodeItems(const RowTreeNode* node) { return allocArray<int32_t>(node->count); }
 
 void allocateTreeItemLists(RowPrefixTree* tree) {
     for (int32_t p = 0; p < tree->rootCount; ++p) {
@@ -186,23 +190,24 @@ void allocateTreeItemLists(RowPrefixTree* tree) {
     }
 }
 
-void attachItems(const TransposedTable& table, const ItemStatistics& stats, RowPrefixTree* tree) {
-    for (int32_t f = 0; f < ruleRun.frequentItemCount; ++f) {
+void attachItems(const RunContext& run, const TransposedTable& table, const ItemStatistics& stats,
+                 RowPrefixTree* tree) {
+    for (int32_t f = 0; f < run.frequentItemCount; ++f) {
         attachItemToPath(table.rowList[f], table.rowListLength[f], tree, stats.frequentItems[f]);
     }
 }
 
-RowPrefixTree* buildTree(RowHeaderTable* header, TransposedTable& table, RowNumbering& rows,
-                         const ItemStatistics& stats) {
-    numberRows(rows);
-    fillRootTable(rows, header);
-    allocRuleGroupStore();
+RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, TransposedTable& table,
+                         RowNumbering& rows, const ItemStatistics& stats) {
+    numberRows(run, rows);
+    fillRootTable(run, rows, header);
+    allocRuleGroupStore(run);
     RowPrefixTree* tree = createRowPrefixTree(header);
-    insertItemPaths(table, rows, tree);
-    seedTopKLists(stats, table);
+    insertItemPaths(run, table, rows, tree);
+    seedTopKLists(run, stats, table);
     linkRootChains(header, tree);
     allocateTreeItemLists(tree);
-    attachItems(table, stats, tree);
+    attachItems(run, table, stats, tree);
     return tree;
 }
 
@@ -237,22 +242,22 @@ RowTreeNode* descendToRow(RowTreeNode* current, int16_t r, int32_t increment,
 
 }  // namespace
 
-RowPrefixTree* buildRowPrefixTree(RowHeaderTable* header) {
+RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
     TransactionReader reader;
-    allocTransactionReader(reader);
+    allocTransactionReader(run, reader);
     ItemStatistics stats = {};
     TransposedTable table = {};
     RowNumbering rows = {};
     RowPrefixTree* tree = nullptr;
-    if (readItemStatistics(reader, stats)) {
-        allocTransposedTable(table, stats);
-        allocRowNumbering(rows);
-        if (classifyRows(reader, stats, table, rows, header)) {
-            tree = buildTree(header, table, rows, stats);
+    if (readItemStatistics(run, reader, stats)) {
+        allocTransposedTable(run, table, stats);
+        allocRowNumbering(run, rows);
+        if (classifyRows(run, reader, stats, table, rows, header)) {
+            tree = buildTree(run, header, table, rows, stats);
         }
     }
     freeRowNumbering(rows);
-    freeTransposedTable(table);
+    freeTransposedTable(run, table);
     freeItemStatistics(stats);
     freeTransactionReader(reader);
     return tree;
@@ -270,8 +275,7 @@ RowPrefixTree* createRowPrefixTree(RowHeaderTable* header) {
     auto* tree = static_cast<RowPrefixTree*>(allocOrExit(sizeof(RowPrefixTree)));
     tree->rootCount = header->entryCount;
     tree->header = header;
-    tree->roots =
-        static_cast<RowTreeNode**>(zeroAllocOrExit(sizeof(RowTreeNode*) * tree->rootCount));
+    tree->roots = zeroArray<RowTreeNode*>(tree->rootCount);
     return tree;
 }
 
@@ -364,3 +368,5 @@ void attachItemToPath(const int16_t* list, int32_t n, RowPrefixTree* tree, int32
         appendNodeItem(node, item);
     }
 }
+
+}  // namespace rule_groups

@@ -2,19 +2,14 @@
 // table and the row prefix tree with its node item lists.
 #pragma once
 
-#include "rule_groups/run_context.h"
+#include "rule_groups/tables.h"
 
-// For every frequent item, by frequent index: the kept rows that hold it, finally as
-// ascending row ids.
-struct TransposedTable {
-    int16_t** rowList;
-    int16_t* rowListLength;
-};
+namespace rule_groups {
 
 // Reads the data file twice, fills the root table, the row tables of the run context, the
 // rule group store and the seeded top-k lists, and returns the tree built over the table.
 // Answers nullptr, after printing one error line, when the file breaks the call's contract.
-RowPrefixTree* buildRowPrefixTree(RowHeaderTable* header);
+RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header);
 
 // Orders the n values of indexes by ascending key[value] with the partition ordering; a value
 // goes left of the pivot when its key is at most the pivot's.
@@ -24,6 +19,8 @@ void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key);
 void sortRowIds(int16_t* list, int32_t first, int32_t last);
 
 RowPrefixTree* createRowPrefixTree(RowHeaderTable* header);
+void freeRowPrefixTree(RowPrefixTree* tree);
+void freeRowSubtree(RowTreeNode* node);
 RowTreeNode* createRowTreeNode(int16_t rowId, int32_t count, RowTreeNode* parent,
                                RowTreeNode* nextSibling);
 
@@ -37,3 +34,5 @@ void allocateNodeItemLists(RowTreeNode* node);
 
 // Appends item to the items of every node on the path of list, which insertRowPath made.
 void attachItemToPath(const int16_t* list, int32_t n, RowPrefixTree* tree, int32_t item);
+
+}  // namespace rule_groups

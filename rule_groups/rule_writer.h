@@ -2,12 +2,16 @@
 // file, both appended.
 #pragma once
 
-#include "rule_groups/run_context.h"
+#include "rule_groups/tables.h"
 
-// Reduces the store to the groups some slot refers to, renumbers them in stored order, writes
-// both blocks and releases the store entries.
-void writeRuleGroups();
+namespace rule_groups {
+
+// Reduces the store to the groups some slot refers to, renumbered in stored order, and writes
+// both blocks.
+void writeRuleGroups(RunContext& run);
 
 // The one rule of a run without positive entries: all frequent items, held by exactly the
 // set-aside rows.
-void writeSingleRule(const RowHeaderTable* header);
+void writeSingleRule(const RunContext& run, const RowHeaderTable* header);
+
+}  // namespace rule_groups

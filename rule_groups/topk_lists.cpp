@@ -4,19 +4,125 @@
 #include <cstdlib>
 #include <cstring>
 
-LowestBar rowBar(int32_t row) { return LowestBar{barConfOf(row), barSupportOf(row), barSingleOf(row)}; }
+#include "rule_groups/memory.h"
 
-void foldRowBar(int32_t row, LowestBar* bar) {
-    if (barLowerThanRecord(row, *bar)) {
-        *bar = rowBar(row);
-    } else if (barEqualsRecord(row, *bar) && slotHoldsSingle(row, barSlot())) {
+namespace rule_groups {
+
+namespace {
+
+// Whether a group of the given confidence and support ranks before the group in the slot.
+bool beatsSlot(const RunContext& run, int32_t row, int32_t slot, double conf, int32_t support) {
+    double slotConf = run.topkConf[row][slot];
+    if (conf != slotConf) return conf > slotConf;
+    int32_t slotSupport = run.topkSupport[row][slot];
+    if (support != slotSupport) return support > slotSupport;
+    return slotHoldsSingle(run, row, slot);
+}
+
+// Puts the group at its place in the row's list; it pushes out the first single-item
+// group at or after that place that stands before the last slot, else the last entry.
+void insertIntoList(const RunContext& run, int32_t row, double conf, int32_t support,
+                    int32_t group) {
+    int32_t last = barSlot(run);
+    int32_t p = 0;
+    while (!beatsSlot(run, row, p, conf, support)) ++p;
+    int32_t v = p;
+    while (v < last && !slotHoldsSingle(run, row, v)) ++v;
+    double* slotConf = run.topkConf[row];
+    int32_t* slotSupport = run.topkSupport[row];
+    int32_t* groups = run.topkGroup[row];
+    for (int32_t s = v; s > p; --s) {
+        slotConf[s] = slotConf[s - 1];
+        slotSupport[s] = slotSupport[s - 1];
+        groups[s] = groups[s - 1];
+    }
+    slotConf[p] = conf;
+    slotSupport[p] = support;
+    groups[p] = group;
+}
+
+// Copies the items carried by the chain into the group's item array.
+void collectGroupItems(const RunContext& run, const RowTreeNode* chain, int32_t group) {
+    int32_t* items = run.groupItems[group];
+    int32_t n = 0;
+    for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
+        for (int32_t i = 0; i < x->count; ++i) items[n++] = x->items[i];
+    }
+    run.groupItemCount[group] = n;
+}
+
+// Offers the group to the covered rows' lists and marks them as its rows.
+void offerToCoveredRows(const RunContext& run, const int32_t* coveredRows, double conf,
+                        int32_t support, int32_t group, LowestBar* bar) {
+    uint8_t* rows = run.groupRows[group];
+    for (int32_t j = 0; j < run.posCount; ++j) {
+        if (coveredRows[j] != 1) continue;
+        if (beatsSlot(run, j, barSlot(run), conf, support)) {
+            insertIntoList(run, j, conf, support, group);
+            foldRowBar(run, j, bar);
+        }
+        rows[j] = 1;
+    }
+}
+
+// When every positive row's list is full of groups of confidence 1, no group of lower
+// support can enter any list, so the least bar support becomes the minimum support.
+void raiseSupport(RunContext& run) {
+    int32_t least = run.pTrans;
+    for (int32_t j = 0; j < run.posCount; ++j) {
+        if (barConfOf(run, j) != 1.0) return;
+        least = std::min(least, barSupportOf(run, j));
+    }
+    if (least > run.support) run.support = least;
+}
+
+// A never-filled slot refers to entry 0, so entry 0 is referenced whenever a list is short.
+void markReferencedGroups(const RunContext& run, int32_t* isReferenced) {
+    for (int32_t r = 0; r < run.posCount; ++r) {
+        for (int32_t s = 0; s < run.kValue; ++s) isReferenced[run.topkGroup[r][s]] = 1;
+    }
+}
+
+// Moves the referenced entries down in their stored order. Arrays are exchanged rather than
+// released: a dropped entry's arrays pass to a later group, which overwrites them.
+void moveReferencedGroupsDown(RunContext& run, const int32_t* isReferenced, int32_t* newIndex) {
+    int32_t capacity = groupStoreCapacity(run);
+    int32_t n = 0;
+    for (int32_t e = 0; e < capacity; ++e) {
+        if (isReferenced[e] != 1) continue;
+        std::swap(run.groupItems[n], run.groupItems[e]);
+        run.groupItemCount[n] = run.groupItemCount[e];
+        std::swap(run.groupRows[n], run.groupRows[e]);
+        newIndex[e] = n++;
+    }
+    run.groupCount = n;
+}
+
+void renumberSlots(const RunContext& run, const int32_t* newIndex) {
+    for (int32_t r = 0; r < run.posCount; ++r) {
+        int32_t* groups = run.topkGroup[r];
+        for (int32_t s = 0; s < run.kValue; ++s) groups[s] = newIndex[groups[s]];
+    }
+}
+
+}  // namespace
+
+LowestBar rowBar(const RunContext& run, int32_t row) {
+    return LowestBar{barConfOf(run, row), barSupportOf(run, row), barSingleOf(run, row)};
+}
+
+void foldRowBar(const RunContext& run, int32_t row, LowestBar* bar) {
+    if (barLowerThanRecord(run, row, *bar)) {
+        *bar = rowBar(run, row);
+    } else if (barEqualsRecord(run, row, *bar) && slotHoldsSingle(run, row, barSlot(run))) {
         bar->barSingle = 1;
     }
 }
 
-bool earlierRowHoldsAll(const RowTreeNode* chain, int32_t itemCount, const int32_t* coveredRows) {
-    int32_t* tally = ruleRun.rowTally;
-    std::memset(tally, 0, sizeof(int32_t) * ruleRun.totalRows);
+bool earlierRowHoldsAll(const RunContext& run, const RowTreeNode* chain, int32_t itemCount,
+                        const int32_t* coveredRows) {
+    int32_t* tally = run.rowTally;
+    std::memset(tally, 0, sizeof(int32_t) * run.totalRows);
     // Each item of the set passes through one node of the chain; that node's ancestors
     // are exactly the earlier rows holding the item.
     for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
@@ -30,105 +136,26 @@ bool earlierRowHoldsAll(const RowTreeNode* chain, int32_t itemCount, const int32
     return false;
 }
 
-// Whether a group of confidence f and support b ranks before the group in the slot.
-static bool beatsSlot(int32_t row, int32_t slot, double f, int32_t b) {
-    double conf = ruleRun.topkConf[row][slot];
-    if (f != conf) return f > conf;
-    int32_t support = ruleRun.topkSupport[row][slot];
-    if (b != support) return b > support;
-    return slotHoldsSingle(row, slot);
+void storeRuleGroup(RunContext& run, int32_t position, const RowHeaderTable* table,
+                    const int32_t* coveredRows, double conf, int32_t support, LowestBar* bar) {
+    if (run.groupCount == groupStoreCapacity(run)) compactRuleGroupStore(run);
+    int32_t group = run.groupCount;
+    collectGroupItems(run, table->entries[position].nodeChain, group);
+    std::memset(run.groupRows[group], 0, run.totalRows);
+    offerToCoveredRows(run, coveredRows, conf, support, group, bar);
+    ++run.groupCount;
+    if (conf == 1.0) raiseSupport(run);
 }
 
-// Puts the group at its place in the row's list; it pushes out the first single-item
-// group at or after that place that stands before the last slot, else the last entry.
-static void insertIntoList(int32_t row, double f, int32_t b, int32_t group) {
-    int32_t last = barSlot();
-    int32_t p = 0;
-    while (!beatsSlot(row, p, f, b)) ++p;
-    int32_t v = p;
-    while (v < last && !slotHoldsSingle(row, v)) ++v;
-    double* conf = ruleRun.topkConf[row];
-    int32_t* support = ruleRun.topkSupport[row];
-    int32_t* groups = ruleRun.topkGroup[row];
-    for (int32_t s = v; s > p; --s) {
-        conf[s] = conf[s - 1];
-        support[s] = support[s - 1];
-        groups[s] = groups[s - 1];
-    }
-    conf[p] = f;
-    support[p] = b;
-    groups[p] = group;
-}
-
-// Copies the items carried by the chain into the group's item array.
-static void collectGroupItems(const RowTreeNode* chain, int32_t group) {
-    int32_t* items = ruleRun.groupItems[group];
-    int32_t n = 0;
-    for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
-        for (int32_t i = 0; i < x->count; ++i) items[n++] = x->items[i];
-    }
-    ruleRun.groupItemCount[group] = n;
-}
-
-// Offers the group to the covered rows' lists and marks them as its rows.
-static void offerToCoveredRows(const int32_t* coveredRows, double f, int32_t b, int32_t group,
-                               LowestBar* bar) {
-    uint8_t* rows = ruleRun.groupRows[group];
-    for (int32_t j = 0; j < ruleRun.posCount; ++j) {
-        if (coveredRows[j] != 1) continue;
-        if (beatsSlot(j, barSlot(), f, b)) {
-            insertIntoList(j, f, b, group);
-            foldRowBar(j, bar);
-        }
-        rows[j] = 1;
-    }
-}
-
-// When every positive row's list is full of groups of confidence 1, no group of lower
-// support can enter any list, so the least bar support becomes the minimum support.
-static void raiseSupport() {
-    int32_t least = ruleRun.pTrans;
-    for (int32_t j = 0; j < ruleRun.posCount; ++j) {
-        if (barConfOf(j) != 1.0) return;
-        least = std::min(least, barSupportOf(j));
-    }
-    if (least > ruleRun.support) ruleRun.support = least;
-}
-
-void storeRuleGroup(int32_t position, const RowHeaderTable* table, const int32_t* coveredRows,
-                    double f, int32_t b, LowestBar* bar) {
-    if (ruleRun.groupCount == groupStoreCapacity()) compactRuleGroupStore();
-    int32_t group = ruleRun.groupCount;
-    collectGroupItems(table->entries[position].nodeChain, group);
-    std::memset(ruleRun.groupRows[group], 0, ruleRun.totalRows);
-    offerToCoveredRows(coveredRows, f, b, group, bar);
-    ++ruleRun.groupCount;
-    if (f == 1.0) raiseSupport();
-}
-
-void compactRuleGroupStore() {
-    int32_t capacity = groupStoreCapacity();
-    auto* isReferenced = static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * capacity));
-    auto* newIndex = static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * capacity));
-    for (int32_t r = 0; r < ruleRun.posCount; ++r) {
-        for (int32_t s = 0; s < ruleRun.kValue; ++s) isReferenced[ruleRun.topkGroup[r][s]] = 1;
-    }
-    // Arrays are exchanged rather than released: a dropped entry's arrays pass to a later
-    // group, which overwrites them.
-    int32_t n = 0;
-    for (int32_t e = 0; e < capacity; ++e) {
-        if (isReferenced[e] != 1) continue;
-        std::swap(ruleRun.groupItems[n], ruleRun.groupItems[e]);
-        ruleRun.groupItemCount[n] = ruleRun.groupItemCount[e];
-        std::swap(ruleRun.groupRows[n], ruleRun.groupRows[e]);
-        newIndex[e] = n++;
-    }
-    ruleRun.groupCount = n;
-    for (int32_t r = 0; r < ruleRun.posCount; ++r) {
-        for (int32_t s = 0; s < ruleRun.kValue; ++s) {
-            ruleRun.topkGroup[r][s] = newIndex[ruleRun.topkGroup[r][s]];
-        }
-    }
+void compactRuleGroupStore(RunContext& run) {
+    int32_t capacity = groupStoreCapacity(run);
+    int32_t* isReferenced = zeroArray<int32_t>(capacity);
+    int32_t* newIndex = zeroArray<int32_t>(capacity);
+    markReferencedGroups(run, isReferenced);
+    moveReferencedGroupsDown(run, isReferenced, newIndex);
+    renumberSlots(run, newIndex);
     std::free(isReferenced);
     std::free(newIndex);
 }
+
+}  // namespace rule_groups

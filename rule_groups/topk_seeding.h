@@ -2,8 +2,12 @@
 #pragma once
 
 #include "rule_groups/data_reader.h"
-#include "rule_groups/row_prefix_tree.h"
+#include "rule_groups/tables.h"
+
+namespace rule_groups {
 
 // Fills the lists from the best items down (itemOrder) until every slot is taken or the items
 // run out. Needs the row lists with their final, ascending row ids; groupCount starts at 0.
-void seedTopKLists(const ItemStatistics& stats, const TransposedTable& table);
+void seedTopKLists(RunContext& run, const ItemStatistics& stats, const TransposedTable& table);
+
+}  // namespace rule_groups

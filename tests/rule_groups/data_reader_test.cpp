@@ -1,56 +1,56 @@
 #include "rule_groups/data_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/rule_groups/test_files.h"
+
+namespace rule_groups {
 namespace {
 
 struct RowCase {
     const char* name;
-    std::string text;           // the whole file
-    int32_t label;              // of the first data row
+    std::string text;  // the whole file
+    int32_t label;     // of the first data row
     std::vector<int32_t> items;
 };
 
 class DataReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = ::testing::TempDir() + std::to_string(getpid()) + "_data_reader_test.txt";
-        ruleRun = RuleRunContext{};
-        ruleRun.datafile = path_.c_str();
-        ruleRun.classlabel = 1;
-        ruleRun.numItems = 50;
+        path_ = scratchPath("data_reader_test.txt");
+        run.datafile = path_.c_str();
+        run.classlabel = 1;
+        run.numItems = 50;
     }
     void TearDown() override {
         freeItemStatistics(stats_);
-        std::free(ruleRun.frequentIndex);
+        std::free(run.frequentIndex);
         std::remove(path_.c_str());
     }
 
     void writeData(const std::string& text, int32_t pTrans, int32_t nTrans) {
-        FILE* f = std::fopen(path_.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-        ruleRun.pTrans = pTrans;
-        ruleRun.nTrans = nTrans;
-        ruleRun.totalRows = pTrans + nTrans;
+        writeTextFile(path_, text);
+        run.pTrans = pTrans;
+        run.nTrans = nTrans;
+        run.totalRows = pTrans + nTrans;
     }
 
     // Runs the first pass and returns what it printed.
     std::string readStatistics(bool* ok) {
         TransactionReader reader;
-        allocTransactionReader(reader);
+        allocTransactionReader(run, reader);
         ::testing::internal::CaptureStdout();
-        *ok = readItemStatistics(reader, stats_);
+        *ok = readItemStatistics(run, reader, stats_);
         freeTransactionReader(reader);
         return ::testing::internal::GetCapturedStdout();
     }
 
     std::string path_;
+    RunContext run{};
     ItemStatistics stats_ = {};
 };
 
@@ -70,9 +70,9 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
     for (const RowCase& c : cases) {
         writeData(c.text, 1, 0);
         TransactionReader reader;
-        allocTransactionReader(reader);
-        ASSERT_TRUE(beginDataPass(reader)) << c.name;
-        EXPECT_TRUE(readDataRow(reader)) << c.name;
+        allocTransactionReader(run, reader);
+        ASSERT_TRUE(beginDataPass(run, reader)) << c.name;
+        EXPECT_TRUE(readDataRow(run, reader)) << c.name;
         EXPECT_EQ(reader.label, c.label) << c.name;
         std::vector<int32_t> items(reader.rowItems, reader.rowItems + reader.rowItemCount);
         EXPECT_EQ(items, c.items) << c.name;
@@ -83,7 +83,7 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
 TEST_F(DataReaderTest, SupportsFrequentItemsAndOrder) {
     // Item 4: 3 positive rows (frequent at support 3); item 9: 2 positive and 3 negative rows.
     writeData("@data\n4 9 1\n4 9 1\n4 1\n9 2\n9 2\n9 4 2\n", 3, 3);
-    ruleRun.support = 3;
+    run.support = 3;
     bool ok = false;
     EXPECT_EQ(readStatistics(&ok), "");
     ASSERT_TRUE(ok);
@@ -91,9 +91,9 @@ TEST_F(DataReaderTest, SupportsFrequentItemsAndOrder) {
     EXPECT_EQ(stats_.itemNegSupport[4], 1);
     EXPECT_EQ(stats_.itemPosSupport[9], 2);
     EXPECT_EQ(stats_.itemNegSupport[9], 3);
-    ASSERT_EQ(ruleRun.frequentItemCount, 1);
-    EXPECT_EQ(ruleRun.frequentIndex[4], 0);
-    EXPECT_EQ(ruleRun.frequentIndex[9], -1);
+    ASSERT_EQ(run.frequentItemCount, 1);
+    EXPECT_EQ(run.frequentIndex[4], 0);
+    EXPECT_EQ(run.frequentIndex[9], -1);
     EXPECT_EQ(stats_.itemOrder[0], 4);
 }
 
@@ -106,7 +106,7 @@ TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
         const char* name;
         std::string text;
         int32_t pTrans, nTrans;
-        std::string message;        // empty: the file is good
+        std::string message;  // empty: the file is good
     };
     const std::vector<BadCase> cases = {
         {"fewer rows", "@data\n1 2 1\n\n", 2, 0, "2: 1 data rows, 2 declared\n"},
@@ -115,7 +115,8 @@ TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
         // Bytes that are no number read as item 0 (no item) and label 0, as atoi reads them.
         {"binary garbage", std::string("@data\n\x89PNG\r\n\x1a\n\0\xff 1\n", 17), 1, 0,
          "2: 0 rows of class 1 and 1 of other classes, 1 and 0 declared\n"},
-        {"item too large", "@data\n1 1\n , \n4 50 1\n", 2, 0, "2: line 4: item 50 is outside 1 .. 49\n"},
+        {"item too large", "@data\n1 1\n , \n4 50 1\n", 2, 0,
+         "2: line 4: item 50 is outside 1 .. 49\n"},
         {"negative item", "@data\n-5 1\n", 1, 0, "2: line 2: item -5 is outside 1 .. 49\n"},
         {"class counts", "@data\n1 1\n2 1\n3 2\n", 1, 2,
          "2: 2 rows of class 1 and 1 of other classes, 1 and 2 declared\n"},
@@ -132,14 +133,14 @@ TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
         EXPECT_EQ(printed, expected) << c.name;
         EXPECT_EQ(ok, c.message.empty()) << c.name;
         freeItemStatistics(stats_);
-        std::free(ruleRun.frequentIndex);
-        ruleRun.frequentIndex = nullptr;
+        std::free(run.frequentIndex);
+        run.frequentIndex = nullptr;
     }
 }
 
 TEST_F(DataReaderTest, MissingFileIsReported) {
-    ruleRun.datafile = "no/such/file.txt";
-    ruleRun.totalRows = 1;
+    run.datafile = "no/such/file.txt";
+    run.totalRows = 1;
     bool ok = true;
     EXPECT_EQ(readStatistics(&ok), "Error: no/such/file.txt: cannot open for reading\n");
     EXPECT_FALSE(ok);
@@ -169,3 +170,4 @@ TEST(OrderItemsByConfidence, DescendingConfidenceThenPositiveSupport) {
 }
 
 }  // namespace
+}  // namespace rule_groups

@@ -4,21 +4,25 @@
 
 #include "tests/rule_groups/search_fixture.h"
 
+namespace rule_groups {
 namespace {
 
 using Chain = std::vector<const RowTreeNode*>;
 
 // Projects the entry at position of the table into a fresh child table.
 struct Projection {
-    Projection(const RowHeaderTable& table, int32_t position, LowestBar bar = {1.0, 99, 0})
-        : child({}, 0, 0, table.entryCount), covered(ruleRun.totalRows, 0), record(bar) {
+    Projection(RunContext& run, const RowHeaderTable& table, int32_t position,
+               LowestBar bar = {1.0, 99, 0})
+        : child(run, {}, 0, 0, table.entryCount), covered(run.totalRows, 0), record(bar) {
         covered[table.entries[position].rowId] = 1;
-        initProjectedTable(position, &table, &child.table);
-        maxPathPositives = projectTable(position, &table, &child.table, covered.data(), &record);
+        initProjectedTable(run, position, &table, &child.table);
+        maxPathPositives =
+            projectTable(run, position, &table, &child.table, covered.data(), &record);
     }
     std::vector<int32_t> rows() const {
         std::vector<int32_t> ids;
-        for (int32_t e = 0; e < child.table.entryCount; ++e) ids.push_back(child.table.entries[e].rowId);
+        for (int32_t e = 0; e < child.table.entryCount; ++e)
+            ids.push_back(child.table.entries[e].rowId);
         return ids;
     }
     TableBuffer child;
@@ -30,14 +34,15 @@ struct Projection {
 // Row 0 holds items 4, 7 and 9; items 4 and 7 have the row list (0, 3), item 9 (0, 5).
 TEST(ProjectTable, KeepsARowSharingTwoItemsAndDropsOneSharingOne) {
     SearchContext ctx(6, 0, 1);
+    RunContext& run = ctx.run;
     NodePool pool;
     RowTreeNode* top = pool.add(0, {4, 7, 9});
     RowTreeNode* n3 = pool.add(3, {4, 7}, top);
     pool.add(5, {9}, top);
-    TableBuffer root({0, 1, 2, 3, 4, 5});
+    TableBuffer root(run, {0, 1, 2, 3, 4, 5});
     root.setChain(0, 3, {top});
 
-    Projection q(root.table, 0);
+    Projection q(run, root.table, 0);
     EXPECT_EQ(q.rows(), std::vector<int32_t>{3});
     EXPECT_EQ(q.child.table.entries[0].itemCount, 2);
     EXPECT_EQ(q.child.chainAt(0), Chain{n3});
@@ -54,15 +59,16 @@ TEST(ProjectTable, KeepsARowSharingTwoItemsAndDropsOneSharingOne) {
 // node under row 1 is counted but left out of the chains until row 1 has been tried.
 TEST(ProjectTable, LinksOnlyTheFirstNodeOfEachPathThenPushDownHandsOnTheRest) {
     SearchContext ctx(3, 0, 1);
+    RunContext& run = ctx.run;
     NodePool pool;
     RowTreeNode* top = pool.add(0, {4, 7, 9, 12});
     RowTreeNode* n1 = pool.add(1, {4, 7, 12}, top);
     RowTreeNode* n2Deep = pool.add(2, {4, 7}, n1);
     RowTreeNode* n2Near = pool.add(2, {9}, top);
-    TableBuffer root({0, 1, 2});
+    TableBuffer root(run, {0, 1, 2});
     root.setChain(0, 4, {top});
 
-    Projection q(root.table, 0);
+    Projection q(run, root.table, 0);
     EXPECT_EQ(q.rows(), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(q.child.table.entries[0].itemCount, 3);
     EXPECT_EQ(q.child.table.entries[1].itemCount, 3);
@@ -93,6 +99,7 @@ TEST(ProjectTable, AbsorbsARowHoldingEveryItemAndRelinksTheNodesBelowIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SearchContext ctx(3, 1, 1);
+        RunContext& run = ctx.run;
         const int32_t n = 3;
         ctx.setGroup(1, {4});
         ctx.setGroup(2, {4, 7});
@@ -102,10 +109,10 @@ TEST(ProjectTable, AbsorbsARowHoldingEveryItemAndRelinksTheNodesBelowIt) {
         RowTreeNode* n1 = pool.add(1, {4, 7, 9}, top);
         RowTreeNode* n2 = pool.add(2, {4, 7}, n1);
         pool.add(n, {9}, n1);
-        TableBuffer root({0, 1, 2, n});
+        TableBuffer root(run, {0, 1, 2, n});
         root.setChain(0, 3, {top});
 
-        Projection q(root.table, 0, c.before);
+        Projection q(run, root.table, 0, c.before);
         EXPECT_EQ(q.rows(), std::vector<int32_t>{2});
         EXPECT_EQ(q.child.chainAt(0), Chain{n2});
         EXPECT_EQ(q.child.table.posSupport, 2);
@@ -122,13 +129,14 @@ TEST(ProjectTable, AbsorbsARowHoldingEveryItemAndRelinksTheNodesBelowIt) {
 // the path bound, whatever its class.
 TEST(ProjectTable, AbsorbsANegativeRow) {
     SearchContext ctx(1, 1, 1);
+    RunContext& run = ctx.run;
     NodePool pool;
     RowTreeNode* top = pool.add(0, {4, 7});
     pool.add(1, {4, 7}, top);
-    TableBuffer root({0, 1});
+    TableBuffer root(run, {0, 1});
     root.setChain(0, 2, {top});
 
-    Projection q(root.table, 0);
+    Projection q(run, root.table, 0);
     EXPECT_EQ(q.child.table.entryCount, 0);
     EXPECT_EQ(q.child.table.posSupport, 1);
     EXPECT_EQ(q.child.table.negSupport, 1);
@@ -140,6 +148,7 @@ TEST(ProjectTable, AbsorbsANegativeRow) {
 // entering at the head.
 TEST(PushDownRow, LooksBelowNodesOfRowsOutsideTheTable) {
     SearchContext ctx(3, 1, 1);
+    RunContext& run = ctx.run;
     const int32_t n = 3;
     NodePool pool;
     RowTreeNode* top = pool.add(0, {4, 7, 9});
@@ -147,7 +156,7 @@ TEST(PushDownRow, LooksBelowNodesOfRowsOutsideTheTable) {
     RowTreeNode* n2 = pool.add(2, {4, 7}, n1);
     RowTreeNode* nN = pool.add(n, {9}, n1);
     RowTreeNode* other = pool.add(2, {5});
-    TableBuffer table({0, 2, n});
+    TableBuffer table(run, {0, 2, n});
     table.setChain(0, 3, {top});
     table.setChain(2, 3, {other});
 
@@ -157,3 +166,4 @@ TEST(PushDownRow, LooksBelowNodesOfRowsOutsideTheTable) {
 }
 
 }  // namespace
+}  // namespace rule_groups

@@ -7,6 +7,7 @@
 #include "rule_groups/topk_lists.h"
 #include "tests/rule_groups/search_fixture.h"
 
+namespace rule_groups {
 namespace {
 
 // Positive row 0 chosen from a one-row table, its group holding items 4 and 7; the child
@@ -31,14 +32,15 @@ TEST(TryCandidate, AdmitsAgainstTheRecordWithEqualConfidence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SearchContext ctx(1, 1, 1, c.support);
+        RunContext& run = ctx.run;
         NodePool pool;
-        TableBuffer table({0});
+        TableBuffer table(run, {0});
         table.setChain(0, 2, {pool.add(0, {4, 7})});
-        TableBuffer child({}, 3, 1, 1);
+        TableBuffer child(run, {}, 3, 1, 1);
         std::vector<int32_t> covered{1, 0};
         LowestBar record = c.record;
-        tryCandidate(0, &table.table, &child.table, 0, covered.data(), &record);
-        EXPECT_EQ(ruleRun.groupCount, c.stored ? 1 : 0);
+        tryCandidate(run, 0, &table.table, &child.table, 0, covered.data(), &record);
+        EXPECT_EQ(run.groupCount, c.stored ? 1 : 0);
         if (c.stored) {
             EXPECT_EQ(ctx.list(0)[0], (Slot{0.75, 3, 0}));
         }
@@ -60,6 +62,7 @@ TEST(BarAboveBound, PrunesOnlyBeyondTheTolerance) {
 // below it (h = 1), so the bound is 3 / 5, and adding row 1 gives a group of exactly that.
 TEST(TryCandidate, AReachEqualToTheBoundDescends) {
     SearchContext ctx(2, 0, 1);
+    RunContext& run = ctx.run;
     ctx.setGroup(0, {4, 7});
     const double seeded = 6.0 / 10.0;  // as a seeded item with 6 of 10 rows would have it
     ctx.setList(0, {{seeded, 2, 0}});
@@ -67,14 +70,14 @@ TEST(TryCandidate, AReachEqualToTheBoundDescends) {
     NodePool pool;
     RowTreeNode* top = pool.add(0, {4, 7});
     RowTreeNode* below = pool.add(1, {4, 7}, top);
-    TableBuffer table({0});
+    TableBuffer table(run, {0});
     table.setChain(0, 2, {top});
-    TableBuffer child({1}, 2, 2);
+    TableBuffer child(run, {1}, 2, 2);
     child.setChain(1, 2, {below});
     std::vector<int32_t> covered{1, 0};
     LowestBar record{seeded, 2, 0};
-    tryCandidate(0, &table.table, &child.table, 1, covered.data(), &record);
-    EXPECT_EQ(ruleRun.groupCount, 2);
+    tryCandidate(run, 0, &table.table, &child.table, 1, covered.data(), &record);
+    EXPECT_EQ(run.groupCount, 2);
     EXPECT_EQ(ctx.list(1)[0], (Slot{0.6, 3, 1}));
 }
 
@@ -85,13 +88,18 @@ TEST(ExtendLastRow, FoldsTheAddedPositiveRowsBarIntoTheRecord) {
         const char* name;
         bool positive;
         LowestBar record;
-        Slot lastBar;       // group 1 holds a single item, group 2 two
+        Slot lastBar;  // group 1 holds a single item, group 2 two
         int32_t support;
         bool stored;
     };
     const Case cases[] = {
         {"lower bar of the added row admits", true, {1.0, 9, 0}, {0.5, 2, 2}, 1, true},
-        {"equal single-item bar of the added row admits", true, {0.75, 3, 0}, {0.75, 3, 1}, 1, true},
+        {"equal single-item bar of the added row admits",
+         true,
+         {0.75, 3, 0},
+         {0.75, 3, 1},
+         1,
+         true},
         {"equal multi-item bar does not", true, {0.75, 3, 0}, {0.75, 3, 2}, 1, false},
         {"below the minimum support", true, {1.0, 9, 0}, {0.5, 2, 2}, 4, false},
         {"a negative row brings no bar", false, {1.0, 9, 0}, {}, 1, false},
@@ -100,6 +108,7 @@ TEST(ExtendLastRow, FoldsTheAddedPositiveRowsBarIntoTheRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SearchContext ctx(3, 1, 1, c.support);
+        RunContext& run = ctx.run;
         ctx.setGroup(1, {5});
         ctx.setGroup(2, {5, 6});
         ctx.setList(1, {c.lastBar});
@@ -107,14 +116,15 @@ TEST(ExtendLastRow, FoldsTheAddedPositiveRowsBarIntoTheRecord) {
         NodePool pool;
         RowTreeNode* top = pool.add(0, {4, 7});
         RowTreeNode* below = pool.add(last, {4, 7}, top);
-        TableBuffer table({last}, 2, 1);
+        TableBuffer table(run, {last}, 2, 1);
         table.setChain(last, 2, {below});
         std::vector<int32_t> covered{1, 0, 0, 0};
-        extendLastRow(&table.table, covered.data(), c.record);
-        EXPECT_EQ(ruleRun.groupCount, c.stored ? 4 : 3);
+        extendLastRow(run, &table.table, covered.data(), c.record);
+        EXPECT_EQ(run.groupCount, c.stored ? 4 : 3);
         if (c.stored) {
             // l = 3, n = 1 with the positive row, l = 2, n = 2 with the negative one.
-            EXPECT_EQ(ctx.groupRows(3), c.positive ? (std::vector<int32_t>{0, 1}) : std::vector<int32_t>{0});
+            EXPECT_EQ(ctx.groupRows(3),
+                      c.positive ? (std::vector<int32_t>{0, 1}) : std::vector<int32_t>{0});
             if (c.positive) {
                 EXPECT_EQ(ctx.list(1)[0], (Slot{0.75, 3, 3}));
             }
@@ -128,6 +138,7 @@ TEST(ExtendLastRow, FoldsTheAddedPositiveRowsBarIntoTheRecord) {
 // single-item bar and replaces it.
 TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
     SearchContext ctx(3, 1, 2);
+    RunContext& run = ctx.run;
     const int32_t n = 3;
     ctx.setGroup(0, {2});
     ctx.setGroup(1, {4});
@@ -144,23 +155,24 @@ TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
     pool.add(n, {1}, n1);
     RowTreeNode* top2 = pool.add(2, {3, 4});
     pool.add(n, {3}, top2);
-    TableBuffer root({0, 1, 2, n});
+    TableBuffer root(run, {0, 1, 2, n});
     root.setChain(0, 2, {top0});
     root.setChain(1, 2, {});
     root.setChain(2, 3, {top2});
     root.setChain(n, 2, {});
 
     testing::internal::CaptureStdout();
-    searchRuleGroups(&root.table, nullptr);
+    searchRuleGroups(run, &root.table, nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "0, 2\n2, 3\n");
-    EXPECT_EQ(ruleRun.groupCount, 5);
+    EXPECT_EQ(run.groupCount, 5);
     EXPECT_EQ(ctx.groupItems(3), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(ctx.groupRows(3), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(ctx.groupItems(4), (std::vector<int32_t>{2, 3, 4}));
     EXPECT_EQ(ctx.list(0), (std::vector<Slot>{{1.0, 3, 0}, {1.0, 2, 3}}));
     EXPECT_EQ(ctx.list(1), (std::vector<Slot>{{1.0, 3, 0}, {1.0, 2, 3}}));
     EXPECT_EQ(ctx.list(2), (std::vector<Slot>{{1.0, 3, 0}, {1.0, 1, 4}}));
-    EXPECT_EQ(ruleRun.support, 1);
+    EXPECT_EQ(run.support, 1);
 }
 
 }  // namespace
+}  // namespace rule_groups

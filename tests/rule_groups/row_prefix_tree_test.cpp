@@ -1,12 +1,15 @@
 #include "rule_groups/row_prefix_tree.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "rule_groups/memory.h"
+#include "tests/rule_groups/test_files.h"
+
+namespace rule_groups {
 namespace {
 
 // A tree as text, top-level nodes by position: row(count:items){children}.
@@ -51,29 +54,28 @@ TEST(SortIndexByKey, AscendingKeyWithTheSchemesTieOrder) {
 
 TEST(RowPrefixTree, PathsAndNodeItemLists) {
     // Positive rows 0 .. 3 at positions 0 .. 3, the negative row 5 (= pTrans) at position 4.
-    ruleRun = RuleRunContext{};
-    ruleRun.pTrans = 5;
-    ruleRun.totalRows = 6;
     struct ItemRows {
         int32_t item;
         std::vector<int16_t> rows;
     };
     struct Case {
         const char* name;
-        std::vector<ItemRows> items;    // in ascending item value, as the loader inserts them
+        std::vector<ItemRows> items;  // in ascending item value, as the loader inserts them
         std::string tree;
     };
     const std::vector<Case> cases = {
         {"equal lists share one path", {{4, {0, 3}}, {7, {0, 3}}}, "0(2:4,7){3(2:4,7)}"},
-        {"a longer list extends the path", {{4, {0, 3}}, {7, {0, 3, 5}}},
+        {"a longer list extends the path",
+         {{4, {0, 3}}, {7, {0, 3, 5}}},
          "0(2:4,7){3(2:4,7){5(1:7)}}"},
         {"siblings by position", {{4, {0, 3}}, {9, {0, 2}}}, "0(2:4,9){2(1:9)3(1:4)}"},
-        {"a sibling made before the first child", {{4, {0, 3}}, {6, {0, 1, 5}}, {9, {0, 2}}},
+        {"a sibling made before the first child",
+         {{4, {0, 3}}, {6, {0, 1, 5}}, {9, {0, 2}}},
          "0(3:4,6,9){1(1:6){5(1:6)}2(1:9)3(1:4)}"},
         {"separate top-level nodes", {{2, {1, 3}}, {3, {3}}, {8, {}}}, "1(1:2){3(1:2)}3(1:3)"},
     };
     for (const Case& c : cases) {
-        RowHeaderTable* header = newRowHeaderTable(5);
+        RowHeaderTable* header = newRowHeaderTable(5, 6);
         for (int32_t p = 0; p < 4; ++p) header->positionOfRow[p] = p;
         header->positionOfRow[5] = 4;
         RowPrefixTree* tree = createRowPrefixTree(header);
@@ -92,57 +94,48 @@ TEST(RowPrefixTree, PathsAndNodeItemLists) {
 
 class BuildRowPrefixTreeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path_ = ::testing::TempDir() + std::to_string(getpid()) + "_row_prefix_tree_test.txt";
-    }
+    void SetUp() override { path_ = scratchPath("row_prefix_tree_test.txt"); }
     void TearDown() override { std::remove(path_.c_str()); }
 
     void load(const char* text, int32_t support, int32_t pTrans, int32_t nTrans) {
-        FILE* f = std::fopen(path_.c_str(), "w");
-        std::fputs(text, f);
-        std::fclose(f);
-        ruleRun = RuleRunContext{};
-        ruleRun.datafile = path_.c_str();
-        ruleRun.classlabel = 1;
-        ruleRun.support = support;
-        ruleRun.pTrans = pTrans;
-        ruleRun.nTrans = nTrans;
-        ruleRun.totalRows = pTrans + nTrans;
-        ruleRun.numItems = 10;
-        ruleRun.kValue = 1;
-        allocTopKLists();
-        header_ = newRowHeaderTable(ruleRun.totalRows);
-        tree_ = buildRowPrefixTree(header_);
+        writeTextFile(path_, text);
+        run = newRunContext(
+            TopKArguments{path_.c_str(), 1, support, pTrans, nTrans, 10, 1, "rules.txt"});
+        allocTopKLists(run);
+        header_ = newRowHeaderTable(run.totalRows, run.totalRows);
+        tree_ = buildRowPrefixTree(run, header_);
     }
 
     void release() {
         freeRowPrefixTree(tree_);
         freeRowHeaderTable(header_);
-        releaseRunTables();
+        releaseRunTables(run);
     }
 
     std::string path_;
+    RunContext run{};
     RowHeaderTable* header_ = nullptr;
     RowPrefixTree* tree_ = nullptr;
 };
 
 TEST_F(BuildRowPrefixTreeTest, ClassifiesNumbersAndBuildsTheTree) {
-    load("@data\n"
-         "1 2 3 4 5 1\n"        // kept positive, 5 frequent items
-         "1 2 1\n"              // kept positive, 2
-         "3 4 6 1\n"            // kept positive, 3
-         "1 2 3 4 5 6 2\n"      // set aside, negative
-         "6 1\n"                // dropped: one frequent item
-         "7 2\n"                // kept negative without frequent items (7 is not frequent)
-         "1 2 3 4 5 6 1\n",     // set aside, positive
-         1, 5, 2);
+    load(
+        "@data\n"
+        "1 2 3 4 5 1\n"     // kept positive, 5 frequent items
+        "1 2 1\n"           // kept positive, 2
+        "3 4 6 1\n"         // kept positive, 3
+        "1 2 3 4 5 6 2\n"   // set aside, negative
+        "6 1\n"             // dropped: one frequent item
+        "7 2\n"             // kept negative without frequent items (7 is not frequent)
+        "1 2 3 4 5 6 1\n",  // set aside, positive
+        1, 5, 2);
     ASSERT_NE(tree_, nullptr);
-    EXPECT_EQ(ruleRun.frequentItemCount, 6);
-    EXPECT_EQ(ruleRun.posCount, 3);
-    EXPECT_EQ(ruleRun.negCount, 1);
-    ASSERT_EQ(ruleRun.setAsideCount, 2);
-    EXPECT_EQ(ruleRun.setAsideRows[0], 3);
-    EXPECT_EQ(ruleRun.setAsideRows[1], 6);
+    EXPECT_EQ(run.frequentItemCount, 6);
+    EXPECT_EQ(run.posCount, 3);
+    EXPECT_EQ(run.negCount, 1);
+    ASSERT_EQ(run.setAsideCount, 2);
+    EXPECT_EQ(run.setAsideRows[0], 3);
+    EXPECT_EQ(run.setAsideRows[1], 6);
     EXPECT_EQ(header_->posSupport, 1);
     EXPECT_EQ(header_->negSupport, 1);
     EXPECT_EQ(header_->entryCount, 4);
@@ -155,7 +148,7 @@ TEST_F(BuildRowPrefixTreeTest, ClassifiesNumbersAndBuildsTheTree) {
         EXPECT_EQ(header_->entries[p].rowId, rowIds[p]);
         EXPECT_EQ(header_->entries[p].itemCount, counts[p]);
         EXPECT_EQ(header_->positionOfRow[rowIds[p]], p);
-        EXPECT_EQ(ruleRun.rowLineIndex[rowIds[p]], lines[p]);
+        EXPECT_EQ(run.rowLineIndex[rowIds[p]], lines[p]);
         EXPECT_EQ(header_->entries[p].nodeChain, tree_->roots[p]);
     }
     EXPECT_EQ(header_->positionOfRow[3], -1);
@@ -166,8 +159,8 @@ TEST_F(BuildRowPrefixTreeTest, ClassifiesNumbersAndBuildsTheTree) {
 TEST_F(BuildRowPrefixTreeTest, WithoutFrequentItemsEveryRowIsSetAside) {
     load("@data\n1 2 1\n3 2\n2 1\n", 5, 2, 1);
     ASSERT_NE(tree_, nullptr);
-    EXPECT_EQ(ruleRun.frequentItemCount, 0);
-    EXPECT_EQ(ruleRun.setAsideCount, 3);
+    EXPECT_EQ(run.frequentItemCount, 0);
+    EXPECT_EQ(run.setAsideCount, 3);
     EXPECT_EQ(header_->posSupport, 2);
     EXPECT_EQ(header_->negSupport, 1);
     EXPECT_EQ(header_->entryCount, 0);
@@ -183,3 +176,4 @@ TEST_F(BuildRowPrefixTreeTest, BadFileGivesNoTree) {
 }
 
 }  // namespace
+}  // namespace rule_groups

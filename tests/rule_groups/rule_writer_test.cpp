@@ -5,18 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "rule_groups/memory.h"
+#include "tests/rule_groups/test_files.h"
+
+namespace rule_groups {
 namespace {
 
-std::string readBack(FILE* file) {
-    std::string text;
-    std::rewind(file);
-    for (int c = std::getc(file); c != EOF; c = std::getc(file)) text += static_cast<char>(c);
-    std::fclose(file);
-    return text;
-}
-
 struct Slot {
-    int32_t group;              // -1: never filled
+    int32_t group;  // -1: never filled
     double conf;
     int32_t support;
 };
@@ -29,50 +25,50 @@ struct Entry {
 struct WriterCase {
     const char* name;
     int32_t kValue;
-    std::vector<std::vector<Slot>> lists;   // one per positive row
-    std::vector<Entry> entries;             // store entries 0, 1, ... as stored
+    std::vector<std::vector<Slot>> lists;  // one per positive row
+    std::vector<Entry> entries;            // store entries 0, 1, ... as stored
     std::string status, rules;
 };
 
 // Two positive rows at data rows 4 and 1, set-aside rows 0 and 3 in file order.
 void writeAndCheck(const WriterCase& c) {
-    ruleRun = RuleRunContext{};
-    ruleRun.classlabel = 1;
-    ruleRun.kValue = c.kValue;
-    ruleRun.posCount = ruleRun.pTrans = static_cast<int32_t>(c.lists.size());
-    ruleRun.nTrans = 3;
-    ruleRun.totalRows = ruleRun.pTrans + ruleRun.nTrans;
-    ruleRun.frequentItemCount = 4;
-    allocTopKLists();
-    allocRuleGroupStore();
+    RunContext run{};
+    run.classlabel = 1;
+    run.kValue = c.kValue;
+    run.posCount = run.pTrans = static_cast<int32_t>(c.lists.size());
+    run.nTrans = 3;
+    run.totalRows = run.pTrans + run.nTrans;
+    run.frequentItemCount = 4;
+    allocTopKLists(run);
+    allocRuleGroupStore(run);
     int32_t rowLineIndex[5] = {4, 1, 2, 5, 6};
     int32_t setAsideRows[2] = {0, 3};
-    ruleRun.rowLineIndex = rowLineIndex;
-    ruleRun.setAsideRows = setAsideRows;
-    ruleRun.setAsideCount = 2;
+    run.rowLineIndex = rowLineIndex;
+    run.setAsideRows = setAsideRows;
+    run.setAsideCount = 2;
     for (size_t r = 0; r < c.lists.size(); ++r) {
         for (int32_t s = 0; s < c.kValue; ++s) {
             const Slot& slot = c.lists[r][s];
             if (slot.group == -1) continue;
-            ruleRun.topkGroup[r][s] = slot.group;
-            ruleRun.topkConf[r][s] = slot.conf;
-            ruleRun.topkSupport[r][s] = slot.support;
+            run.topkGroup[r][s] = slot.group;
+            run.topkConf[r][s] = slot.conf;
+            run.topkSupport[r][s] = slot.support;
         }
     }
     for (const Entry& e : c.entries) {
-        int32_t g = ruleRun.groupCount++;
-        for (size_t i = 0; i < e.items.size(); ++i) ruleRun.groupItems[g][i] = e.items[i];
-        ruleRun.groupItemCount[g] = static_cast<int32_t>(e.items.size());
-        for (int32_t r : e.rows) ruleRun.groupRows[g][r] = 1;
+        int32_t g = run.groupCount++;
+        for (size_t i = 0; i < e.items.size(); ++i) run.groupItems[g][i] = e.items[i];
+        run.groupItemCount[g] = static_cast<int32_t>(e.items.size());
+        for (int32_t r : e.rows) run.groupRows[g][r] = 1;
     }
-    ruleRun.statusOut = std::tmpfile();
-    ruleRun.ruleOut = std::tmpfile();
-    writeRuleGroups();
-    EXPECT_EQ(readBack(ruleRun.statusOut), c.status) << c.name;
-    EXPECT_EQ(readBack(ruleRun.ruleOut), c.rules) << c.name;
-    ruleRun.rowLineIndex = nullptr;
-    ruleRun.setAsideRows = nullptr;
-    releaseRunTables();
+    run.statusOut = std::tmpfile();
+    run.ruleOut = std::tmpfile();
+    writeRuleGroups(run);
+    EXPECT_EQ(readBack(run.statusOut), c.status) << c.name;
+    EXPECT_EQ(readBack(run.ruleOut), c.rules) << c.name;
+    run.rowLineIndex = nullptr;
+    run.setAsideRows = nullptr;
+    releaseRunTables(run);
 }
 
 TEST(WriteRuleGroups, ReducesRenumbersAndWritesBothBlocks) {
@@ -116,22 +112,22 @@ TEST(WriteSingleRule, AllFrequentItemsWithTheSetAsideShare) {
         {{1, 2, 3}, 0, 0, "1 2 3 : 1 0.000000 0\n"},
     };
     for (const Case& c : cases) {
-        ruleRun = RuleRunContext{};
-        ruleRun.classlabel = 1;
-        ruleRun.numItems = 6;
+        RunContext run{};
+        run.classlabel = 1;
+        run.numItems = 6;
         std::vector<int32_t> frequentIndex(6, -1);
         for (size_t i = 0; i < c.frequentItems.size(); ++i) {
             frequentIndex[c.frequentItems[i]] = static_cast<int32_t>(i);
         }
-        ruleRun.frequentIndex = frequentIndex.data();
+        run.frequentIndex = frequentIndex.data();
         RowHeaderTable header = {};
         header.posSupport = c.posSupport;
         header.negSupport = c.negSupport;
-        ruleRun.ruleOut = std::tmpfile();
-        writeSingleRule(&header);
-        EXPECT_EQ(readBack(ruleRun.ruleOut), c.line);
+        run.ruleOut = std::tmpfile();
+        writeSingleRule(run, &header);
+        EXPECT_EQ(readBack(run.ruleOut), c.line);
     }
-    ruleRun = RuleRunContext{};
 }
 
 }  // namespace
+}  // namespace rule_groups

@@ -7,7 +7,9 @@
 #include <ostream>
 #include <vector>
 
-#include "rule_groups/run_context.h"
+#include "rule_groups/memory.h"
+
+namespace rule_groups {
 
 // One top-k slot, as the tests compare them.
 struct Slot {
@@ -23,103 +25,72 @@ inline std::ostream& operator<<(std::ostream& out, const Slot& s) {
 }
 constexpr Slot emptySlot{0.0, 0, 0};
 
-// Installs a run context with kept positive rows 0 .. posCount - 1 and kept negative rows
-// from pTrans on (pTrans defaults to posCount: no positive row set aside or dropped), empty
-// top-k lists, and a zeroed rule group store at full capacity.
+// A run context with kept positive rows 0 .. posCount - 1 and kept negative rows from
+// pTrans on (pTrans defaults to posCount: no positive row set aside or dropped), empty top-k
+// lists and an empty rule group store at full capacity, made and released as a run makes them.
 class SearchContext {
 public:
     SearchContext(int32_t posCount, int32_t negCount, int32_t kValue, int32_t support = 1,
                   int32_t pTrans = -1) {
-        const int32_t frequentItemCount = 8;
-        std::memset(&ruleRun, 0, sizeof ruleRun);
-        ruleRun.posCount = posCount;
-        ruleRun.pTrans = pTrans < 0 ? posCount : pTrans;
-        ruleRun.negCount = ruleRun.nTrans = negCount;
-        ruleRun.totalRows = ruleRun.pTrans + negCount;
-        ruleRun.kValue = kValue;
-        ruleRun.support = support;
-        ruleRun.frequentItemCount = frequentItemCount;
-        tally_.assign(ruleRun.totalRows, 0);
-        ruleRun.rowTally = tally_.data();
-        conf_.assign(posCount, std::vector<double>(kValue, 0.0));
-        support_.assign(posCount, std::vector<int32_t>(kValue, 0));
-        group_.assign(posCount, std::vector<int32_t>(kValue, 0));
-        for (int32_t r = 0; r < posCount; ++r) {
-            confRows_.push_back(conf_[r].data());
-            supportRows_.push_back(support_[r].data());
-            groupRows_.push_back(group_[r].data());
-        }
-        ruleRun.topkConf = confRows_.data();
-        ruleRun.topkSupport = supportRows_.data();
-        ruleRun.topkGroup = groupRows_.data();
-        int32_t capacity = groupStoreCapacity();
-        items_.assign(capacity, std::vector<int32_t>(frequentItemCount, 0));
-        rows_.assign(capacity, std::vector<uint8_t>(ruleRun.totalRows, 0));
-        itemCount_.assign(capacity, 0);
-        for (int32_t g = 0; g < capacity; ++g) {
-            itemPtrs_.push_back(items_[g].data());
-            rowPtrs_.push_back(rows_[g].data());
-        }
-        ruleRun.groupItems = itemPtrs_.data();
-        ruleRun.groupRows = rowPtrs_.data();
-        ruleRun.groupItemCount = itemCount_.data();
+        TopKArguments args{};
+        args.pTrans = pTrans < 0 ? posCount : pTrans;
+        args.nTrans = negCount;
+        args.kValue = kValue;
+        args.support = support;
+        run = newRunContext(args);
+        run.posCount = posCount;
+        run.negCount = negCount;
+        run.frequentItemCount = 8;
+        allocTopKLists(run);
+        allocRuleGroupStore(run);
     }
-    ~SearchContext() { std::memset(&ruleRun, 0, sizeof ruleRun); }
+    ~SearchContext() { releaseRunTables(run); }
     SearchContext(const SearchContext&) = delete;
     SearchContext& operator=(const SearchContext&) = delete;
 
     // Fills a row's slots from the best one on; the others stay empty.
     void setList(int32_t row, const std::vector<Slot>& slots) {
         for (size_t s = 0; s < slots.size(); ++s) {
-            ruleRun.topkConf[row][s] = slots[s].conf;
-            ruleRun.topkSupport[row][s] = slots[s].support;
-            ruleRun.topkGroup[row][s] = slots[s].group;
+            run.topkConf[row][s] = slots[s].conf;
+            run.topkSupport[row][s] = slots[s].support;
+            run.topkGroup[row][s] = slots[s].group;
         }
     }
     std::vector<Slot> list(int32_t row) const {
         std::vector<Slot> slots;
-        for (int32_t s = 0; s < ruleRun.kValue; ++s) {
-            slots.push_back(Slot{ruleRun.topkConf[row][s], ruleRun.topkSupport[row][s],
-                                 ruleRun.topkGroup[row][s]});
+        for (int32_t s = 0; s < run.kValue; ++s) {
+            slots.push_back(
+                Slot{run.topkConf[row][s], run.topkSupport[row][s], run.topkGroup[row][s]});
         }
         return slots;
     }
     // Writes a store entry as if it had been stored, and counts it as in use.
     void setGroup(int32_t group, const std::vector<int32_t>& items) {
-        std::copy(items.begin(), items.end(), ruleRun.groupItems[group]);
-        ruleRun.groupItemCount[group] = static_cast<int32_t>(items.size());
-        if (group >= ruleRun.groupCount) ruleRun.groupCount = group + 1;
+        std::copy(items.begin(), items.end(), run.groupItems[group]);
+        run.groupItemCount[group] = static_cast<int32_t>(items.size());
+        if (group >= run.groupCount) run.groupCount = group + 1;
     }
     std::vector<int32_t> groupItems(int32_t group) const {
-        return std::vector<int32_t>(ruleRun.groupItems[group],
-                                    ruleRun.groupItems[group] + ruleRun.groupItemCount[group]);
+        return std::vector<int32_t>(run.groupItems[group],
+                                    run.groupItems[group] + run.groupItemCount[group]);
     }
     std::vector<int32_t> groupRows(int32_t group) const {
         std::vector<int32_t> rows;
-        for (int32_t r = 0; r < ruleRun.totalRows; ++r) {
-            if (ruleRun.groupRows[group][r]) rows.push_back(r);
+        for (int32_t r = 0; r < run.totalRows; ++r) {
+            if (run.groupRows[group][r]) rows.push_back(r);
         }
         return rows;
     }
 
-private:
-    std::vector<int32_t> tally_;
-    std::vector<std::vector<double>> conf_;
-    std::vector<std::vector<int32_t>> support_, group_;
-    std::vector<double*> confRows_;
-    std::vector<int32_t*> supportRows_, groupRows_;
-    std::vector<std::vector<int32_t>> items_;
-    std::vector<std::vector<uint8_t>> rows_;
-    std::vector<int32_t> itemCount_;
-    std::vector<int32_t*> itemPtrs_;
-    std::vector<uint8_t*> rowPtrs_;
+    RunContext run;
 };
 
 // Tree nodes made by hand; a child is appended after its earlier siblings, so children
 // must be added in ascending row order.
 class NodePool {
 public:
-    RowTreeNode* add(int32_t row, const std::vector<int32_t>& items, RowTreeNode* parent = nullptr) {
+    RowTreeNode* add(int32_t row, const std::vector<int32_t>& items,
+                     RowTreeNode* parent = nullptr) {
         itemStore_.push_back(items);
         RowTreeNode node{};
         node.rowId = static_cast<int16_t>(row);
@@ -146,17 +117,21 @@ private:
 // entries may be asked for when the table is a child filled by the code under test.
 class TableBuffer {
 public:
-    explicit TableBuffer(const std::vector<int32_t>& rows, int32_t posSupport = 0,
-                         int32_t negSupport = 0, size_t capacity = 0)
-        : entries_(std::max(rows.size(), capacity)), positionOfRow_(ruleRun.totalRows, -1) {
+    TableBuffer(const RunContext& run, const std::vector<int32_t>& rows, int32_t posSupport = 0,
+                int32_t negSupport = 0, size_t capacity = 0)
+        : entries_(std::max(rows.size(), capacity)), positionOfRow_(run.totalRows, -1) {
         int32_t positives = 0;
         for (size_t p = 0; p < rows.size(); ++p) {
             entries_[p] = RowHeaderEntry{rows[p], 0, nullptr};
             positionOfRow_[rows[p]] = static_cast<int32_t>(p);
-            if (rows[p] < ruleRun.posCount) ++positives;
+            if (isPositiveRow(run, rows[p])) ++positives;
         }
-        table = RowHeaderTable{static_cast<int32_t>(rows.size()), entries_.data(),
-                               positionOfRow_.data(), posSupport, negSupport, positives};
+        table = RowHeaderTable{static_cast<int32_t>(rows.size()),
+                               entries_.data(),
+                               positionOfRow_.data(),
+                               posSupport,
+                               negSupport,
+                               positives};
     }
     TableBuffer(const TableBuffer&) = delete;
     TableBuffer& operator=(const TableBuffer&) = delete;
@@ -185,3 +160,5 @@ private:
     std::vector<RowHeaderEntry> entries_;
     std::vector<int32_t> positionOfRow_;
 };
+
+}  // namespace rule_groups

@@ -4,6 +4,7 @@
 
 #include "tests/rule_groups/search_fixture.h"
 
+namespace rule_groups {
 namespace {
 
 // Store entries used by the list cases: odd numbers hold two items, even ones a single item
@@ -17,40 +18,64 @@ void fillStore(SearchContext& ctx) {
 }
 
 // Stores a group of items 4 9 17, carried by a chain of two nodes, for the covered rows.
-void storeGroup(const std::vector<int32_t>& covered, double f, int32_t b, LowestBar* bar) {
+void storeGroup(RunContext& run, const std::vector<int32_t>& covered, double conf, int32_t support,
+                LowestBar* bar) {
     NodePool pool;
     RowTreeNode* head = pool.add(0, {4, 9});
     RowTreeNode* tail = pool.add(0, {17});
-    TableBuffer buf({0});
+    TableBuffer buf(run, {0});
     buf.setChain(0, 3, {head, tail});
-    std::vector<int32_t> coveredRows(ruleRun.totalRows, 0);
+    std::vector<int32_t> coveredRows(run.totalRows, 0);
     for (int32_t r : covered) coveredRows[r] = 1;
-    storeRuleGroup(0, &buf.table, coveredRows.data(), f, b, bar);
+    storeRuleGroup(run, 0, &buf.table, coveredRows.data(), conf, support, bar);
 }
 
 struct InsertionCase {
     const char* name;
     int32_t kValue;
     std::vector<Slot> before;
-    double f;
-    int32_t b;
+    double conf;
+    int32_t support;
     std::vector<Slot> after;
 };
 
 TEST(StoreRuleGroup, InsertsAtItsPlaceAndPushesOutTheFirstSingleItemGroup) {
     const InsertionCase cases[] = {
-        {"worked example", 3, {{0.9, 5, 1}, {0.8, 7, 2}}, 0.85, 4,
+        {"worked example",
+         3,
+         {{0.9, 5, 1}, {0.8, 7, 2}},
+         0.85,
+         4,
          {{0.9, 5, 1}, {0.85, 4, 5}, emptySlot}},
-        {"full of multi-item groups", 3, {{0.9, 5, 1}, {0.8, 7, 3}, {0.7, 2, 1}}, 0.85, 4,
+        {"full of multi-item groups",
+         3,
+         {{0.9, 5, 1}, {0.8, 7, 3}, {0.7, 2, 1}},
+         0.85,
+         4,
          {{0.9, 5, 1}, {0.85, 4, 5}, {0.8, 7, 3}}},
-        {"single-item group leaves before a worse multi-item one", 4,
-         {{0.9, 5, 1}, {0.8, 7, 3}, {0.7, 2, 2}, {0.6, 1, 1}}, 0.85, 4,
+        {"single-item group leaves before a worse multi-item one",
+         4,
+         {{0.9, 5, 1}, {0.8, 7, 3}, {0.7, 2, 2}, {0.6, 1, 1}},
+         0.85,
+         4,
          {{0.9, 5, 1}, {0.85, 4, 5}, {0.8, 7, 3}, {0.6, 1, 1}}},
-        {"single-item group before its place stays", 3, {{0.95, 3, 2}, {0.9, 5, 1}, {0.8, 2, 3}},
-         0.85, 4, {{0.95, 3, 2}, {0.9, 5, 1}, {0.85, 4, 5}}},
-        {"equal values: after multi-item, before single-item groups", 3,
-         {{0.8, 4, 1}, {0.8, 4, 2}, {0.5, 1, 3}}, 0.8, 4, {{0.8, 4, 1}, {0.8, 4, 5}, {0.5, 1, 3}}},
-        {"equal to a multi-item bar: not taken", 2, {{0.9, 5, 1}, {0.8, 4, 3}}, 0.8, 4,
+        {"single-item group before its place stays",
+         3,
+         {{0.95, 3, 2}, {0.9, 5, 1}, {0.8, 2, 3}},
+         0.85,
+         4,
+         {{0.95, 3, 2}, {0.9, 5, 1}, {0.85, 4, 5}}},
+        {"equal values: after multi-item, before single-item groups",
+         3,
+         {{0.8, 4, 1}, {0.8, 4, 2}, {0.5, 1, 3}},
+         0.8,
+         4,
+         {{0.8, 4, 1}, {0.8, 4, 5}, {0.5, 1, 3}}},
+        {"equal to a multi-item bar: not taken",
+         2,
+         {{0.9, 5, 1}, {0.8, 4, 3}},
+         0.8,
+         4,
          {{0.9, 5, 1}, {0.8, 4, 3}}},
         {"kValue 1: replaces the slot", 1, {{0.7, 3, 2}}, 0.75, 1, {{0.75, 1, 5}}},
         {"kValue 1: lower support, not taken", 1, {{0.7, 3, 1}}, 0.7, 2, {{0.7, 3, 1}}},
@@ -58,13 +83,14 @@ TEST(StoreRuleGroup, InsertsAtItsPlaceAndPushesOutTheFirstSingleItemGroup) {
     for (const InsertionCase& c : cases) {
         SCOPED_TRACE(c.name);
         SearchContext ctx(6, 0, c.kValue);
+        RunContext& run = ctx.run;
         fillStore(ctx);
         ctx.setList(0, c.before);
-        LowestBar bar{c.f, c.b, 0};
-        storeGroup({0}, c.f, c.b, &bar);
+        LowestBar bar{c.conf, c.support, 0};
+        storeGroup(run, {0}, c.conf, c.support, &bar);
         EXPECT_EQ(ctx.list(0), c.after);
         // Taken or not, the group keeps its entry with its items and rows.
-        EXPECT_EQ(ruleRun.groupCount, 6);
+        EXPECT_EQ(run.groupCount, 6);
         EXPECT_EQ(ctx.groupItems(5), (std::vector<int32_t>{4, 9, 17}));
         EXPECT_EQ(ctx.groupRows(5), std::vector<int32_t>{0});
     }
@@ -73,7 +99,7 @@ TEST(StoreRuleGroup, InsertsAtItsPlaceAndPushesOutTheFirstSingleItemGroup) {
 struct RecordCase {
     const char* name;
     LowestBar before;
-    bool singleBar;     // the row's bar after taking the group is 0.8 / 5, single-item or not
+    bool singleBar;  // the row's bar after taking the group is 0.8 / 5, single-item or not
     LowestBar after;
 };
 
@@ -89,6 +115,7 @@ TEST(StoreRuleGroup, FoldsTheNewBarOfEachTakingRowIntoTheRecord) {
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);
         SearchContext ctx(3, 0, 2);
+        RunContext& run = ctx.run;
         fillStore(ctx);
         // The group beats slot 0; a single-item slot 0 is replaced, a multi-item one moves
         // down, so the bar afterwards is group 4 (single) or group 3 (multi).
@@ -98,7 +125,7 @@ TEST(StoreRuleGroup, FoldsTheNewBarOfEachTakingRowIntoTheRecord) {
             ctx.setList(0, {{0.8, 5, 3}, {0.7, 1, 1}});
         }
         LowestBar bar = c.before;
-        storeGroup({0}, 0.99, 9, &bar);
+        storeGroup(run, {0}, 0.99, 9, &bar);
         EXPECT_EQ(ctx.list(0)[1], (Slot{0.8, 5, c.singleBar ? 4 : 3}));
         EXPECT_EQ(bar.barConf, c.after.barConf);
         EXPECT_EQ(bar.barSupport, c.after.barSupport);
@@ -107,14 +134,15 @@ TEST(StoreRuleGroup, FoldsTheNewBarOfEachTakingRowIntoTheRecord) {
 }
 
 TEST(StoreRuleGroup, CompactsAFullStoreBeforeStoring) {
-    SearchContext ctx(2, 0, 2);  // capacity 5
+    SearchContext ctx(2, 0, 2);
+    RunContext& run = ctx.run;  // capacity 5
     for (int32_t g = 0; g < 5; ++g) ctx.setGroup(g, {10 + g, 20 + g});
-    ctx.setList(0, {{0.9, 4, 3}});                  // slot 1 empty: refers to entry 0
+    ctx.setList(0, {{0.9, 4, 3}});  // slot 1 empty: refers to entry 0
     ctx.setList(1, {{0.9, 4, 3}, {0.7, 2, 1}});
     LowestBar bar{0.8, 3, 0};
-    storeGroup({1}, 0.8, 3, &bar);
+    storeGroup(run, {1}, 0.8, 3, &bar);
     // Entries 0, 1 and 3 are kept and renumbered 0, 1, 2; the new group takes number 3.
-    EXPECT_EQ(ruleRun.groupCount, 4);
+    EXPECT_EQ(run.groupCount, 4);
     EXPECT_EQ(ctx.list(0), (std::vector<Slot>{{0.9, 4, 2}, emptySlot}));
     EXPECT_EQ(ctx.list(1), (std::vector<Slot>{{0.9, 4, 2}, {0.8, 3, 3}}));
     EXPECT_EQ(ctx.groupItems(0), (std::vector<int32_t>{10, 20}));
@@ -126,8 +154,8 @@ TEST(StoreRuleGroup, CompactsAFullStoreBeforeStoring) {
 
 struct RaiseCase {
     const char* name;
-    double row1Bar;     // the other rows' bars: 1.0 with supports 7 and 9
-    double f;
+    double row1Bar;  // the other rows' bars: 1.0 with supports 7 and 9
+    double conf;
     int32_t support;
     int32_t expected;
 };
@@ -142,13 +170,15 @@ TEST(StoreRuleGroup, RaisesTheSupportWhenEveryListIsFullOfConfidenceOne) {
     for (const RaiseCase& c : cases) {
         SCOPED_TRACE(c.name);
         SearchContext ctx(3, 0, 1, c.support, 10);
+        RunContext& run = ctx.run;
         ctx.setGroup(1, {1, 2});
         ctx.setList(0, {{1.0, 2, 1}});
         ctx.setList(1, {{c.row1Bar, 7, 1}});
         ctx.setList(2, {{1.0, 9, 1}});
-        LowestBar bar{c.f, 5, 0};
-        storeGroup({0}, c.f, 5, &bar);  // row 0 takes it when f is 1.0; rows 1 and 2 are not covered
-        EXPECT_EQ(ruleRun.support, c.expected);
+        LowestBar bar{c.conf, 5, 0};
+        // Row 0 takes the group when its confidence is 1.0; rows 1 and 2 are not covered.
+        storeGroup(run, {0}, c.conf, 5, &bar);
+        EXPECT_EQ(run.support, c.expected);
     }
 }
 
@@ -172,23 +202,26 @@ TEST(EarlierRowHoldsAll, CountsUncoveredAncestorsOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SearchContext ctx(3, 0, 1);
+        RunContext& run = ctx.run;
         NodePool pool;
         RowTreeNode* top = pool.add(0, {1, 2, 3});
         RowTreeNode* mid = pool.add(1, {1, 2}, top);
         RowTreeNode* deep = pool.add(2, {1, 2}, mid);
         RowTreeNode* near = pool.add(2, {3}, top);
         deep->nodeLink = c.fullChain ? near : nullptr;
-        EXPECT_EQ(earlierRowHoldsAll(deep, c.itemCount, c.coveredValues.data()), c.expected);
+        EXPECT_EQ(earlierRowHoldsAll(run, deep, c.itemCount, c.coveredValues.data()), c.expected);
     }
 }
 
 TEST(EarlierRowHoldsAll, FalseForAChainOfTopLevelNodes) {
     SearchContext ctx(3, 0, 1);
+    RunContext& run = ctx.run;
     NodePool pool;
     RowTreeNode* first = pool.add(2, {1});
     first->nodeLink = pool.add(2, {2, 3});
     std::vector<int32_t> covered(3, 0);
-    EXPECT_FALSE(earlierRowHoldsAll(first, 3, covered.data()));
+    EXPECT_FALSE(earlierRowHoldsAll(run, first, 3, covered.data()));
 }
 
 }  // namespace
+}  // namespace rule_groups

@@ -6,33 +6,35 @@
 #include <string>
 #include <vector>
 
+#include "rule_groups/memory.h"
+
+namespace rule_groups {
 namespace {
 
 struct SeedItem {
     int32_t item, pos, neg;
-    std::vector<int16_t> rows;      // ascending row ids; ids from posCount on are negative
+    std::vector<int16_t> rows;  // ascending row ids; ids from posCount on are negative
 };
 
 struct SeedCase {
     const char* name;
     int32_t posCount, kValue;
-    std::vector<SeedItem> items;    // ascending item value
-    std::string slots;              // per row: group@conf/support per slot, "-" when empty
-    std::string groups;             // per group: item:rows
+    std::vector<SeedItem> items;  // ascending item value
+    std::string slots;            // per row: group@conf/support per slot, "-" when empty
+    std::string groups;           // per group: item:rows
 };
 
-std::string describeSlots() {
+std::string describeSlots(const RunContext& run) {
     std::string text;
     char cell[64];
-    for (int32_t r = 0; r < ruleRun.posCount; ++r) {
+    for (int32_t r = 0; r < run.posCount; ++r) {
         if (r > 0) text += " / ";
-        for (int32_t s = 0; s < ruleRun.kValue; ++s) {
-            if (ruleRun.topkConf[r][s] == 0.0) {
+        for (int32_t s = 0; s < run.kValue; ++s) {
+            if (run.topkConf[r][s] == 0.0) {
                 std::snprintf(cell, sizeof cell, "%s-", s > 0 ? " " : "");
             } else {
                 std::snprintf(cell, sizeof cell, "%s%d@%g/%d", s > 0 ? " " : "",
-                              ruleRun.topkGroup[r][s], ruleRun.topkConf[r][s],
-                              ruleRun.topkSupport[r][s]);
+                              run.topkGroup[r][s], run.topkConf[r][s], run.topkSupport[r][s]);
             }
             text += cell;
         }
@@ -40,13 +42,13 @@ std::string describeSlots() {
     return text;
 }
 
-std::string describeGroups() {
+std::string describeGroups(const RunContext& run) {
     std::string text;
-    for (int32_t g = 0; g < ruleRun.groupCount; ++g) {
-        EXPECT_EQ(ruleRun.groupItemCount[g], 1);
-        text += (g > 0 ? " " : "") + std::to_string(ruleRun.groupItems[g][0]) + ":";
-        for (int32_t r = 0; r < ruleRun.totalRows; ++r) {
-            if (ruleRun.groupRows[g][r] != 0) text += std::to_string(r);
+    for (int32_t g = 0; g < run.groupCount; ++g) {
+        EXPECT_EQ(run.groupItemCount[g], 1);
+        text += (g > 0 ? " " : "") + std::to_string(run.groupItems[g][0]) + ":";
+        for (int32_t r = 0; r < run.totalRows; ++r) {
+            if (run.groupRows[g][r] != 0) text += std::to_string(r);
         }
     }
     return text;
@@ -56,11 +58,11 @@ std::string describeGroups() {
 void seedAndCheck(const SeedCase& c) {
     int32_t numItems = 10;
     int32_t n = static_cast<int32_t>(c.items.size());
-    ruleRun = RuleRunContext{};
-    ruleRun.posCount = ruleRun.pTrans = c.posCount;
-    ruleRun.totalRows = c.posCount + 2;
-    ruleRun.kValue = c.kValue;
-    ruleRun.frequentItemCount = n;
+    RunContext run{};
+    run.posCount = run.pTrans = c.posCount;
+    run.totalRows = c.posCount + 2;
+    run.kValue = c.kValue;
+    run.frequentItemCount = n;
     std::vector<int32_t> pos(numItems), neg(numItems), frequentIndex(numItems, -1), order;
     std::vector<int16_t*> rowList;
     std::vector<int16_t> rowListLength;
@@ -74,37 +76,41 @@ void seedAndCheck(const SeedCase& c) {
         rowListLength.push_back(static_cast<int16_t>(i.rows.size()));
     }
     orderItemsByConfidence(order.data(), n, pos.data(), neg.data());
-    ruleRun.frequentIndex = frequentIndex.data();
+    run.frequentIndex = frequentIndex.data();
     ItemStatistics stats = {pos.data(), neg.data(), nullptr, order.data(), 0, 0};
     TransposedTable table = {rowList.data(), rowListLength.data()};
-    allocTopKLists();
-    allocRuleGroupStore();
-    seedTopKLists(stats, table);
-    EXPECT_EQ(describeSlots(), c.slots) << c.name;
-    EXPECT_EQ(describeGroups(), c.groups) << c.name;
-    ruleRun.frequentIndex = nullptr;
-    releaseRunTables();
+    allocTopKLists(run);
+    allocRuleGroupStore(run);
+    seedTopKLists(run, stats, table);
+    EXPECT_EQ(describeSlots(run), c.slots) << c.name;
+    EXPECT_EQ(describeGroups(run), c.groups) << c.name;
+    run.frequentIndex = nullptr;
+    releaseRunTables(run);
 }
 
 TEST(SeedTopKLists, FillsListsFromTheBestItemsDown) {
     const std::vector<SeedCase> cases = {
         {"best two of three, the third still lists the row",
-         2, 2,
+         2,
+         2,
          {{4, 7, 3, {0, 1}}, {6, 8, 2, {0}}, {8, 9, 1, {0}}},
          "0@0.9/9 1@0.8/8 / 2@0.7/7 -",
          "8:0 6:0 4:01"},
         {"an item no kept positive row holds takes no number",
-         1, 1,
+         1,
+         1,
          {{1, 5, 0, {1}}, {3, 4, 1, {0}}},
          "0@0.8/4",
          "3:0"},
         {"of two items with equal counts only the first in order is seeded",
-         2, 1,
+         2,
+         1,
          {{2, 6, 1, {0}}, {3, 6, 1, {1}}, {5, 3, 1, {0, 1}}},
          "1@0.75/3 / 0@0.857143/6",
          "3:1 5:01"},
         {"seeding ends once every slot is full",
-         3, 1,
+         3,
+         1,
          {{1, 8, 2, {0}}, {2, 9, 1, {0, 1, 2}}, {7, 9, 0, {2}}},
          "1@0.9/9 / 1@0.9/9 / 0@1/9",
          "7:2 2:012"},
@@ -114,3 +120,4 @@ TEST(SeedTopKLists, FillsListsFromTheBestItemsDown) {
 }
 
 }  // namespace
+}  // namespace rule_groups

@@ -1,0 +1,14 @@
+// The error line that rejected the last call. It outlives the call, so that a host can ask
+// for it afterwards; everything else a call works on lives in its run context.
+#pragma once
+
+namespace rule_groups {
+
+// Prints an "Error: ..." line and keeps it as the reason the running call was rejected.
+void printRuleError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The error line that rejected the last call, or an empty text when that call ran.
+const char* lastRuleCallError();
+// Forgets the last call's error line as a new call starts.
+void clearRuleCallError();
+
+}  // namespace rule_groups

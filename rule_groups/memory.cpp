@@ -1,0 +1,90 @@
+#include "rule_groups/memory.h"
+
+#include <cstdio>
+
+namespace rule_groups {
+
+namespace {
+
+// Without memory the run cannot go on, nor unwind in a useful way: the process ends.
+// An empty table still gets its own block, so a null pointer always means "not made".
+void* checkedBlock(void* block, size_t bytes) {
+    if (block == nullptr) {
+        std::printf("Error: cannot allocate memory with size %zu!\n", bytes);
+        std::exit(-1);
+    }
+    return block;
+}
+
+}  // namespace
+
+void* allocOrExit(size_t bytes) { return checkedBlock(std::malloc(bytes == 0 ? 1 : bytes), bytes); }
+
+void* zeroAllocOrExit(size_t bytes) {
+    return checkedBlock(std::calloc(bytes == 0 ? 1 : bytes, 1), bytes);
+}
+
+RunContext newRunContext(const TopKArguments& args) {
+    RunContext run{};
+    static_cast<TopKArguments&>(run) = args;
+    run.totalRows = args.pTrans + args.nTrans;
+    return run;
+}
+
+void allocTopKLists(RunContext& run) {
+    run.rowTally = allocArray<int32_t>(run.totalRows);
+    run.topkConf = allocRows<double>(run.pTrans, run.kValue);
+    run.topkSupport = allocRows<int32_t>(run.pTrans, run.kValue);
+}
+
+void freeTopKLists(RunContext& run) {
+    freeTable(run.rowTally);
+    freeRows(run.topkConf, run.pTrans);
+    freeRows(run.topkSupport, run.pTrans);
+}
+
+void allocRuleGroupStore(RunContext& run) {
+    int32_t capacity = groupStoreCapacity(run);
+    run.groupItems = allocRows<int32_t>(capacity, run.frequentItemCount);
+    run.groupItemCount = zeroArray<int32_t>(capacity);
+    run.groupRows = allocRows<uint8_t>(capacity, run.totalRows);
+    run.groupCount = 0;
+    run.topkGroup = allocRows<int32_t>(run.posCount, run.kValue);
+}
+
+void freeRuleGroupStore(RunContext& run) {
+    int32_t capacity = groupStoreCapacity(run);
+    freeRows(run.groupItems, capacity);
+    freeRows(run.groupRows, capacity);
+    freeTable(run.groupItemCount);
+    freeRows(run.topkGroup, run.posCount);
+}
+
+void releaseRunTables(RunContext& run) {
+    freeRuleGroupStore(run);
+    freeTopKLists(run);
+    freeTable(run.frequentIndex);
+    freeTable(run.rowLineIndex);
+    freeTable(run.setAsideRows);
+}
+
+RowHeaderTable* newRowHeaderTable(int32_t capacity, int32_t totalRows) {
+    auto* table = allocArray<RowHeaderTable>(1);
+    table->entryCount = capacity;
+    table->entries = zeroArray<RowHeaderEntry>(capacity);
+    table->positionOfRow = allocArray<int32_t>(totalRows);
+    for (int32_t r = 0; r < totalRows; ++r) table->positionOfRow[r] = -1;
+    table->posSupport = 0;
+    table->negSupport = 0;
+    table->posEntryCount = 0;
+    return table;
+}
+
+void freeRowHeaderTable(RowHeaderTable* table) {
+    if (table == nullptr) return;
+    std::free(table->positionOfRow);
+    std::free(table->entries);
+    std::free(table);
+}
+
+}  // namespace rule_groups

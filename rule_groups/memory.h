@@ -1,0 +1,65 @@
+// Allocation for a run: blocks that end the process when memory runs out, and the run
+// context's tables, made and released as a whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+
+#include "rule_groups/tables.h"
+
+namespace rule_groups {
+
+// Allocation that ends the process with the subsystem's message when memory runs out.
+void* allocOrExit(size_t bytes);
+void* zeroAllocOrExit(size_t bytes);
+
+template <typename T>
+T* allocArray(size_t count) {
+    return static_cast<T*>(allocOrExit(sizeof(T) * count));
+}
+template <typename T>
+T* zeroArray(size_t count) {
+    return static_cast<T*>(zeroAllocOrExit(sizeof(T) * count));
+}
+
+// A table of rows zeroed rows, each of columns entries.
+template <typename T>
+T** allocRows(int32_t rows, int32_t columns) {
+    T** table = allocArray<T*>(rows);
+    for (int32_t r = 0; r < rows; ++r) table[r] = zeroArray<T>(columns);
+    return table;
+}
+
+template <typename T>
+void freeRows(T**& table, int32_t rows) {
+    if (table == nullptr) return;
+    for (int32_t r = 0; r < rows; ++r) std::free(table[r]);
+    std::free(table);
+    table = nullptr;
+}
+
+template <typename T>
+void freeTable(T*& table) {
+    std::free(table);
+    table = nullptr;
+}
+
+// A context for the arguments with every count at 0 and no table made yet, so that a call
+// stopping early releases exactly what it made.
+RunContext newRunContext(const TopKArguments& args);
+
+void allocTopKLists(RunContext& run);
+void freeTopKLists(RunContext& run);
+// The rule group store at its full capacity and the group slots of the top-k lists; both
+// need posCount, so the loader creates them once the rows are numbered. Entries that are
+// never written read as no items, item count 0 and no rows.
+void allocRuleGroupStore(RunContext& run);
+void freeRuleGroupStore(RunContext& run);
+
+// Releases every table of the run context that is still held and forgets it.
+void releaseRunTables(RunContext& run);
+
+RowHeaderTable* newRowHeaderTable(int32_t capacity, int32_t totalRows);
+void freeRowHeaderTable(RowHeaderTable* table);
+
+}  // namespace rule_groups

@@ -1,0 +1,17 @@
+// One call of the rule group miner without the JNI boundary: argument checks, the run over
+// a context of its own, the output files, the timing and the release of every table.
+#pragma once
+
+#include "rule_groups/tables.h"
+
+namespace rule_groups {
+
+// Checks the arguments of a call against what the run can handle; prints one "Error: ..."
+// line and answers false for the first one that breaks the contract.
+bool checkRunArguments(const TopKArguments& args);
+
+// One run over the arguments; answers false, after printing why, when they or the input
+// were rejected. Nothing the run made is left behind either way.
+bool runTopKMining(const TopKArguments& args);
+
+}  // namespace rule_groups

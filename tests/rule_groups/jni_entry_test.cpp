@@ -1,0 +1,95 @@
+#include "rule_groups/jni_entry.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "drivers/minimal_jni.h"
+#include "rule_groups/call_error.h"
+#include "tests/rule_groups/test_files.h"
+
+namespace rule_groups {
+namespace {
+
+class EntryTest : public InScratchFolder {
+protected:
+    void SetUp() override {
+        InScratchFolder::SetUp();
+        writeTextFile("data.txt", "@data\n1 2 1\n1 2 3 1\n2 3 2\n9 9 -5 1\n");
+    }
+};
+
+const char* JNICALL failConversion(JNIEnv*, jstring, jboolean*) { return nullptr; }
+
+TEST(ConstructTopKRules, PathStringsThatGiveNoCharactersRunNothing) {
+    MinimalJniEnv working;
+    JNINativeInterface_ failing = *working.env()->functions;
+    failing.GetStringUTFChars = failConversion;
+    JNIEnv failingEnv;
+    failingEnv.functions = &failing;
+    jstring path = MinimalJniEnv::toJString("data.txt");
+    const std::string banner = "\n In C++, constructTopKRules";
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(constructTopKRulesCall(&failingEnv, path, 1, 1, 2, 1, 4, 1, path));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              banner + "\nError: datafile: cannot read the path string\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(constructTopKRulesCall(working.env(), nullptr, 1, 1, 2, 1, 4, 1, path));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              banner + "\nError: datafile: cannot read the path string\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(constructTopKRulesCall(working.env(), path, 1, 1, 2, 1, 4, 1, nullptr));
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.substr(printed.rfind("#kValue")),
+              "#kValue: 1 \n\nError: ruleFile: cannot read the path string\n");
+    EXPECT_STREQ(lastRuleCallError(), "Error: ruleFile: cannot read the path string");
+}
+
+// A host learns why the last call was rejected, and that a later call ran.
+TEST_F(EntryTest, LastCallKeepsItsErrorLineUntilTheNextCall) {
+    MinimalJniEnv jni;
+    jstring rules = MinimalJniEnv::toJString("rules.txt");
+    ::testing::internal::CaptureStdout();
+    constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("missing.txt"), 1, 1, 2, 1, 4, 1,
+                           rules);
+    std::string rejected = lastRuleCallError();
+    constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("data.txt"), 1, 1, 2, 1, 4, 1,
+                           rules);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rejected, "Error: missing.txt: cannot open for reading");
+    EXPECT_STREQ(lastRuleCallError(), "");
+}
+
+// The first call waits inside its run, reading a pipe, while the second one starts.
+TEST_F(EntryTest, CallThatOverlapsARunningOneIsRefused) {
+    ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
+    MinimalJniEnv jni;
+    ::testing::internal::CaptureStdout();
+    bool firstDone = true;
+    std::thread first([&] {
+        firstDone = constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("pipe.txt"), 1, 1, 2,
+                                           1, 4, 1, MinimalJniEnv::toJString("rules.txt"));
+    });
+    while (!ruleCallRunning.load()) std::this_thread::yield();
+    EXPECT_FALSE(constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("data.txt"), 1, 1, 2, 1,
+                                        4, 3, MinimalJniEnv::toJString("rules.txt")));
+    // An empty pipe lets the first call go on to the end of its input.
+    close(open("pipe.txt", O_WRONLY));
+    first.join();
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(firstDone);
+    EXPECT_NE(printed.find("\nError: constructTopKRules: refused while another call is running\n"),
+              std::string::npos);
+    EXPECT_NE(printed.find("Error: pipe.txt: no line beginning with \"@data\"\n"),
+              std::string::npos);
+    EXPECT_STREQ(lastRuleCallError(), "Error: pipe.txt: no line beginning with \"@data\"");
+    EXPECT_FALSE(ruleCallRunning.load());
+    EXPECT_EQ(readTextFile("rules.txt"), "(none)");
+}
+
+}  // namespace
+}  // namespace rule_groups

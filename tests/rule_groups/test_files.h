@@ -1,0 +1,65 @@
+// Files for the unit tests: data files written from a text, output files read back.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace rule_groups {
+
+// A path in the test temporary folder that no other test process uses.
+inline std::string scratchPath(const std::string& name) {
+    return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
+
+inline void writeTextFile(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+// The whole file, or "(none)" when it cannot be opened.
+inline std::string readTextFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return "(none)";
+    std::string text;
+    for (int c = std::getc(f); c != EOF; c = std::getc(f)) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+}
+
+// Everything written to an output file opened for the test, which it then closes.
+inline std::string readBack(FILE* file) {
+    std::string text;
+    std::rewind(file);
+    for (int c = std::getc(file); c != EOF; c = std::getc(file)) text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+}
+
+// Runs each test in a fresh folder of its own, since a run writes "status.tmp" to the
+// working directory.
+class InScratchFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = scratchPath("folder.XXXXXX");
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        folder_ = pattern;
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        home_ = here;
+        ASSERT_EQ(chdir(folder_.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(home_.c_str()), 0);
+        std::system(("rm -rf " + folder_).c_str());
+    }
+
+private:
+    std::string folder_, home_;
+};
+
+}  // namespace rule_groups
