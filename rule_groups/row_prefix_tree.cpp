@@ -162,14 +162,13 @@ void fillRootTable(const RunContext& run, const RowNumbering& rows, RowHeaderTab
     header->posEntryCount = posCount;
 }
 
-void insertItemPaths(const RunContext& run, TransposedTable& table, const RowNumbering& rows,
-                     RowPrefixTree* tree) {
+// Gives the row lists their final row ids, ascending.
+void renumberRowLists(const RunContext& run, TransposedTable& table, const RowNumbering& rows) {
     for (int32_t f = 0; f < run.frequentItemCount; ++f) {
         int16_t* list = table.rowList[f];
         int32_t n = table.rowListLength[f];
         for (int32_t i = 0; i < n; ++i) list[i] = static_cast<int16_t>(rows.rowIdOf[list[i]]);
         sortRowIds(list, 0, n - 1);
-        insertRowPath(list, n, 1, tree);
     }
 }
 
@@ -177,17 +176,6 @@ void insertItemPaths(const RunContext& run, TransposedTable& table, const RowNum
 // deeper nodes down as it goes.
 void linkRootChains(RowHeaderTable* header, RowPrefixTree* tree) {
     for (int32_t p = 0; p < header->entryCount; ++p) header->entries[p].nodeChain = tree->roots[p];
-}
-
-int32_t* allocNodeItems(const RowTreeNode* node) { return allocArray<int32_t>(node->count); }
-
-void allocateTreeItemLists(RowPrefixTree* tree) {
-    for (int32_t p = 0; p < tree->rootCount; ++p) {
-        RowTreeNode* root = tree->roots[p];
-        if (root == nullptr) continue;
-        root->items = allocNodeItems(root);
-        allocateNodeItemLists(root->firstChild);
-    }
 }
 
 void attachItems(const RunContext& run, const TransposedTable& table, const ItemStatistics& stats,
@@ -202,11 +190,10 @@ RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, TransposedTabl
     numberRows(run, rows);
     fillRootTable(run, rows, header);
     allocRuleGroupStore(run);
-    RowPrefixTree* tree = createRowPrefixTree(header);
-    insertItemPaths(run, table, rows, tree);
+    renumberRowLists(run, table, rows);
+    RowPrefixTree* tree = createRowPrefixTree(header, table, run.frequentItemCount);
     seedTopKLists(run, stats, table);
     linkRootChains(header, tree);
-    allocateTreeItemLists(tree);
     attachItems(run, table, stats, tree);
     return tree;
 }
@@ -222,22 +209,88 @@ RowTreeNode* childAtOrBefore(const RowTreeNode* node, int32_t position, const in
     return c;
 }
 
-// One step of insertRowPath: the child of current for row r, made when missing.
-RowTreeNode* descendToRow(RowTreeNode* current, int16_t r, int32_t increment,
-                          const int32_t* positionOf) {
-    int32_t position = positionOf[r];
-    RowTreeNode* c = current->firstChild;
-    if (c == nullptr || positionOf[c->rowId] > position) {
-        current->firstChild = createRowTreeNode(r, increment, current, c);
-        return current->firstChild;
+// Row ids ascend with positions, so ordering the lists by their rows orders their paths
+// depth first, with siblings by ascending position.
+bool listBefore(const TransposedTable& table, int32_t a, int32_t b) {
+    const int16_t* x = table.rowList[a];
+    const int16_t* y = table.rowList[b];
+    return std::lexicographical_compare(x, x + table.rowListLength[a], y,
+                                        y + table.rowListLength[b]);
+}
+
+int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount) {
+    int32_t* order = allocArray<int32_t>(listCount);
+    for (int32_t f = 0; f < listCount; ++f) order[f] = f;
+    std::sort(order, order + listCount,
+              [&table](int32_t a, int32_t b) { return listBefore(table, a, b); });
+    return order;
+}
+
+int32_t sharedPrefixLength(const TransposedTable& table, int32_t a, int32_t b) {
+    int32_t n = std::min(table.rowListLength[a], table.rowListLength[b]);
+    int32_t d = 0;
+    while (d < n && table.rowList[a][d] == table.rowList[b][d]) ++d;
+    return d;
+}
+
+// Each list adds a node for every row after the prefix it shares with the list before it.
+int32_t countNodes(const TransposedTable& table, const int32_t* order, int32_t listCount) {
+    int32_t nodes = 0;
+    for (int32_t i = 0; i < listCount; ++i) {
+        int32_t shared = i == 0 ? 0 : sharedPrefixLength(table, order[i - 1], order[i]);
+        nodes += table.rowListLength[order[i]] - shared;
     }
-    c = childAtOrBefore(current, position, positionOf);
-    if (c->rowId == r) {
-        c->count += increment;
-        return c;
+    return nodes;
+}
+
+// The next node of the block, as the last child of parent (after previousSibling when it has
+// children already) or as a top-level node.
+RowTreeNode* appendNode(RowPrefixTree* tree, int16_t row, RowTreeNode* parent,
+                        RowTreeNode* previousSibling) {
+    RowTreeNode* node = &tree->nodes[tree->nodeCount++];
+    *node = RowTreeNode{row, 0, 0, parent, nullptr, nullptr, nullptr, nullptr};
+    if (previousSibling != nullptr) {
+        previousSibling->nextSibling = node;
+    } else if (parent != nullptr) {
+        parent->firstChild = node;
+    } else {
+        tree->roots[tree->header->positionOfRow[row]] = node;
     }
-    c->nextSibling = createRowTreeNode(r, increment, c->parent, c->nextSibling);
-    return c->nextSibling;
+    return node;
+}
+
+// Lists taken in path order only ever extend the path of the list before them, so the nodes
+// come out in depth-first order. path[d] is the node at depth d of the latest list.
+void insertPathsInOrder(const TransposedTable& table, const int32_t* order, int32_t listCount,
+                        RowPrefixTree* tree) {
+    RowTreeNode** path = allocArray<RowTreeNode*>(tree->rootCount + 1);
+    int32_t previousLength = 0;
+    for (int32_t i = 0; i < listCount; ++i) {
+        const int16_t* list = table.rowList[order[i]];
+        int32_t n = table.rowListLength[order[i]];
+        int32_t shared = i == 0 ? 0 : sharedPrefixLength(table, order[i - 1], order[i]);
+        for (int32_t d = shared; d < n; ++d) {
+            // Top-level nodes stand alone; below, where the lists part, the latest node at
+            // this depth is the last child so far of the same parent.
+            RowTreeNode* parent = d == 0 ? nullptr : path[d - 1];
+            bool sibling = d > 0 && d == shared && d < previousLength;
+            path[d] = appendNode(tree, list[d], parent, sibling ? path[d] : nullptr);
+        }
+        for (int32_t d = 0; d < n; ++d) ++path[d]->count;
+        previousLength = n;
+    }
+    std::free(path);
+}
+
+void giveNodesItemRoom(RowPrefixTree* tree) {
+    int64_t total = 0;
+    for (int32_t i = 0; i < tree->nodeCount; ++i) total += tree->nodes[i].count;
+    tree->itemBlock = allocArray<int32_t>(total);
+    int32_t* next = tree->itemBlock;
+    for (int32_t i = 0; i < tree->nodeCount; ++i) {
+        tree->nodes[i].items = next;
+        next += tree->nodes[i].count;
+    }
 }
 
 }  // namespace
@@ -271,91 +324,25 @@ void sortRowIds(int16_t* list, int32_t first, int32_t last) {
     if (last > first) std::sort(list + first, list + last + 1);
 }
 
-RowPrefixTree* createRowPrefixTree(RowHeaderTable* header) {
-    auto* tree = static_cast<RowPrefixTree*>(allocOrExit(sizeof(RowPrefixTree)));
-    tree->rootCount = header->entryCount;
-    tree->header = header;
-    tree->roots = zeroArray<RowTreeNode*>(tree->rootCount);
+RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable& table,
+                                   int32_t listCount) {
+    RowTreeNode** roots = zeroArray<RowTreeNode*>(header->entryCount);
+    auto* tree = allocArray<RowPrefixTree>(1);
+    *tree = RowPrefixTree{header->entryCount, header, roots, nullptr, 0, nullptr};
+    int32_t* order = listsInPathOrder(table, listCount);
+    tree->nodes = allocArray<RowTreeNode>(countNodes(table, order, listCount));
+    insertPathsInOrder(table, order, listCount, tree);
+    std::free(order);
+    giveNodesItemRoom(tree);
     return tree;
 }
 
 void freeRowPrefixTree(RowPrefixTree* tree) {
     if (tree == nullptr) return;
-    for (int32_t p = 0; p < tree->rootCount; ++p) {
-        RowTreeNode* root = tree->roots[p];
-        if (root == nullptr) continue;
-        freeRowSubtree(root->firstChild);
-        freeRowSubtree(root->nextSibling);
-        std::free(root->items);
-        std::free(root);
-    }
+    std::free(tree->itemBlock);
+    std::free(tree->nodes);
     std::free(tree->roots);
     std::free(tree);
-}
-
-RowTreeNode* createRowTreeNode(int16_t rowId, int32_t count, RowTreeNode* parent,
-                               RowTreeNode* nextSibling) {
-    auto* node = static_cast<RowTreeNode*>(allocOrExit(sizeof(RowTreeNode)));
-    node->rowId = rowId;
-    node->itemCount = 0;
-    node->count = count;
-    node->parent = parent;
-    node->nextSibling = nextSibling;
-    node->firstChild = nullptr;
-    node->nodeLink = nullptr;
-    node->items = nullptr;
-    return node;
-}
-
-void freeRowSubtree(RowTreeNode* node) {
-    // Seen as a binary tree (first child left, next sibling right), rotating each left child
-    // above its parent until none is left frees every node without a stack: paths can be as
-    // deep as the rows are many, too deep to recurse on a host's thread.
-    while (node != nullptr) {
-        RowTreeNode* child = node->firstChild;
-        if (child != nullptr) {
-            node->firstChild = child->nextSibling;
-            child->nextSibling = node;
-            node = child;
-        } else {
-            RowTreeNode* next = node->nextSibling;
-            std::free(node->items);
-            std::free(node);
-            node = next;
-        }
-    }
-}
-
-void insertRowPath(const int16_t* list, int32_t n, int32_t increment, RowPrefixTree* tree) {
-    if (n < 1) return;
-    const int32_t* positionOf = tree->header->positionOfRow;
-    RowTreeNode*& top = tree->roots[positionOf[list[0]]];
-    if (top == nullptr) {
-        top = createRowTreeNode(list[0], increment, nullptr, nullptr);
-    } else {
-        top->count += increment;
-    }
-    RowTreeNode* current = top;
-    for (int32_t i = 1; i < n; ++i) current = descendToRow(current, list[i], increment, positionOf);
-}
-
-void allocateNodeItemLists(RowTreeNode* node) {
-    // Preorder walk over the parent links, so that deep paths need no stack.
-    if (node == nullptr) return;
-    const RowTreeNode* stop = node->parent;
-    RowTreeNode* x = node;
-    while (x != nullptr) {
-        x->items = allocNodeItems(x);
-        if (x->firstChild != nullptr) {
-            x = x->firstChild;
-            continue;
-        }
-        while (x != nullptr && x->nextSibling == nullptr) {
-            x = x->parent;
-            if (x == stop) return;
-        }
-        if (x != nullptr) x = x->nextSibling;
-    }
 }
 
 void attachItemToPath(const int16_t* list, int32_t n, RowPrefixTree* tree, int32_t item) {

@@ -18,21 +18,13 @@ void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key);
 // Sorts the distinct row ids list[first .. last] ascending.
 void sortRowIds(int16_t* list, int32_t first, int32_t last);
 
-RowPrefixTree* createRowPrefixTree(RowHeaderTable* header);
+// Builds the tree of the first listCount ascending row lists of the table, each node with
+// room for the items passing through it; roots are indexed by position in header.
+RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable& table,
+                                   int32_t listCount);
 void freeRowPrefixTree(RowPrefixTree* tree);
-void freeRowSubtree(RowTreeNode* node);
-RowTreeNode* createRowTreeNode(int16_t rowId, int32_t count, RowTreeNode* parent,
-                               RowTreeNode* nextSibling);
 
-// Adds an ascending row list as a path from the top of the tree, adding increment to the count
-// of every node on it.
-void insertRowPath(const int16_t* list, int32_t n, int32_t increment, RowPrefixTree* tree);
-
-// Gives the node, its following siblings and all their descendants an items array of
-// capacity count.
-void allocateNodeItemLists(RowTreeNode* node);
-
-// Appends item to the items of every node on the path of list, which insertRowPath made.
+// Appends item to the items of every node on the path of list, which the tree holds.
 void attachItemToPath(const int16_t* list, int32_t n, RowPrefixTree* tree, int32_t item);
 
 }  // namespace rule_groups

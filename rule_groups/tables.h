@@ -34,10 +34,15 @@ struct RowHeaderTable {
     int32_t posEntryCount;  // positive entries; they come first
 };
 
+// The nodes stand in one block in depth-first order, children by ascending position, so a
+// walk down the tree reads memory forward; their item lists share one block in that order.
 struct RowPrefixTree {
     int32_t rootCount;
     RowHeaderTable* header;  // not owned
     RowTreeNode** roots;     // indexed by position in header
+    RowTreeNode* nodes;
+    int32_t nodeCount;
+    int32_t* itemBlock;
 };
 
 // For every frequent item, by frequent index: the kept rows that hold it, finally as

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,21 @@ std::string dumpTree(const RowPrefixTree* tree) {
         if (tree->roots[p] != nullptr) text += dumpNodes(tree->roots[p]);
     }
     return text;
+}
+
+// Whether a preorder walk, top-level nodes by position, meets the nodes in block order.
+bool nodesStandInDepthFirstOrder(const RowPrefixTree* tree) {
+    int32_t next = 0;
+    std::function<bool(const RowTreeNode*)> walk = [&](const RowTreeNode* node) {
+        for (; node != nullptr; node = node->nextSibling) {
+            if (node != &tree->nodes[next++] || !walk(node->firstChild)) return false;
+        }
+        return true;
+    };
+    for (int32_t p = 0; p < tree->rootCount; ++p) {
+        if (!walk(tree->roots[p])) return false;
+    }
+    return next == tree->nodeCount;
 }
 
 TEST(SortIndexByKey, AscendingKeyWithTheSchemesTieOrder) {
@@ -78,15 +94,20 @@ TEST(RowPrefixTree, PathsAndNodeItemLists) {
         RowHeaderTable* header = newRowHeaderTable(5, 6);
         for (int32_t p = 0; p < 4; ++p) header->positionOfRow[p] = p;
         header->positionOfRow[5] = 4;
-        RowPrefixTree* tree = createRowPrefixTree(header);
+        std::vector<int16_t*> lists;
+        std::vector<int16_t> lengths;
         for (const ItemRows& i : c.items) {
-            insertRowPath(i.rows.data(), static_cast<int32_t>(i.rows.size()), 1, tree);
+            lists.push_back(const_cast<int16_t*>(i.rows.data()));
+            lengths.push_back(static_cast<int16_t>(i.rows.size()));
         }
-        for (int32_t p = 0; p < tree->rootCount; ++p) allocateNodeItemLists(tree->roots[p]);
+        TransposedTable table{lists.data(), lengths.data()};
+        RowPrefixTree* tree =
+            createRowPrefixTree(header, table, static_cast<int32_t>(c.items.size()));
         for (const ItemRows& i : c.items) {
             attachItemToPath(i.rows.data(), static_cast<int32_t>(i.rows.size()), tree, i.item);
         }
         EXPECT_EQ(dumpTree(tree), c.tree) << c.name;
+        EXPECT_TRUE(nodesStandInDepthFirstOrder(tree)) << c.name;
         freeRowPrefixTree(tree);
         freeRowHeaderTable(header);
     }
