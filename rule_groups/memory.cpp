@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "rule_groups/bit_sets.h"
+
 namespace rule_groups {
 
 namespace {
@@ -60,7 +62,28 @@ void freeRuleGroupStore(RunContext& run) {
     freeRows(run.topkGroup, run.posCount);
 }
 
+void allocHoldingSets(RunContext& run) {
+    run.itemWords = wordsFor(run.frequentItemCount);
+    run.rowWords = wordsFor(run.totalRows);
+    run.itemsOfRow = zeroArray<uint64_t>(static_cast<size_t>(run.totalRows) * run.itemWords);
+    run.rowsOfItem = zeroArray<uint64_t>(static_cast<size_t>(run.frequentItemCount) * run.rowWords);
+    run.chainItems = zeroArray<uint64_t>(run.itemWords);
+    run.chainWords =
+        SparseWords{zeroArray<int32_t>(run.itemWords), zeroArray<uint64_t>(run.itemWords), 0};
+    run.childPositives = zeroArray<uint64_t>(run.rowWords);
+}
+
+void freeHoldingSets(RunContext& run) {
+    freeTable(run.itemsOfRow);
+    freeTable(run.rowsOfItem);
+    freeTable(run.chainItems);
+    freeTable(run.chainWords.index);
+    freeTable(run.chainWords.bits);
+    freeTable(run.childPositives);
+}
+
 void releaseRunTables(RunContext& run) {
+    freeHoldingSets(run);
     freeRuleGroupStore(run);
     freeTopKLists(run);
     freeTable(run.frequentIndex);

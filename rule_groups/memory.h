@@ -56,6 +56,10 @@ void freeTopKLists(RunContext& run);
 void allocRuleGroupStore(RunContext& run);
 void freeRuleGroupStore(RunContext& run);
 
+// The bit sets of who holds what, empty; they need frequentItemCount.
+void allocHoldingSets(RunContext& run);
+void freeHoldingSets(RunContext& run);
+
 // Releases every table of the run context that is still held and forgets it.
 void releaseRunTables(RunContext& run);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rule_groups/bit_sets.h"
 #include "rule_groups/topk_lists.h"
 
 namespace rule_groups {
@@ -36,22 +37,50 @@ void linkFirstNodesBelowChain(RowTreeNode* chain, RowHeaderTable* table, const R
         linkFirstNodesBelow(x->firstChild, table, passes);
 }
 
-// Counts, through the nodes below the chosen row's chain, the items each later row shares
-// with the new row set, and links the first node of each path whose row is in the child.
-void collectAndLink(RunContext& run, int32_t position, const RowHeaderTable* table,
-                    RowHeaderTable* child) {
-    for (RowTreeNode* x = table->entries[position].nodeChain; x; x = x->nodeLink) {
-        for (RowTreeNode* c = x->firstChild; c; c = c->nextSibling) {
-            if (table->positionOfRow[c->rowId] > position) {
-                run.rowTally[c->rowId] += c->count;
-                linkIntoChain(c, child);
-                run.maxPathPositives = std::max(run.maxPathPositives, 1);
-                if (c->firstChild) scanSubtree(run, c->firstChild, child, true, 1);
-            } else if (c->firstChild) {
-                scanSubtree(run, c->firstChild, child, false, 0);
-            }
+// How many of the new row set's items each later row holds.
+SET_HELPER void tallySharedItems(const RunContext& run, int32_t position,
+                                 const RowHeaderTable* table) {
+    for (int32_t p = position + 1; p < table->entryCount; ++p) {
+        int32_t row = table->entries[p].rowId;
+        const uint64_t* held = run.itemsOfRow + static_cast<size_t>(row) * run.itemWords;
+        run.rowTally[row] = sharedCount(run.chainWords, held);
+    }
+}
+
+void markChildPositives(const RunContext& run, const RowHeaderTable* child) {
+    std::memset(run.childPositives, 0, sizeof(uint64_t) * run.rowWords);
+    for (int32_t e = 0; e < child->entryCount; ++e) {
+        int32_t row = child->entries[e].rowId;
+        if (isPositiveRow(run, row)) addToSet(run.childPositives, row);
+    }
+}
+
+// The path of an item below a chain node passes the item's later rows. A path counts the
+// child's positive rows on it; its first row below the chain node counts too when it is a
+// negative row of the child, as the bound has always counted it.
+SET_HELPER int32_t pathPositives(const RunContext& run, int32_t item, int32_t chainRow,
+                                 const RowHeaderTable* child) {
+    const uint64_t* rows = run.rowsOfItem + static_cast<size_t>(item) * run.rowWords;
+    int32_t positives = sharedCount(rows, run.childPositives, run.rowWords);
+    int32_t first = nextInSet(rows, chainRow + 1, run.rowWords);
+    bool firstNegativeInChild =
+        first != -1 && child->positionOfRow[first] != -1 && !isPositiveRow(run, first);
+    return positives + (firstNegativeInChild ? 1 : 0);
+}
+
+// The most positive rows a branch below the new row set can add: the most that one path
+// below the chain passes, with the child still holding every later row.
+SET_HELPER int32_t mostPathPositives(const RunContext& run, const RowTreeNode* chain,
+                                     const RowHeaderTable* child) {
+    markChildPositives(run, child);
+    int32_t most = 0;
+    for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
+        for (int32_t i = 0; i < x->count; ++i) {
+            int32_t item = run.frequentIndex[x->items[i]];
+            most = std::max(most, pathPositives(run, item, x->rowId, child));
         }
     }
+    return most;
 }
 
 // Rows of the child table sorted by how many of the K items they hold.
@@ -136,29 +165,14 @@ void initProjectedTable(const RunContext& run, int32_t position, const RowHeader
     }
 }
 
-void scanSubtree(RunContext& run, RowTreeNode* node, RowHeaderTable* child, bool linked,
-                 int32_t pathCount) {
-    for (RowTreeNode* z = node; z; z = z->nextSibling) {
-        bool zLinked = linked;
-        int32_t zCount = pathCount;
-        if (child->positionOfRow[z->rowId] != -1) {
-            if (isPositiveRow(run, z->rowId)) ++zCount;
-            run.maxPathPositives = std::max(run.maxPathPositives, zCount);
-            run.rowTally[z->rowId] += z->count;
-            if (!zLinked) {
-                linkIntoChain(z, child);
-                zLinked = true;
-            }
-        }
-        if (z->firstChild) scanSubtree(run, z->firstChild, child, zLinked, zCount);
-    }
-}
-
-int32_t projectTable(RunContext& run, int32_t position, const RowHeaderTable* table,
-                     RowHeaderTable* child, int32_t* coveredRows, LowestBar* bar) {
-    std::memset(run.rowTally, 0, sizeof(int32_t) * run.totalRows);
-    run.maxPathPositives = 0;
-    collectAndLink(run, position, table, child);
+COUNTS_WITH_SETS int32_t projectTable(RunContext& run, int32_t position,
+                                      const RowHeaderTable* table, RowHeaderTable* child,
+                                      int32_t* coveredRows, LowestBar* bar) {
+    RowTreeNode* chain = table->entries[position].nodeChain;
+    tallySharedItems(run, position, table);
+    int32_t most = mostPathPositives(run, chain, child);
+    auto inChild = [child](int32_t row) { return child->positionOfRow[row] != -1; };
+    linkFirstNodesBelowChain(chain, child, inChild);
     RowClasses classes = classifyRows(run, position, table, child, coveredRows, bar);
     if (classes.staying > 0) relinkRemovedRows(table->entryCount - position - 1, child);
     compactEntries(run, position, table, child);
@@ -166,7 +180,7 @@ int32_t projectTable(RunContext& run, int32_t position, const RowHeaderTable* ta
     child->entryCount = classes.staying;
     child->posSupport += classes.absorbedPos;
     child->posEntryCount = classes.stayingPos;
-    return run.maxPathPositives;
+    return most;
 }
 
 void relinkRemovedRows(int32_t oldEntryCount, RowHeaderTable* child) {

@@ -10,18 +10,13 @@ namespace rule_groups {
 void initProjectedTable(const RunContext& run, int32_t position, const RowHeaderTable* table,
                         RowHeaderTable* child);
 
-// Completes the child table: counts the items each later row shares with the new row set,
+// Completes the child table, the entry's items marked by markChainItems: counts the items
+// each later row shares with the new row set,
 // absorbs the rows holding all of them (marking them covered and folding their bars into
 // the record), drops the rows sharing fewer than minRuleItems, relinks and compacts.
 // Returns maxPathPositives, the most positive rows a branch below can add to the support.
 int32_t projectTable(RunContext& run, int32_t position, const RowHeaderTable* table,
                      RowHeaderTable* child, int32_t* coveredRows, LowestBar* bar);
-
-// Walks the subtrees from node on: tallies the items of the child's rows, keeps the most
-// positive child rows on one path, and links the first child node of each path not linked
-// above (linked tells whether it was).
-void scanSubtree(RunContext& run, RowTreeNode* node, RowHeaderTable* child, bool linked,
-                 int32_t pathCount);
 
 // Hands the paths below the rows that left the child to the child's remaining rows.
 void relinkRemovedRows(int32_t oldEntryCount, RowHeaderTable* child);

@@ -75,8 +75,10 @@ void projectAndJudge(RunContext& run, int32_t position, RowHeaderTable* table, S
     tryCandidate(run, position, table, level.child, h, level.coveredRows, bar);
 }
 
-bool reachedThroughEarlierRow(const RunContext& run, const RowHeaderEntry& entry,
+bool reachedThroughEarlierRow(RunContext& run, const RowHeaderEntry& entry,
                               const int32_t* coveredRows) {
+    // The entry's items stay marked for its projection, which follows this test.
+    markChainItems(run, entry.nodeChain);
     return earlierRowHoldsAll(run, entry.nodeChain, entry.itemCount, coveredRows);
 }
 

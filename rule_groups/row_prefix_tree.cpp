@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/partition_order.h"
+#include "rule_groups/bit_sets.h"
 #include "rule_groups/call_error.h"
 #include "rule_groups/data_reader.h"
 #include "rule_groups/topk_seeding.h"
@@ -172,6 +173,18 @@ void renumberRowLists(const RunContext& run, TransposedTable& table, const RowNu
     }
 }
 
+void recordHoldings(RunContext& run, const TransposedTable& table) {
+    allocHoldingSets(run);
+    for (int32_t f = 0; f < run.frequentItemCount; ++f) {
+        uint64_t* rows = run.rowsOfItem + static_cast<size_t>(f) * run.rowWords;
+        for (int32_t i = 0; i < table.rowListLength[f]; ++i) {
+            int32_t row = table.rowList[f][i];
+            addToSet(rows, row);
+            addToSet(run.itemsOfRow + static_cast<size_t>(row) * run.itemWords, f);
+        }
+    }
+}
+
 // In the root table a row's chain starts with its top-level node only; the search hands the
 // deeper nodes down as it goes.
 void linkRootChains(RowHeaderTable* header, RowPrefixTree* tree) {
@@ -191,6 +204,7 @@ RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, TransposedTabl
     fillRootTable(run, rows, header);
     allocRuleGroupStore(run);
     renumberRowLists(run, table, rows);
+    recordHoldings(run, table);
     RowPrefixTree* tree = createRowPrefixTree(header, table, run.frequentItemCount);
     seedTopKLists(run, stats, table);
     linkRootChains(header, tree);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "rule_groups/bit_sets.h"
+
 namespace rule_groups {
 
 // A node of the row prefix tree: one row of the transposed table's row-id lists.
@@ -84,13 +86,22 @@ struct RunContext : TopKArguments {
     int32_t negCount;
     int32_t setAsideCount;
     int32_t groupCount;
-    int32_t maxPathPositives;
 
     // Per-item and per-row tables.
     int32_t* frequentIndex;  // numItems entries
     int32_t* rowLineIndex;   // totalRows entries
     int32_t* setAsideRows;   // totalRows entries, setAsideCount in use
     int32_t* rowTally;       // totalRows entries of scratch
+
+    // Which kept row holds which frequent item, both ways round, as bit sets: the search
+    // counts shared items with them instead of walking the tree below a row set.
+    int32_t itemWords;         // words of a set over the frequent items
+    int32_t rowWords;          // words of a set over the row ids
+    uint64_t* itemsOfRow;      // totalRows sets of itemWords, by row id
+    uint64_t* rowsOfItem;      // frequentItemCount sets of rowWords, by frequent index
+    uint64_t* chainItems;      // scratch: the items of the row set being projected
+    SparseWords chainWords;    // scratch: the same, by the words that hold any
+    uint64_t* childPositives;  // scratch: the positive rows of the child being projected
 
     // Top-k lists: slot s of positive row r is entry s of each row array.
     double** topkConf;      // pTrans rows of kValue

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rule_groups/bit_sets.h"
 #include "rule_groups/memory.h"
 
 namespace rule_groups {
@@ -119,19 +120,22 @@ void foldRowBar(const RunContext& run, int32_t row, LowestBar* bar) {
     }
 }
 
-bool earlierRowHoldsAll(const RunContext& run, const RowTreeNode* chain, int32_t itemCount,
-                        const int32_t* coveredRows) {
-    int32_t* tally = run.rowTally;
-    std::memset(tally, 0, sizeof(int32_t) * run.totalRows);
-    // Each item of the set passes through one node of the chain; that node's ancestors
-    // are exactly the earlier rows holding the item.
+void markChainItems(RunContext& run, const RowTreeNode* chain) {
+    std::memset(run.chainItems, 0, sizeof(uint64_t) * run.itemWords);
     for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
-        for (const RowTreeNode* y = x->parent; y; y = y->parent) {
-            if (coveredRows[y->rowId] != 1) tally[y->rowId] += x->count;
+        for (int32_t i = 0; i < x->count; ++i) {
+            addToSet(run.chainItems, run.frequentIndex[x->items[i]]);
         }
     }
+    gatherWords(run.chainItems, run.itemWords, &run.chainWords);
+}
+
+COUNTS_WITH_SETS bool earlierRowHoldsAll(const RunContext& run, const RowTreeNode* chain,
+                                         int32_t itemCount, const int32_t* coveredRows) {
     for (int32_t row = 0; row < chain->rowId; ++row) {
-        if (tally[row] == itemCount) return true;
+        if (coveredRows[row] == 1) continue;
+        const uint64_t* held = run.itemsOfRow + static_cast<size_t>(row) * run.itemWords;
+        if (sharedCount(run.chainWords, held) == itemCount) return true;
     }
     return false;
 }

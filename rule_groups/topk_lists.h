@@ -45,8 +45,11 @@ LowestBar rowBar(const RunContext& run, int32_t row);
 // marks that a group equal to the record could still enter a list.
 void foldRowBar(const RunContext& run, int32_t row, LowestBar* bar);
 
+// Marks the items carried by the chain in the run's chain item set and its word list.
+void markChainItems(RunContext& run, const RowTreeNode* chain);
+
 // True when a row before the chain's row that is not covered holds every one of the
-// itemCount items carried by the chain.
+// itemCount items carried by the chain, whose items markChainItems has marked.
 bool earlierRowHoldsAll(const RunContext& run, const RowTreeNode* chain, int32_t itemCount,
                         const int32_t* coveredRows);
 

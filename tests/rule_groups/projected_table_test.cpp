@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rule_groups/topk_lists.h"
+
 #include "tests/rule_groups/search_fixture.h"
 
 namespace rule_groups {
@@ -16,6 +18,7 @@ struct Projection {
         : child(run, {}, 0, 0, table.entryCount), covered(run.totalRows, 0), record(bar) {
         covered[table.entries[position].rowId] = 1;
         initProjectedTable(run, position, &table, &child.table);
+        markChainItems(run, table.entries[position].nodeChain);
         maxPathPositives =
             projectTable(run, position, &table, &child.table, covered.data(), &record);
     }
@@ -35,7 +38,7 @@ struct Projection {
 TEST(ProjectTable, KeepsARowSharingTwoItemsAndDropsOneSharingOne) {
     SearchContext ctx(6, 0, 1);
     RunContext& run = ctx.run;
-    NodePool pool;
+    NodePool pool(run);
     RowTreeNode* top = pool.add(0, {4, 7, 9});
     RowTreeNode* n3 = pool.add(3, {4, 7}, top);
     pool.add(5, {9}, top);
@@ -60,7 +63,7 @@ TEST(ProjectTable, KeepsARowSharingTwoItemsAndDropsOneSharingOne) {
 TEST(ProjectTable, LinksOnlyTheFirstNodeOfEachPathThenPushDownHandsOnTheRest) {
     SearchContext ctx(3, 0, 1);
     RunContext& run = ctx.run;
-    NodePool pool;
+    NodePool pool(run);
     RowTreeNode* top = pool.add(0, {4, 7, 9, 12});
     RowTreeNode* n1 = pool.add(1, {4, 7, 12}, top);
     RowTreeNode* n2Deep = pool.add(2, {4, 7}, n1);
@@ -104,7 +107,7 @@ TEST(ProjectTable, AbsorbsARowHoldingEveryItemAndRelinksTheNodesBelowIt) {
         ctx.setGroup(1, {4});
         ctx.setGroup(2, {4, 7});
         ctx.setList(1, {c.row1Bar});
-        NodePool pool;
+        NodePool pool(run);
         RowTreeNode* top = pool.add(0, {4, 7, 9});
         RowTreeNode* n1 = pool.add(1, {4, 7, 9}, top);
         RowTreeNode* n2 = pool.add(2, {4, 7}, n1);
@@ -130,7 +133,7 @@ TEST(ProjectTable, AbsorbsARowHoldingEveryItemAndRelinksTheNodesBelowIt) {
 TEST(ProjectTable, AbsorbsANegativeRow) {
     SearchContext ctx(1, 1, 1);
     RunContext& run = ctx.run;
-    NodePool pool;
+    NodePool pool(run);
     RowTreeNode* top = pool.add(0, {4, 7});
     pool.add(1, {4, 7}, top);
     TableBuffer root(run, {0, 1});
@@ -150,7 +153,7 @@ TEST(PushDownRow, LooksBelowNodesOfRowsOutsideTheTable) {
     SearchContext ctx(3, 1, 1);
     RunContext& run = ctx.run;
     const int32_t n = 3;
-    NodePool pool;
+    NodePool pool(run);
     RowTreeNode* top = pool.add(0, {4, 7, 9});
     RowTreeNode* n1 = pool.add(1, {4, 7, 9}, top);
     RowTreeNode* n2 = pool.add(2, {4, 7}, n1);
@@ -163,6 +166,37 @@ TEST(PushDownRow, LooksBelowNodesOfRowsOutsideTheTable) {
     pushDownRow(0, &table.table);
     EXPECT_EQ(table.chainAt(1), (Chain{n2, other}));
     EXPECT_EQ(table.chainAt(2), Chain{nN});
+}
+
+// Positive rows 0 .. 2, negative rows 3 and 4; row 0 carries one item along the path given.
+// A path counts the child's positive rows on it, and its first row below row 0 once more
+// when that row is a negative row of the child.
+TEST(ProjectTable, MostPathPositivesCountsTheChildsPositiveRowsOnOnePath) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> tableRows;
+        std::vector<int32_t> pathBelow;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"positive rows below", {0, 1, 2, 3, 4}, {1, 2, 3}, 2},
+        {"a negative first row counts once", {0, 1, 2, 3, 4}, {3, 4}, 1},
+        {"a first row outside the table adds nothing", {0, 2, 3, 4}, {1, 2}, 1},
+        {"no row below", {0, 1, 2, 3, 4}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchContext ctx(3, 2, 1);
+        RunContext& run = ctx.run;
+        NodePool pool(run);
+        RowTreeNode* top = pool.add(0, {4});
+        RowTreeNode* node = top;
+        for (int32_t row : c.pathBelow) node = pool.add(row, {4}, node);
+        TableBuffer root(run, c.tableRows);
+        root.setChain(0, 1, {top});
+        Projection q(run, root.table, 0);
+        EXPECT_EQ(q.maxPathPositives, c.expected);
+    }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(TryCandidate, AdmitsAgainstTheRecordWithEqualConfidence) {
         SCOPED_TRACE(c.name);
         SearchContext ctx(1, 1, 1, c.support);
         RunContext& run = ctx.run;
-        NodePool pool;
+        NodePool pool(run);
         TableBuffer table(run, {0});
         table.setChain(0, 2, {pool.add(0, {4, 7})});
         TableBuffer child(run, {}, 3, 1, 1);
@@ -67,7 +67,7 @@ TEST(TryCandidate, AReachEqualToTheBoundDescends) {
     const double seeded = 6.0 / 10.0;  // as a seeded item with 6 of 10 rows would have it
     ctx.setList(0, {{seeded, 2, 0}});
     ctx.setList(1, {{seeded, 2, 0}});
-    NodePool pool;
+    NodePool pool(run);
     RowTreeNode* top = pool.add(0, {4, 7});
     RowTreeNode* below = pool.add(1, {4, 7}, top);
     TableBuffer table(run, {0});
@@ -113,7 +113,7 @@ TEST(ExtendLastRow, FoldsTheAddedPositiveRowsBarIntoTheRecord) {
         ctx.setGroup(2, {5, 6});
         ctx.setList(1, {c.lastBar});
         const int32_t last = c.positive ? 1 : 3;
-        NodePool pool;
+        NodePool pool(run);
         RowTreeNode* top = pool.add(0, {4, 7});
         RowTreeNode* below = pool.add(last, {4, 7}, top);
         TableBuffer table(run, {last}, 2, 1);
@@ -148,7 +148,7 @@ TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
     ctx.setList(1, {{1.0, 3, 0}, {twoThirds, 2, 2}});
     ctx.setList(2, {{1.0, 3, 0}, {1.0, 1, 1}});
     // Row lists: item 1 (0, 1, N), item 2 (0, 1, 2), item 3 (2, N), item 4 (2).
-    NodePool pool;
+    NodePool pool(run);
     RowTreeNode* top0 = pool.add(0, {1, 2});
     RowTreeNode* n1 = pool.add(1, {1, 2}, top0);
     pool.add(2, {2}, n1);

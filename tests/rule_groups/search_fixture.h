@@ -40,9 +40,13 @@ public:
         run = newRunContext(args);
         run.posCount = posCount;
         run.negCount = negCount;
-        run.frequentItemCount = 8;
+        // Item values are their own frequent indexes.
+        run.numItems = run.frequentItemCount = 32;
+        run.frequentIndex = allocArray<int32_t>(run.numItems);
+        for (int32_t v = 0; v < run.numItems; ++v) run.frequentIndex[v] = v;
         allocTopKLists(run);
         allocRuleGroupStore(run);
+        allocHoldingSets(run);
     }
     ~SearchContext() { releaseRunTables(run); }
     SearchContext(const SearchContext&) = delete;
@@ -89,8 +93,12 @@ public:
 // must be added in ascending row order.
 class NodePool {
 public:
+    explicit NodePool(RunContext& run) : run_(run) {}
+
+    // Each node's row is entered as holding the node's items.
     RowTreeNode* add(int32_t row, const std::vector<int32_t>& items,
                      RowTreeNode* parent = nullptr) {
+        for (int32_t item : items) recordHolding(row, item);
         itemStore_.push_back(items);
         RowTreeNode node{};
         node.rowId = static_cast<int16_t>(row);
@@ -109,6 +117,13 @@ public:
     }
 
 private:
+    void recordHolding(int32_t row, int32_t item) {
+        int32_t f = run_.frequentIndex[item];
+        addToSet(run_.rowsOfItem + static_cast<size_t>(f) * run_.rowWords, row);
+        addToSet(run_.itemsOfRow + static_cast<size_t>(row) * run_.itemWords, f);
+    }
+
+    RunContext& run_;
     std::deque<RowTreeNode> nodes_;
     std::deque<std::vector<int32_t>> itemStore_;
 };

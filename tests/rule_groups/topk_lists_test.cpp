@@ -20,7 +20,7 @@ void fillStore(SearchContext& ctx) {
 // Stores a group of items 4 9 17, carried by a chain of two nodes, for the covered rows.
 void storeGroup(RunContext& run, const std::vector<int32_t>& covered, double conf, int32_t support,
                 LowestBar* bar) {
-    NodePool pool;
+    NodePool pool(run);
     RowTreeNode* head = pool.add(0, {4, 9});
     RowTreeNode* tail = pool.add(0, {17});
     TableBuffer buf(run, {0});
@@ -203,12 +203,13 @@ TEST(EarlierRowHoldsAll, CountsUncoveredAncestorsOnly) {
         SCOPED_TRACE(c.name);
         SearchContext ctx(3, 0, 1);
         RunContext& run = ctx.run;
-        NodePool pool;
+        NodePool pool(run);
         RowTreeNode* top = pool.add(0, {1, 2, 3});
         RowTreeNode* mid = pool.add(1, {1, 2}, top);
         RowTreeNode* deep = pool.add(2, {1, 2}, mid);
         RowTreeNode* near = pool.add(2, {3}, top);
         deep->nodeLink = c.fullChain ? near : nullptr;
+        markChainItems(run, deep);
         EXPECT_EQ(earlierRowHoldsAll(run, deep, c.itemCount, c.coveredValues.data()), c.expected);
     }
 }
@@ -216,10 +217,11 @@ TEST(EarlierRowHoldsAll, CountsUncoveredAncestorsOnly) {
 TEST(EarlierRowHoldsAll, FalseForAChainOfTopLevelNodes) {
     SearchContext ctx(3, 0, 1);
     RunContext& run = ctx.run;
-    NodePool pool;
+    NodePool pool(run);
     RowTreeNode* first = pool.add(2, {1});
     first->nodeLink = pool.add(2, {2, 3});
     std::vector<int32_t> covered(3, 0);
+    markChainItems(run, first);
     EXPECT_FALSE(earlierRowHoldsAll(run, first, 3, covered.data()));
 }
 
