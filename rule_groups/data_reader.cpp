@@ -1,5 +1,6 @@
 #include "rule_groups/data_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -14,50 +15,98 @@ namespace {
 
 constexpr int32_t maxFrequentItems = 32767;
 
-bool isDelimiter(int c) { return c == ',' || c == ' ' || c == '\n' || c == '\r'; }
+constexpr bool isDelimiter(char c) { return c == ',' || c == ' ' || c == '\n' || c == '\r'; }
+
+// Token characters by class, looked up once per character of the data.
+enum class CharClass : uint8_t { other, delimiter, end };
+
+struct CharClasses {
+    CharClass of[256];
+    constexpr CharClasses() : of() {
+        for (int c = 0; c < 256; ++c) {
+            of[c] = isDelimiter(static_cast<char>(c)) ? CharClass::delimiter : CharClass::other;
+        }
+        of[0] = CharClass::end;
+    }
+};
+constexpr CharClasses charClasses;
+
+CharClass classOf(char c) { return charClasses.of[static_cast<unsigned char>(c)]; }
 
 enum class LineRead { line, tooLong, endOfFile };
 
 // Reads one whole line into the line buffer (without its line end). A line fits when nothing
 // but delimiters stands after its first lineBufferSize - 1 characters, the line end counted:
 // such a rest holds no token, so dropping it changes no row.
+// Answers false at the end of the file, when the block is used up and no byte is left.
+bool blockHasBytes(TransactionReader& reader) {
+    if (reader.blockStart < reader.blockEnd) return true;
+    reader.blockStart = 0;
+    reader.blockEnd = std::fread(reader.block, 1, readBlockSize, reader.file);
+    return reader.blockEnd > 0;
+}
+
+// Appends n bytes to the line as far as the line buffer goes; answers false when a byte
+// beyond it is not a delimiter.
+bool appendToLine(TransactionReader& reader, const char* bytes, size_t n, int32_t* length) {
+    size_t room = static_cast<size_t>(lineBufferSize - 1 - *length);
+    size_t taken = std::min(n, room);
+    std::memcpy(reader.line + *length, bytes, taken);
+    *length += static_cast<int32_t>(taken);
+    for (size_t i = taken; i < n; ++i) {
+        if (!isDelimiter(bytes[i])) return false;
+    }
+    return true;
+}
+
 LineRead readLine(TransactionReader& reader) {
-    FILE* file = reader.file;
-    int c = std::getc(file);
-    if (c == EOF) return LineRead::endOfFile;
+    if (!blockHasBytes(reader)) return LineRead::endOfFile;
     ++reader.lineNumber;
     int32_t length = 0;
-    bool overflow = false;
-    for (; c != EOF && c != '\n'; c = std::getc(file)) {
-        if (length < lineBufferSize - 1) {
-            reader.line[length++] = static_cast<char>(c);
-        } else if (!isDelimiter(c)) {
-            overflow = true;
-        }
+    bool fits = true;
+    bool ended = false;
+    while (!ended && blockHasBytes(reader)) {
+        const char* start = reader.block + reader.blockStart;
+        size_t available = reader.blockEnd - reader.blockStart;
+        const void* lineEnd = std::memchr(start, '\n', available);
+        ended = lineEnd != nullptr;
+        size_t n = ended ? static_cast<const char*>(lineEnd) - start : available;
+        fits = appendToLine(reader, start, n, &length) && fits;
+        reader.blockStart += n + (ended ? 1 : 0);
     }
     reader.line[length] = '\0';
-    return overflow ? LineRead::tooLong : LineRead::line;
+    return fits ? LineRead::line : LineRead::tooLong;
 }
+
+// The white space a token can hold: the rest of it delimits tokens.
+bool isTokenWhiteSpace(char c) { return c == '\t' || c == '\v' || c == '\f'; }
 
 // A token read as atoi reads it: leading white space and sign, then the digits up to the first
-// other character; values beyond 32 bits saturate instead of wrapping.
-int32_t readIntToken(const char* token) {
-    long value = std::strtol(token, nullptr, 10);
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
+// other character; values beyond 32 bits saturate instead of wrapping. *end is where the
+// digits stop.
+int32_t readIntToken(const char* token, const char** end) {
+    constexpr int64_t beyond = int64_t{INT32_MAX} + 1;
+    const char* p = token;
+    while (isTokenWhiteSpace(*p)) ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) value = std::min(beyond, value * 10 + (*p - '0'));
+    *end = p;
+    if (negative) return static_cast<int32_t>(-value);
+    return static_cast<int32_t>(std::min(value, int64_t{INT32_MAX}));
 }
 
-// Cuts the next token out of the line at *cursor; nullptr when no token is left.
-char* nextToken(char** cursor) {
-    char* p = *cursor;
-    while (*p != '\0' && isDelimiter(*p)) ++p;
-    if (*p == '\0') return nullptr;
-    char* token = p;
-    while (*p != '\0' && !isDelimiter(*p)) ++p;
-    if (*p != '\0') *p++ = '\0';
+// Reads the next token of the line at *cursor into *value; answers false when no token is
+// left.
+bool nextTokenValue(const char** cursor, int32_t* value) {
+    const char* p = *cursor;
+    while (classOf(*p) == CharClass::delimiter) ++p;
+    if (*p == '\0') return false;
+    *value = readIntToken(p, &p);
+    while (classOf(*p) == CharClass::other) ++p;
     *cursor = p;
-    return token;
+    return true;
 }
 
 void forgetLastRow(TransactionReader& reader) {
@@ -65,9 +114,8 @@ void forgetLastRow(TransactionReader& reader) {
     reader.rowItemCount = 0;
 }
 
-// Enters one item token into the row: 0 is no item and a repeat counts once.
-bool addRowItem(const RunContext& run, TransactionReader& reader, const char* token) {
-    int32_t value = readIntToken(token);
+// Enters one item into the row: 0 is no item and a repeat counts once.
+bool addRowItem(const RunContext& run, TransactionReader& reader, int32_t value) {
     if (value == 0) return true;
     if (value < 0 || value >= run.numItems) {
         printRuleError("Error: %s: line %d: item %d is outside 1 .. %d\n", run.datafile,
@@ -81,17 +129,16 @@ bool addRowItem(const RunContext& run, TransactionReader& reader, const char* to
 // Splits the line in the buffer; every token but the last is an item, the last is the label.
 // Answers false for a line without tokens, with *bad set when an item is rejected.
 bool parseRow(const RunContext& run, TransactionReader& reader, bool* bad) {
-    char* cursor = reader.line;
-    char* current = nextToken(&cursor);
-    if (current == nullptr) return false;
-    for (char* next = nextToken(&cursor); next != nullptr; next = nextToken(&cursor)) {
+    const char* cursor = reader.line;
+    int32_t current = 0;
+    if (!nextTokenValue(&cursor, &current)) return false;
+    for (int32_t next = 0; nextTokenValue(&cursor, &next); current = next) {
         if (!addRowItem(run, reader, current)) {
             *bad = true;
             return false;
         }
-        current = next;
     }
-    reader.label = readIntToken(current);
+    reader.label = current;
     return true;
 }
 
@@ -114,7 +161,9 @@ bool checkFrequentItemCount(const RunContext& run) {
 
 void allocTransactionReader(const RunContext& run, TransactionReader& reader) {
     reader.file = nullptr;
-    reader.line = static_cast<char*>(allocOrExit(lineBufferSize));
+    reader.block = allocArray<char>(readBlockSize);
+    reader.blockStart = reader.blockEnd = 0;
+    reader.line = allocArray<char>(lineBufferSize);
     reader.occurrence = zeroArray<int32_t>(run.numItems);
     reader.rowItems = allocArray<int32_t>(run.numItems);
     reader.rowItemCount = 0;
@@ -125,9 +174,11 @@ void allocTransactionReader(const RunContext& run, TransactionReader& reader) {
 
 void freeTransactionReader(TransactionReader& reader) {
     endDataPass(reader);
+    std::free(reader.block);
     std::free(reader.line);
     std::free(reader.occurrence);
     std::free(reader.rowItems);
+    reader.block = nullptr;
     reader.line = nullptr;
     reader.occurrence = nullptr;
     reader.rowItems = nullptr;
@@ -139,6 +190,7 @@ bool beginDataPass(const RunContext& run, TransactionReader& reader) {
         printRuleError("Error: %s: cannot open for reading\n", run.datafile);
         return false;
     }
+    reader.blockStart = reader.blockEnd = 0;
     reader.lineNumber = 0;
     reader.rowsRead = 0;
     forgetLastRow(reader);

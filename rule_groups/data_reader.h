@@ -6,9 +6,14 @@
 
 namespace rule_groups {
 
+constexpr size_t readBlockSize = 1 << 16;
+
 // Where a pass over the data file stands, with the row it read last.
 struct TransactionReader {
     FILE* file;
+    char* block;        // readBlockSize bytes of the file, read ahead in one go
+    size_t blockStart;  // first byte of the block not yet taken into a line
+    size_t blockEnd;
     char* line;           // lineBufferSize bytes
     int32_t* occurrence;  // numItems counters, nonzero only for the items of the last row
     int32_t* rowItems;    // distinct nonzero items of the last row, in order of first occurrence

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,6 +63,11 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
         {"token-less lines skipped", "@data\n\n , ,\n1, 2, 3, , \n", 3, {1, 2}},
         {"a tab is no delimiter", "@data\n3\t5\t1\n", 3, {}},
         {"tokens read as atoi does", "@data\n0, abc, 12x, +4, 7\n", 7, {12, 4}},
+        {"white space and a sign before the digits", "@data\n2 \v\t-3x\n", -3, {2}},
+        {"two signs read as 0", "@data\n+-5\n", 0, {}},
+        {"large labels saturate", "@data\n99999999999\n", INT32_MAX, {}},
+        {"large negative labels saturate", "@data\n-99999999999\n", INT32_MIN, {}},
+        {"the least 32-bit label", "@data\n-2147483648\n", INT32_MIN, {}},
         {"carriage returns", "@data\r\n2,3\r\n", 3, {2}},
         {"last line without its end", "@data\n6 8 1", 1, {6, 8}},
         {"@DATA does not end the header", "@DATA\n7 2\n@data\n5 1\n", 1, {5}},
