@@ -1,5 +1,6 @@
 #include "rule_groups/memory.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "rule_groups/bit_sets.h"
@@ -65,6 +66,8 @@ void freeRuleGroupStore(RunContext& run) {
 void allocHoldingSets(RunContext& run) {
     run.itemWords = wordsFor(run.frequentItemCount);
     run.rowWords = wordsFor(run.totalRows);
+    run.holdingIndex = allocArray<int32_t>(run.numItems);
+    std::fill(run.holdingIndex, run.holdingIndex + run.numItems, -1);
     run.itemsOfRow = zeroArray<uint64_t>(static_cast<size_t>(run.totalRows) * run.itemWords);
     run.rowsOfItem = zeroArray<uint64_t>(static_cast<size_t>(run.frequentItemCount) * run.rowWords);
     run.chainItems = zeroArray<uint64_t>(run.itemWords);
@@ -74,6 +77,7 @@ void allocHoldingSets(RunContext& run) {
 }
 
 void freeHoldingSets(RunContext& run) {
+    freeTable(run.holdingIndex);
     freeTable(run.itemsOfRow);
     freeTable(run.rowsOfItem);
     freeTable(run.chainItems);

@@ -76,7 +76,7 @@ SET_HELPER int32_t mostPathPositives(const RunContext& run, const RowTreeNode* c
     int32_t most = 0;
     for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
         for (int32_t i = 0; i < x->count; ++i) {
-            int32_t item = run.frequentIndex[x->items[i]];
+            int32_t item = run.holdingIndex[x->items[i]];
             most = std::max(most, pathPositives(run, item, x->rowId, child));
         }
     }

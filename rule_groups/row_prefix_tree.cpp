@@ -173,14 +173,19 @@ void renumberRowLists(const RunContext& run, TransposedTable& table, const RowNu
     }
 }
 
-void recordHoldings(RunContext& run, const TransposedTable& table) {
+// The holding sets number the items in path order: the items of a row set pass through few
+// subtrees, so they fill few words of a set.
+void recordHoldings(RunContext& run, const TransposedTable& table, const ItemStatistics& stats,
+                    const int32_t* pathOrder) {
     allocHoldingSets(run);
-    for (int32_t f = 0; f < run.frequentItemCount; ++f) {
-        uint64_t* rows = run.rowsOfItem + static_cast<size_t>(f) * run.rowWords;
+    for (int32_t place = 0; place < run.frequentItemCount; ++place) {
+        int32_t f = pathOrder[place];
+        run.holdingIndex[stats.frequentItems[f]] = place;
+        uint64_t* rows = run.rowsOfItem + static_cast<size_t>(place) * run.rowWords;
         for (int32_t i = 0; i < table.rowListLength[f]; ++i) {
             int32_t row = table.rowList[f][i];
             addToSet(rows, row);
-            addToSet(run.itemsOfRow + static_cast<size_t>(row) * run.itemWords, f);
+            addToSet(run.itemsOfRow + static_cast<size_t>(row) * run.itemWords, place);
         }
     }
 }
@@ -204,8 +209,10 @@ RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, TransposedTabl
     fillRootTable(run, rows, header);
     allocRuleGroupStore(run);
     renumberRowLists(run, table, rows);
-    recordHoldings(run, table);
-    RowPrefixTree* tree = createRowPrefixTree(header, table, run.frequentItemCount);
+    int32_t* pathOrder = listsInPathOrder(table, run.frequentItemCount);
+    recordHoldings(run, table, stats, pathOrder);
+    RowPrefixTree* tree = createRowPrefixTree(header, table, pathOrder, run.frequentItemCount);
+    std::free(pathOrder);
     seedTopKLists(run, stats, table);
     linkRootChains(header, tree);
     attachItems(run, table, stats, tree);
@@ -230,14 +237,6 @@ bool listBefore(const TransposedTable& table, int32_t a, int32_t b) {
     const int16_t* y = table.rowList[b];
     return std::lexicographical_compare(x, x + table.rowListLength[a], y,
                                         y + table.rowListLength[b]);
-}
-
-int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount) {
-    int32_t* order = allocArray<int32_t>(listCount);
-    for (int32_t f = 0; f < listCount; ++f) order[f] = f;
-    std::sort(order, order + listCount,
-              [&table](int32_t a, int32_t b) { return listBefore(table, a, b); });
-    return order;
 }
 
 int32_t sharedPrefixLength(const TransposedTable& table, int32_t a, int32_t b) {
@@ -338,15 +337,21 @@ void sortRowIds(int16_t* list, int32_t first, int32_t last) {
     if (last > first) std::sort(list + first, list + last + 1);
 }
 
+int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount) {
+    int32_t* order = allocArray<int32_t>(listCount);
+    for (int32_t f = 0; f < listCount; ++f) order[f] = f;
+    std::sort(order, order + listCount,
+              [&table](int32_t a, int32_t b) { return listBefore(table, a, b); });
+    return order;
+}
+
 RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable& table,
-                                   int32_t listCount) {
+                                   const int32_t* pathOrder, int32_t listCount) {
     RowTreeNode** roots = zeroArray<RowTreeNode*>(header->entryCount);
     auto* tree = allocArray<RowPrefixTree>(1);
     *tree = RowPrefixTree{header->entryCount, header, roots, nullptr, 0, nullptr};
-    int32_t* order = listsInPathOrder(table, listCount);
-    tree->nodes = allocArray<RowTreeNode>(countNodes(table, order, listCount));
-    insertPathsInOrder(table, order, listCount, tree);
-    std::free(order);
+    tree->nodes = allocArray<RowTreeNode>(countNodes(table, pathOrder, listCount));
+    insertPathsInOrder(table, pathOrder, listCount, tree);
     giveNodesItemRoom(tree);
     return tree;
 }

@@ -18,10 +18,14 @@ void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key);
 // Sorts the distinct row ids list[first .. last] ascending.
 void sortRowIds(int16_t* list, int32_t first, int32_t last);
 
-// Builds the tree of the first listCount ascending row lists of the table, each node with
-// room for the items passing through it; roots are indexed by position in header.
+// The first listCount row lists of the table, ascending, by index in the depth-first order of
+// their paths.
+int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount);
+
+// Builds the tree of the lists in that order, each node with room for the items passing
+// through it; roots are indexed by position in header.
 RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable& table,
-                                   int32_t listCount);
+                                   const int32_t* pathOrder, int32_t listCount);
 void freeRowPrefixTree(RowPrefixTree* tree);
 
 // Appends item to the items of every node on the path of list, which the tree holds.

@@ -97,8 +97,9 @@ struct RunContext : TopKArguments {
     // counts shared items with them instead of walking the tree below a row set.
     int32_t itemWords;         // words of a set over the frequent items
     int32_t rowWords;          // words of a set over the row ids
+    int32_t* holdingIndex;     // numItems entries: an item's number in the holding sets
     uint64_t* itemsOfRow;      // totalRows sets of itemWords, by row id
-    uint64_t* rowsOfItem;      // frequentItemCount sets of rowWords, by frequent index
+    uint64_t* rowsOfItem;      // frequentItemCount sets of rowWords, by holding index
     uint64_t* chainItems;      // scratch: the items of the row set being projected
     SparseWords chainWords;    // scratch: the same, by the words that hold any
     uint64_t* childPositives;  // scratch: the positive rows of the child being projected

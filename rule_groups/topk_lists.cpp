@@ -124,7 +124,7 @@ void markChainItems(RunContext& run, const RowTreeNode* chain) {
     std::memset(run.chainItems, 0, sizeof(uint64_t) * run.itemWords);
     for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
         for (int32_t i = 0; i < x->count; ++i) {
-            addToSet(run.chainItems, run.frequentIndex[x->items[i]]);
+            addToSet(run.chainItems, run.holdingIndex[x->items[i]]);
         }
     }
     gatherWords(run.chainItems, run.itemWords, &run.chainWords);

@@ -101,8 +101,10 @@ TEST(RowPrefixTree, PathsAndNodeItemLists) {
             lengths.push_back(static_cast<int16_t>(i.rows.size()));
         }
         TransposedTable table{lists.data(), lengths.data()};
-        RowPrefixTree* tree =
-            createRowPrefixTree(header, table, static_cast<int32_t>(c.items.size()));
+        int32_t listCount = static_cast<int32_t>(c.items.size());
+        int32_t* pathOrder = listsInPathOrder(table, listCount);
+        RowPrefixTree* tree = createRowPrefixTree(header, table, pathOrder, listCount);
+        std::free(pathOrder);
         for (const ItemRows& i : c.items) {
             attachItemToPath(i.rows.data(), static_cast<int32_t>(i.rows.size()), tree, i.item);
         }

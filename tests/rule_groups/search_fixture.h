@@ -40,13 +40,12 @@ public:
         run = newRunContext(args);
         run.posCount = posCount;
         run.negCount = negCount;
-        // Item values are their own frequent indexes.
         run.numItems = run.frequentItemCount = 32;
-        run.frequentIndex = allocArray<int32_t>(run.numItems);
-        for (int32_t v = 0; v < run.numItems; ++v) run.frequentIndex[v] = v;
         allocTopKLists(run);
         allocRuleGroupStore(run);
+        // Item values are their own numbers in the holding sets.
         allocHoldingSets(run);
+        for (int32_t v = 0; v < run.numItems; ++v) run.holdingIndex[v] = v;
     }
     ~SearchContext() { releaseRunTables(run); }
     SearchContext(const SearchContext&) = delete;
@@ -118,7 +117,7 @@ public:
 
 private:
     void recordHolding(int32_t row, int32_t item) {
-        int32_t f = run_.frequentIndex[item];
+        int32_t f = run_.holdingIndex[item];
         addToSet(run_.rowsOfItem + static_cast<size_t>(f) * run_.rowWords, row);
         addToSet(run_.itemsOfRow + static_cast<size_t>(row) * run_.itemWords, f);
     }
