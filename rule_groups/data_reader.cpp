@@ -90,12 +90,12 @@ int32_t readIntToken(const char* token, const char** end) {
     while (isTokenWhiteSpace(*p)) ++p;
     bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
-    while (*p == '0') ++p;
-    // Up to ten significant digits cannot overflow 64 bits; more are beyond 32 bits anyway.
-    const char* significant = p;
+    // Once beyond 32 bits a value only saturates, so it stops growing there.
     int64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
-    if (p - significant > 10 || value > beyond) value = beyond;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (value <= beyond) value = value * 10 + (*p - '0');
+    }
+    value = std::min(value, beyond);
     *end = p;
     if (negative) return static_cast<int32_t>(-value);
     return static_cast<int32_t>(std::min(value, int64_t{INT32_MAX}));

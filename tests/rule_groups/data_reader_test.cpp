@@ -66,6 +66,7 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
         {"white space and a sign before the digits", "@data\n2 \v\t-3x\n", -3, {2}},
         {"two signs read as 0", "@data\n+-5\n", 0, {}},
         {"large labels saturate", "@data\n99999999999\n", INT32_MAX, {}},
+        {"however many digits", "@data\n3333333333333333333333333\n", INT32_MAX, {}},
         {"large negative labels saturate", "@data\n-99999999999\n", INT32_MIN, {}},
         {"the least 32-bit label", "@data\n-2147483648\n", INT32_MIN, {}},
         {"carriage returns", "@data\r\n2,3\r\n", 3, {2}},
