@@ -75,7 +75,8 @@ struct TopKArguments {
 
 // Everything one call works on. The run creates it, hands it down to the units and releases
 // its tables at the end; nothing of it outlives the call. The tables are reached through
-// pointers, so a copy with its own rowTally could run a search beside the original.
+// pointers, so a copy shares them: a search on a copy needs its own scratch (rowTally and the
+// sets marked for a projection) and its own chain links, which the tree's nodes hold.
 // The arguments are the context's first part; support rises during the search once every
 // list is full of groups of confidence 1.
 struct RunContext : TopKArguments {
