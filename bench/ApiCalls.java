@@ -13,7 +13,7 @@ import miners.RuleGroupMiner;
 /**
  * COUNT calls of each library through the companion API in one JVM, alternating, then the
  * same calls from two threads at once; prints the resident memory and the Java heap in use
- * after call 10 and after the last, and the wall time of each phase.
+ * after call 10, a tenth, half and all of the calls, and the wall time of each phase.
  */
 public class ApiCalls {
     public static void main(String[] args) throws Exception {
@@ -25,7 +25,7 @@ public class ApiCalls {
         long start = System.nanoTime();
         for (int call = 1; call <= count; call++) {
             check(rules.call(), clusters.call());
-            if (call == 10 || call == count) {
+            if (call == 10 || call == count / 10 || call == count / 2 || call == count) {
                 report("one thread, after " + call + " calls of each", start);
             }
         }

@@ -56,10 +56,7 @@ public final class RuleGroupMiner {
             // Sizes that pass the library's checks, so that it reports the file in its own words.
             return mine(dataFile, classLabel, support, 0, 0, 1, kValue, new int[0]);
         }
-        TransactionTable table = TransactionTable.read(dataFile);
-        return mine(dataFile, classLabel, support, table.countOfClass(classLabel),
-                table.countOutsideClass(classLabel), table.numItems(), kValue,
-                table.rowsHoldingEveryFrequentItem(classLabel, support));
+        return mine(dataFile, TransactionTable.read(dataFile), classLabel, support, kValue);
     }
 
     /** Mines a table: written to a temporary data file for the call. */
@@ -68,12 +65,17 @@ public final class RuleGroupMiner {
         Path dataFile = Files.createTempFile("miners-transactions", ".txt");
         try {
             table.write(dataFile);
-            return mine(dataFile, classLabel, support, table.countOfClass(classLabel),
-                    table.countOutsideClass(classLabel), table.numItems(), kValue,
-                    table.rowsHoldingEveryFrequentItem(classLabel, support));
+            return mine(dataFile, table, classLabel, support, kValue);
         } finally {
             Files.deleteIfExists(dataFile);
         }
+    }
+
+    private RuleMiningResult mine(Path dataFile, TransactionTable table, int classLabel, int support,
+            int kValue) throws IOException {
+        return mine(dataFile, classLabel, support, table.countOfClass(classLabel),
+                table.countOutsideClass(classLabel), table.numItems(), kValue,
+                table.rowsHoldingEveryFrequentItem(classLabel, support));
     }
 
     private RuleMiningResult mine(Path dataFile, int classLabel, int support, int pTrans, int nTrans,

@@ -2,6 +2,7 @@ package miners;
 
 import java.io.IOException;
 import java.nio.file.Path;
+import java.util.Arrays;
 import java.util.List;
 import java.util.regex.Pattern;
 
@@ -28,11 +29,8 @@ final class Tokens {
 
     /** The tokens of a line of an input file, which separates them by commas and blanks. */
     static String[] fields(String line) {
-        String trimmed = line.trim();
-        if (trimmed.startsWith(",")) {
-            trimmed = trimmed.substring(1);
-        }
-        return trimmed.isEmpty() ? new String[0] : SEPARATORS.split(trimmed);
+        return Arrays.stream(SEPARATORS.split(line)).filter(token -> !token.isEmpty())
+                .toArray(String[]::new);
     }
 
     /** The blank-separated numbers of an output line. */

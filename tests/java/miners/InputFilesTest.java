@@ -41,7 +41,7 @@ public class InputFilesTest {
     @Test
     public void transactionFilesReadAsTheMinerReadsThem() throws IOException {
         Path file = Files.write(folder.newFile().toPath(),
-                "% title\n@data now\n4,7 x 4, 1\n\n  9 0\n".getBytes(StandardCharsets.US_ASCII));
+                "% title\n@data now\n4,7 x 4, 1\n\n , ,\n  9 0\n".getBytes(StandardCharsets.US_ASCII));
         TransactionTable table = TransactionTable.read(file);
         assertEquals(2, table.rowCount());
         assertArrayEquals(new int[] {4, 7}, table.items(0));
