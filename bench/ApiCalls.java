@@ -7,6 +7,7 @@ import java.util.concurrent.Callable;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
+
 import miners.RegClusterMiner;
 import miners.RuleGroupMiner;
 
@@ -20,8 +21,10 @@ public class ApiCalls {
         int count = Integer.parseInt(args[0]);
         Path colon = Paths.get(args[1], "trans/colon.trans");
         Path yeast = Paths.get(args[1], "matrix/yeast_cc.matrix");
-        Callable<Integer> rules = () -> new RuleGroupMiner().mine(colon, 1, 36, 10).ruleGroups().size();
-        Callable<Integer> clusters = () -> new RegClusterMiner().mine(yeast, 0.2, 20, 4, 0.3).size();
+        Callable<Integer> rules =
+                () -> new RuleGroupMiner().mine(colon, 1, 36, 10).ruleGroups().size();
+        Callable<Integer> clusters =
+                () -> new RegClusterMiner().mine(yeast, 0.2, 20, 4, 0.3).size();
         long start = System.nanoTime();
         for (int call = 1; call <= count; call++) {
             check(rules.call(), clusters.call());
@@ -60,8 +63,13 @@ public class ApiCalls {
         System.gc();
         Runtime runtime = Runtime.getRuntime();
         long heapKb = (runtime.totalMemory() - runtime.freeMemory()) / 1024;
-        String rss = Files.readAllLines(Paths.get("/proc/self/status")).stream()
-                .filter(line -> line.startsWith("VmRSS:")).findFirst().orElse("VmRSS: ?").substring(6).trim();
+        String rss = Files.readAllLines(Paths.get("/proc/self/status"))
+                             .stream()
+                             .filter(line -> line.startsWith("VmRSS:"))
+                             .findFirst()
+                             .orElse("VmRSS: ?")
+                             .substring(6)
+                             .trim();
         System.err.printf("%-44s resident %9s, heap %6d kB in use of %6d kB, %6.1f s%n", when, rss,
                 heapKb, runtime.totalMemory() / 1024, (System.nanoTime() - start) / 1e9);
     }

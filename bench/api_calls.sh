@@ -3,8 +3,8 @@
 # support 36, k 10; yeast_cc 0.2 20 4 0.3), first alternating on one thread, then from two
 # threads at once; prints the resident memory and the Java heap after call 10, a tenth, half
 # and all of the calls. Every result must equal the first. The libraries' own output is
-# discarded. The heap is fixed at 64 MB (JAVA_HEAP overrides), so that growth of the
-# resident memory is not the JVM growing its heap.
+# discarded. The heap is fixed at 64 MB (JAVA_HEAP overrides) and touched at start-up, so
+# that growth of the resident memory is not the JVM growing or first touching its heap.
 #
 #   bench/api_calls.sh [BUILD_DIR] [COUNT]
 set -eu
@@ -19,4 +19,5 @@ cp "$build/miners.jar" "$work/"
 javac -cp "$work/miners.jar" -d "$work" "$here/ApiCalls.java"
 cd "$work"
 heap=${JAVA_HEAP:-64m}
-java -Xms"$heap" -Xmx"$heap" -cp "$work/miners.jar:$work" ApiCalls "$count" "$data" > /dev/null
+java -Xms"$heap" -Xmx"$heap" -XX:+AlwaysPreTouch -cp "$work/miners.jar:$work" \
+  ApiCalls "$count" "$data" > /dev/null

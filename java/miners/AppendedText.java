@@ -31,12 +31,14 @@ final class AppendedText {
         }
         try (SeekableByteChannel channel = Files.newByteChannel(file)) {
             channel.position(start);
-            return new String(Channels.newInputStream(channel).readAllBytes(),
-                    StandardCharsets.ISO_8859_1);
+            return new String(
+                    Channels.newInputStream(channel).readAllBytes(), StandardCharsets.ISO_8859_1);
         }
     }
 
-    /** Leaves the file as it was before: cut back to its old length, or gone if it was not there. */
+    /**
+     * Leaves the file as it was before: cut back to its old length, or gone if it was not there.
+     */
     void takeBack() throws IOException {
         if (!existed) {
             Files.deleteIfExists(file);

@@ -61,7 +61,10 @@ public final class ExpressionMatrix {
                 namesBeside(matrix, ".conditions.txt", conditions));
     }
 
-    /** Writes the matrix in the miner's input format, and the names beside it as {@link #read} expects. */
+    /**
+     * Writes the matrix in the miner's input format, and the names beside it as {@link #read}
+     * expects.
+     */
     public void write(Path matrix) throws IOException {
         try (BufferedWriter out = Files.newBufferedWriter(matrix, StandardCharsets.US_ASCII)) {
             out.write("@data\n");
@@ -75,7 +78,8 @@ public final class ExpressionMatrix {
             }
         }
         Files.write(besideMatrix(matrix, ".genes.txt"), geneNames, StandardCharsets.UTF_8);
-        Files.write(besideMatrix(matrix, ".conditions.txt"), conditionNames, StandardCharsets.UTF_8);
+        Files.write(
+                besideMatrix(matrix, ".conditions.txt"), conditionNames, StandardCharsets.UTF_8);
     }
 
     public int numGenes() {
@@ -121,7 +125,8 @@ public final class ExpressionMatrix {
         return text.toString();
     }
 
-    private static float[] parseRow(String[] fields, Path matrix, int lineNumber) throws IOException {
+    private static float[] parseRow(String[] fields, Path matrix, int lineNumber)
+            throws IOException {
         float[] row = new float[fields.length];
         for (int i = 0; i < fields.length; i++) {
             try {
@@ -141,12 +146,14 @@ public final class ExpressionMatrix {
         return new BigDecimal(Float.toString(value)).stripTrailingZeros().toPlainString();
     }
 
-    private static List<String> namesBeside(Path matrix, String suffix, int count) throws IOException {
+    private static List<String> namesBeside(Path matrix, String suffix, int count)
+            throws IOException {
         Path file = besideMatrix(matrix, suffix);
         if (Files.exists(file)) {
             List<String> names = Files.readAllLines(file, StandardCharsets.UTF_8);
             if (names.size() != count) {
-                throw new IOException(file + ": " + names.size() + " names, " + count + " expected");
+                throw new IOException(
+                        file + ": " + names.size() + " names, " + count + " expected");
             }
             return names;
         }

@@ -79,7 +79,8 @@ public final class ItemTable {
                 throw Tokens.malformed(file, i + 1, fields.length + " fields, 5 expected");
             }
             int id = Tokens.integer(fields[0], file, i + 1);
-            items.put(id, new Item(id, fields[1], Tokens.integer(fields[2], file, i + 1), fields[3], fields[4]));
+            int interval = Tokens.integer(fields[2], file, i + 1);
+            items.put(id, new Item(id, fields[1], interval, fields[3], fields[4]));
         }
         return new ItemTable(items);
     }
@@ -102,8 +103,7 @@ public final class ItemTable {
         for (int id : group.items()) {
             text.append(text.length() == 0 ? "" : " and ").append(item(id));
         }
-        return text.append(" => class ").append(group.classLabel()).append(" (confidence ")
-                .append(String.format(Locale.ROOT, "%.6f", group.confidence())).append(", support ")
-                .append(group.support()).append(')').toString();
+        return text + String.format(Locale.ROOT, " => class %d (confidence %.6f, support %d)",
+                group.classLabel(), group.confidence(), group.support());
     }
 }

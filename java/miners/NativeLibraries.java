@@ -59,8 +59,8 @@ public final class NativeLibraries {
             System.loadLibrary(name);
             return true;
         } catch (UnsatisfiedLinkError e) {
-            failures.append("\n  java.library.path (").append(System.getProperty("java.library.path"))
-                    .append("): ").append(e.getMessage());
+            failures.append("\n  java.library.path (" + System.getProperty("java.library.path")
+                    + "): " + e.getMessage());
             return false;
         }
     }
@@ -76,16 +76,18 @@ public final class NativeLibraries {
             System.load(library.getPath());
             return true;
         } catch (UnsatisfiedLinkError e) {
-            failures.append("\n  -D").append(LIBRARY_DIR_PROPERTY).append('=').append(directory)
-                    .append(": ").append(e.getMessage());
+            failures.append("\n  -D" + LIBRARY_DIR_PROPERTY + "=" + directory + ": "
+                    + e.getMessage());
             return false;
         }
     }
 
     private static boolean loadFromJar(String name, StringBuilder failures) {
         String resource = platformFolder() + "/" + System.mapLibraryName(name);
-        String unpackBase = System.getProperty(UNPACK_DIR_PROPERTY, System.getProperty("java.io.tmpdir"));
-        try (InputStream in = NativeLibraries.class.getClassLoader().getResourceAsStream(resource)) {
+        String unpackBase =
+                System.getProperty(UNPACK_DIR_PROPERTY, System.getProperty("java.io.tmpdir"));
+        try (InputStream in =
+                        NativeLibraries.class.getClassLoader().getResourceAsStream(resource)) {
             if (in == null) {
                 failures.append("\n  the jar: no ").append(resource).append(" in it");
                 return false;
@@ -93,16 +95,16 @@ public final class NativeLibraries {
             loadUnpacked(in, Paths.get(unpackBase), System.mapLibraryName(name));
             return true;
         } catch (IOException | UnsatisfiedLinkError e) {
-            failures.append("\n  the jar's ").append(resource).append(" unpacked under -D")
-                    .append(UNPACK_DIR_PROPERTY).append('=').append(unpackBase).append(": ")
-                    .append(e.getMessage());
+            failures.append("\n  the jar's " + resource + " unpacked under -D"
+                    + UNPACK_DIR_PROPERTY + "=" + unpackBase + ": " + e.getMessage());
             return false;
         }
     }
 
     // The copy lives in a directory only its owner can enter, so no other user can swap it
     // before it is loaded; once loaded it is mapped and can go at once.
-    private static void loadUnpacked(InputStream in, Path base, String fileName) throws IOException {
+    private static void loadUnpacked(InputStream in, Path base, String fileName)
+            throws IOException {
         Files.createDirectories(base);
         Path directory = Files.createTempDirectory(base, "miners-",
                 PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rwx------")));

@@ -22,7 +22,9 @@ public final class OutputFiles {
         return readRuleGroups(ruleFile, new int[0]);
     }
 
-    /** The rule groups of a rule file whose calls set the rows {@code everyFrequentItemRows} aside. */
+    /**
+     * The rule groups of a rule file whose calls set the rows {@code everyFrequentItemRows} aside.
+     */
     public static List<RuleGroup> readRuleGroups(Path ruleFile, int[] everyFrequentItemRows)
             throws IOException {
         return parseRuleGroups(lines(Files.readString(ruleFile, StandardCharsets.ISO_8859_1)),
@@ -31,8 +33,8 @@ public final class OutputFiles {
 
     /** The blocks of "status.tmp", one per call. */
     public static List<StatusBlock> readStatusBlocks(Path statusFile) throws IOException {
-        return parseStatusBlocks(lines(Files.readString(statusFile, StandardCharsets.ISO_8859_1)),
-                statusFile, 1);
+        return parseStatusBlocks(
+                lines(Files.readString(statusFile, StandardCharsets.ISO_8859_1)), statusFile, 1);
     }
 
     /** The clusters of a reg-cluster result file, in the order they were found. */
@@ -68,7 +70,8 @@ public final class OutputFiles {
             String head = lines.get(i++);
             int colon = head.indexOf(':');
             if (colon < 0) {
-                throw Tokens.malformed(file, lineNumber, "expected \"items : class confidence support\"");
+                throw Tokens.malformed(
+                        file, lineNumber, "expected \"items : class confidence support\"");
             }
             int[] rows = null;
             if (i < lines.size() && lines.get(i).indexOf(':') < 0) {
@@ -79,12 +82,13 @@ public final class OutputFiles {
         return groups;
     }
 
-    private static RuleGroup ruleGroup(String head, int colon, int[] rows, int[] everyFrequentItemRows,
-            Path file, int lineNumber) throws IOException {
+    private static RuleGroup ruleGroup(String head, int colon, int[] rows,
+            int[] everyFrequentItemRows, Path file, int lineNumber) throws IOException {
         int[] items = Tokens.integers(head.substring(0, colon), file, lineNumber);
         String[] values = head.substring(colon + 1).trim().split(" ");
         if (values.length != 3) {
-            throw Tokens.malformed(file, lineNumber, "expected class, confidence and support after \":\"");
+            throw Tokens.malformed(
+                    file, lineNumber, "expected class, confidence and support after \":\"");
         }
         double confidence;
         try {
@@ -95,7 +99,8 @@ public final class OutputFiles {
         int classLabel = Tokens.integer(values[0], file, lineNumber);
         int support = Tokens.integer(values[2], file, lineNumber);
         if (rows == null) {
-            return new RuleGroup(items, classLabel, confidence, support, new int[0], everyFrequentItemRows);
+            return new RuleGroup(
+                    items, classLabel, confidence, support, new int[0], everyFrequentItemRows);
         }
         int own = rows.length - everyFrequentItemRows.length;
         boolean endsWithThem = own >= 0
@@ -128,13 +133,15 @@ public final class OutputFiles {
     }
 
     // "3 7 1 (3:1): 5 9 2 ; 4 ": the chain, the two counts, the p-members, the n-members.
-    private static RegCluster parseCluster(String line, Path file, int lineNumber) throws IOException {
+    private static RegCluster parseCluster(String line, Path file, int lineNumber)
+            throws IOException {
         int open = line.indexOf(" (");
         int close = line.indexOf("): ");
         int semicolon = line.indexOf(';', Math.max(close, 0));
         int colon = line.indexOf(':', Math.max(open, 0));
         if (open < 0 || close < open || semicolon < 0 || colon > close) {
-            throw Tokens.malformed(file, lineNumber, "expected \"chain (p:n): p-members ; n-members\"");
+            throw Tokens.malformed(
+                    file, lineNumber, "expected \"chain (p:n): p-members ; n-members\"");
         }
         int[] chain = Tokens.integers(line.substring(0, open), file, lineNumber);
         int pCount = Tokens.integer(line.substring(open + 2, colon), file, lineNumber);

@@ -1,12 +1,13 @@
 package miners;
 
-import clusterers.RegClusterer;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
 import java.util.concurrent.locks.ReentrantLock;
+
+import clusterers.RegClusterer;
 
 /**
  * Runs the reg-cluster miner and returns the clusters of the call. Calls from several
@@ -31,22 +32,22 @@ public final class RegClusterMiner {
      * numConditions are counted in the file (a file whose lines hold different numbers of
      * values needs them given).
      */
-    public List<RegCluster> mine(Path matrix, double regThreshold, int minGene, int minC, double epsilon)
-            throws IOException {
+    public List<RegCluster> mine(Path matrix, double regThreshold, int minGene, int minC,
+            double epsilon) throws IOException {
         // Sizes that pass the library's checks, so that it reports the file in its own words.
         int[] shape = Files.isRegularFile(matrix) && Files.isReadable(matrix) ? shape(matrix)
-                : new int[] {1, 1};
+                                                                              : new int[] {1, 1};
         return mine(matrix, shape[0], shape[1], regThreshold, minGene, minC, epsilon);
     }
 
     /** Mines a matrix: written to a temporary file for the call. */
-    public List<RegCluster> mine(ExpressionMatrix matrix, double regThreshold, int minGene, int minC,
-            double epsilon) throws IOException {
+    public List<RegCluster> mine(ExpressionMatrix matrix, double regThreshold, int minGene,
+            int minC, double epsilon) throws IOException {
         Path file = Files.createTempFile("miners-matrix", ".matrix");
         try {
             matrix.write(file);
-            return mine(file, matrix.numGenes(), matrix.numConditions(), regThreshold, minGene, minC,
-                    epsilon);
+            return mine(file, matrix.numGenes(), matrix.numConditions(), regThreshold, minGene,
+                    minC, epsilon);
         } finally {
             Files.deleteIfExists(file);
             Files.deleteIfExists(ExpressionMatrix.besideMatrix(file, ".genes.txt"));
@@ -59,9 +60,11 @@ public final class RegClusterMiner {
             int minGene, int minC, double epsilon) throws IOException {
         CALLS.lock();
         try {
-            Path result = resultFile != null ? resultFile : Files.createTempFile("miners-clusters", ".txt");
+            Path result = resultFile != null ? resultFile
+                                             : Files.createTempFile("miners-clusters", ".txt");
             try {
-                return call(matrix, numGenes, numConditions, regThreshold, minGene, minC, epsilon, result);
+                return call(matrix, numGenes, numConditions, regThreshold, minGene, minC, epsilon,
+                        result);
             } finally {
                 if (resultFile == null) {
                     Files.deleteIfExists(result);
@@ -73,7 +76,8 @@ public final class RegClusterMiner {
     }
 
     private static List<RegCluster> call(Path matrix, int numGenes, int numConditions,
-            double regThreshold, int minGene, int minC, double epsilon, Path result) throws IOException {
+            double regThreshold, int minGene, int minC, double epsilon, Path result)
+            throws IOException {
         // A run always writes the file anew; a call refused before it starts leaves none.
         Files.deleteIfExists(result);
         new RegClusterer().getRegCluster(matrix.toString(), numGenes, numConditions, regThreshold,
@@ -100,7 +104,8 @@ public final class RegClusterMiner {
                 conditions = values;
             } else if (values > 0 && values != conditions) {
                 throw new IllegalArgumentException(matrix + ": line " + (i + 1) + " holds " + values
-                        + " values, the first gene " + conditions + ": give numGenes and numConditions");
+                        + " values, the first gene " + conditions
+                        + ": give numGenes and numConditions");
             }
         }
         return new int[] {genes, conditions};

@@ -12,7 +12,9 @@ import java.util.Comparator;
 public final class RuleGroup {
     /** Best first: higher confidence, then higher support. */
     public static final Comparator<RuleGroup> BEST_FIRST =
-            Comparator.comparingDouble(RuleGroup::confidence).thenComparingInt(RuleGroup::support).reversed();
+            Comparator.comparingDouble(RuleGroup::confidence)
+                    .thenComparingInt(RuleGroup::support)
+                    .reversed();
 
     private final int[] items;
     private final int classLabel;

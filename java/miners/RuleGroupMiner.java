@@ -1,12 +1,13 @@
 package miners;
 
-import classifiers.RCBTClassifier;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.List;
 import java.util.concurrent.locks.ReentrantLock;
+
+import classifiers.RCBTClassifier;
 
 /**
  * Runs the rule group miner and returns what the call wrote as records. Calls from several
@@ -71,15 +72,15 @@ public final class RuleGroupMiner {
         }
     }
 
-    private RuleMiningResult mine(Path dataFile, TransactionTable table, int classLabel, int support,
-            int kValue) throws IOException {
+    private RuleMiningResult mine(Path dataFile, TransactionTable table, int classLabel,
+            int support, int kValue) throws IOException {
         return mine(dataFile, classLabel, support, table.countOfClass(classLabel),
                 table.countOutsideClass(classLabel), table.numItems(), kValue,
                 table.rowsHoldingEveryFrequentItem(classLabel, support));
     }
 
-    private RuleMiningResult mine(Path dataFile, int classLabel, int support, int pTrans, int nTrans,
-            int numItems, int kValue, int[] everyFrequentItemRows) throws IOException {
+    private RuleMiningResult mine(Path dataFile, int classLabel, int support, int pTrans,
+            int nTrans, int numItems, int kValue, int[] everyFrequentItemRows) throws IOException {
         CALLS.lock();
         try {
             Path rules = ruleFile != null ? ruleFile : Files.createTempFile("miners-rules", ".txt");
@@ -99,8 +100,9 @@ public final class RuleGroupMiner {
         }
     }
 
-    private RuleMiningResult call(Path dataFile, int classLabel, int support, int pTrans, int nTrans,
-            int numItems, int kValue, Path rules, int[] everyFrequentItemRows) throws IOException {
+    private RuleMiningResult call(Path dataFile, int classLabel, int support, int pTrans,
+            int nTrans, int numItems, int kValue, Path rules, int[] everyFrequentItemRows)
+            throws IOException {
         AppendedText ruleText = new AppendedText(rules);
         AppendedText statusText = new AppendedText(STATUS_FILE);
         new RCBTClassifier().constructTopKRules(dataFile.toString(), classLabel, support, pTrans,
@@ -123,13 +125,13 @@ public final class RuleGroupMiner {
 
     private static RuleMiningResult result(String rules, String status, Path ruleFile,
             int[] everyFrequentItemRows) throws IOException {
-        List<StatusBlock> blocks = OutputFiles.parseStatusBlocks(OutputFiles.lines(status),
-                STATUS_FILE, 1);
+        List<StatusBlock> blocks =
+                OutputFiles.parseStatusBlocks(OutputFiles.lines(status), STATUS_FILE, 1);
         if (blocks.size() != 1) {
             throw new IOException(STATUS_FILE + ": " + blocks.size() + " blocks added by one call");
         }
-        List<RuleGroup> groups = OutputFiles.parseRuleGroups(OutputFiles.lines(rules), ruleFile, 1,
-                everyFrequentItemRows);
+        List<RuleGroup> groups = OutputFiles.parseRuleGroups(
+                OutputFiles.lines(rules), ruleFile, 1, everyFrequentItemRows);
         return new RuleMiningResult(groups, blocks.get(0), everyFrequentItemRows);
     }
 }

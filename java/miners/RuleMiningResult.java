@@ -9,7 +9,8 @@ public final class RuleMiningResult {
     private final StatusBlock status;
     private final int[] rowsHoldingEveryFrequentItem;
 
-    RuleMiningResult(List<RuleGroup> ruleGroups, StatusBlock status, int[] rowsHoldingEveryFrequentItem) {
+    RuleMiningResult(
+            List<RuleGroup> ruleGroups, StatusBlock status, int[] rowsHoldingEveryFrequentItem) {
         this.ruleGroups = Collections.unmodifiableList(ruleGroups);
         this.status = status;
         this.rowsHoldingEveryFrequentItem = rowsHoldingEveryFrequentItem.clone();

@@ -35,7 +35,8 @@ public final class StatusBlock {
 
     @Override
     public boolean equals(Object other) {
-        return other instanceof StatusBlock && ruleGroupCount == ((StatusBlock) other).ruleGroupCount
+        return other instanceof StatusBlock
+                && ruleGroupCount == ((StatusBlock) other).ruleGroupCount
                 && Arrays.deepEquals(slots, ((StatusBlock) other).slots);
     }
 

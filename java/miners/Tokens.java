@@ -29,8 +29,9 @@ final class Tokens {
 
     /** The tokens of a line of an input file, which separates them by commas and blanks. */
     static String[] fields(String line) {
-        return Arrays.stream(SEPARATORS.split(line)).filter(token -> !token.isEmpty())
-                .toArray(String[]::new);
+        return Arrays.stream(SEPARATORS.split(line))
+                .filter(token -> !token.isEmpty())
+                .toArray(String[] ::new);
     }
 
     /** The blank-separated numbers of an output line. */

@@ -24,14 +24,17 @@ public final class TransactionTable {
      */
     public TransactionTable(int[][] items, int[] labels) {
         if (items.length != labels.length) {
-            throw new IllegalArgumentException(items.length + " rows but " + labels.length + " labels");
+            throw new IllegalArgumentException(
+                    items.length + " rows but " + labels.length + " labels");
         }
         this.items = new int[items.length][];
         for (int row = 0; row < items.length; row++) {
-            this.items[row] = Arrays.stream(items[row]).filter(item -> item != 0).distinct().toArray();
+            this.items[row] =
+                    Arrays.stream(items[row]).filter(item -> item != 0).distinct().toArray();
             for (int item : this.items[row]) {
                 if (item < 0) {
-                    throw new IllegalArgumentException("row " + row + ": item " + item + " is negative");
+                    throw new IllegalArgumentException(
+                            "row " + row + ": item " + item + " is negative");
                 }
             }
         }
@@ -65,7 +68,9 @@ public final class TransactionTable {
         }
     }
 
-    /** Writes the table in the miner's input format: "@data", then "item, item, ..., label" rows. */
+    /**
+     * Writes the table in the miner's input format: "@data", then "item, item, ..., label" rows.
+     */
     public void write(Path file) throws IOException {
         try (BufferedWriter out = Files.newBufferedWriter(file, StandardCharsets.US_ASCII)) {
             out.write("@data\n");

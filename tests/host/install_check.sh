@@ -28,7 +28,8 @@ public class Probe {
         }
         System.loadLibrary("quorant");
         System.loadLibrary("belmise");
-        System.out.println(miners.NativeOutcome.ruleGroupsError() + " " + miners.NativeOutcome.regClusterError());
+        System.out.println(miners.NativeOutcome.ruleGroupsError() + " "
+                + miners.NativeOutcome.regClusterError());
     }
 }
 JAVA

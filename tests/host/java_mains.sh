@@ -19,7 +19,9 @@ expect() { # expected-status command...
   "$@" > /dev/null 2> "$work/stderr"
   status=$?
   err=$(cat "$work/stderr")
-  if [ "$status" -ne "$want" ] || { [ "$want" -eq 2 ] && [[ $err != usage:* || $err == *Exception* ]]; }; then
+  local usage_ok=1
+  [ "$want" -ne 2 ] || [[ $err == usage:* && $err != *Exception* ]] || usage_ok=0
+  if [ "$status" -ne "$want" ] || [ $usage_ok -eq 0 ]; then
     echo "FAIL: ${*: -8} -> status $status, stderr '$err'"
     fail=1
   fi

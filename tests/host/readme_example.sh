@@ -9,12 +9,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sed -n '/^    import java.nio.file/,/^    }$/s/^    //p' "$readme" > "$work/Example.java"
 cd "$work" || exit 1
-"${java%java}javac" -cp "$jar" Example.java || { echo "FAIL: the example does not compile"; exit 1; }
-"$java" -cp "$jar:." Example "$data" > out.txt 2>&1 || { tail out.txt; echo "FAIL: the example failed"; exit 1; }
-groups=$(grep -cE '^[^ ]+ \(.*\] (and .* )?=> class 1 \(confidence [01]\.[0-9]{6}, support [0-9]+\)$' out.txt)
+if ! "${java%java}javac" -cp "$jar" Example.java; then
+  echo "FAIL: the example does not compile"
+  exit 1
+fi
+if ! "$java" -cp "$jar:." Example "$data" > out.txt 2>&1; then
+  tail out.txt
+  echo "FAIL: the example failed"
+  exit 1
+fi
+group_line='^[^ ]+ \(.*\] (and .* )?=> class 1 \(confidence [01]\.[0-9]{6}, support [0-9]+\)$'
+groups=$(grep -cE "$group_line" out.txt)
 clusters=$(grep -cE '^conditions: .*; rising: .*; falling: ' out.txt)
 if [ "$groups" -ne 5 ] || [ "$clusters" -ne 1 ] || [ -e status.tmp ]; then
-  echo "FAIL: expected 5 rule groups and 1 cluster in words, no status.tmp; got $groups and $clusters:"
+  echo "FAIL: expected 5 rule groups and 1 cluster in words and no status.tmp;" \
+       "got $groups and $clusters:"
   grep -E '=> class|^conditions:' out.txt
   ls
   exit 1

@@ -8,13 +8,13 @@ import static org.junit.Assert.fail;
 
 import java.io.File;
 import java.nio.file.Files;
+
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
 
 public class NativeLibrariesTest {
-    @Rule
-    public TemporaryFolder folder = new TemporaryFolder();
+    @Rule public TemporaryFolder folder = new TemporaryFolder();
 
     // The build's JVM has no library path holding the libraries: they come from the jar,
     // unpacked under the folder the property names, which is left empty after loading.
@@ -40,7 +40,8 @@ public class NativeLibrariesTest {
         } catch (UnsatisfiedLinkError e) {
             assertThat(e.getMessage(), containsString("java.library.path ("));
             assertThat(e.getMessage(), containsString("-Dminers.library.dir=" + directory));
-            assertThat(e.getMessage(), containsString("the jar: no native/linux-x86_64/libabsent.so"));
+            assertThat(
+                    e.getMessage(), containsString("the jar: no native/linux-x86_64/libabsent.so"));
         } finally {
             System.clearProperty(NativeLibraries.LIBRARY_DIR_PROPERTY);
         }

@@ -4,7 +4,6 @@ import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertTrue;
 import static org.junit.Assert.fail;
 
-import clusterers.RegClusterer;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -16,13 +15,15 @@ import java.util.List;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
+
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
 
+import clusterers.RegClusterer;
+
 public class RegClusterMinerTest {
-    @Rule
-    public TemporaryFolder folder = new TemporaryFolder();
+    @Rule public TemporaryFolder folder = new TemporaryFolder();
 
     private static final RegCluster FIXTURE_CLUSTER =
             new RegCluster(new int[] {0, 1, 2}, new int[] {0, 4}, new int[] {2});
@@ -30,10 +31,11 @@ public class RegClusterMinerTest {
     @Test
     public void fixtureClusterWithSizesFromTheFile() throws IOException {
         Path result = folder.getRoot().toPath().resolve("result.txt");
-        List<RegCluster> clusters = new RegClusterMiner().resultFile(result)
-                .mine(TestFiles.fixture("belmise/cluster-found/data.txt"), 0.3, 2, 3, 0.5);
+        List<RegCluster> clusters = new RegClusterMiner().resultFile(result).mine(
+                TestFiles.fixture("belmise/cluster-found/data.txt"), 0.3, 2, 3, 0.5);
         assertEquals(Collections.singletonList(FIXTURE_CLUSTER), clusters);
-        assertEquals(Files.readAllLines(TestFiles.fixture("belmise/cluster-found/expected.result.txt")),
+        assertEquals(
+                Files.readAllLines(TestFiles.fixture("belmise/cluster-found/expected.result.txt")),
                 Files.readAllLines(result));
     }
 
@@ -41,8 +43,8 @@ public class RegClusterMinerTest {
     public void rejectedCallsRaiseTheLibrarysMessage() throws IOException {
         Path data = TestFiles.fixture("belmise/cluster-found/data.txt");
         Object[][] cases = {
-            {Paths.get("/no/such"), 0.3, "Error: /no/such: cannot open for reading"},
-            {data, 0.0, "Error: regthreshold: must be greater than 0"},
+                {Paths.get("/no/such"), 0.3, "Error: /no/such: cannot open for reading"},
+                {data, 0.0, "Error: regthreshold: must be greater than 0"},
         };
         for (Object[] c : cases) {
             try {
@@ -67,13 +69,13 @@ public class RegClusterMinerTest {
             thread.setDaemon(true);
             return thread;
         });
-        Future<List<RegCluster>> first = threads.submit(
-                () -> new RegClusterMiner().mine(pipe, 5, 3, 0.3, 2, 3, 0.5));
+        Future<List<RegCluster>> first =
+                threads.submit(() -> new RegClusterMiner().mine(pipe, 5, 3, 0.3, 2, 3, 0.5));
         while (new RegClusterer().getNumberOfClusters() != -1) {
             Thread.sleep(10);
         }
-        Future<List<RegCluster>> second = threads.submit(
-                () -> new RegClusterMiner().mine(data, 0.3, 2, 3, 0.5));
+        Future<List<RegCluster>> second =
+                threads.submit(() -> new RegClusterMiner().mine(data, 0.3, 2, 3, 0.5));
         Thread.sleep(200);
         assertTrue("the second call ended while the first ran", !second.isDone());
         // The library may open its input more than once: serve every open.
@@ -108,11 +110,13 @@ public class RegClusterMinerTest {
         assertEquals(clusters, new RegClusterMiner().mine(matrix, 0.2, 20, 4, 0.3));
     }
 
-    private static void checkMonotone(ExpressionMatrix matrix, int gene, RegCluster cluster, int sign) {
+    private static void checkMonotone(
+            ExpressionMatrix matrix, int gene, RegCluster cluster, int sign) {
         int[] chain = cluster.chain();
         for (int step = 1; step < chain.length; step++) {
             float change = matrix.value(gene, chain[step]) - matrix.value(gene, chain[step - 1]);
-            assertTrue(cluster + ": gene " + gene + " " + Arrays.toString(chain), sign * change > 0);
+            assertTrue(
+                    cluster + ": gene " + gene + " " + Arrays.toString(chain), sign * change > 0);
         }
     }
 
@@ -127,7 +131,8 @@ public class RegClusterMinerTest {
             assertTrue(e.getMessage().contains("give numGenes and numConditions"));
         }
         // Given them, the genes 1 2 3 and 4 5 6 rise together.
-        assertEquals(Collections.singletonList(new RegCluster(new int[] {0, 1, 2}, new int[] {0, 1},
-                new int[0])), new RegClusterMiner().mine(file, 2, 3, 0.3, 2, 3, 0.5));
+        assertEquals(Collections.singletonList(
+                             new RegCluster(new int[] {0, 1, 2}, new int[] {0, 1}, new int[0])),
+                new RegClusterMiner().mine(file, 2, 3, 0.3, 2, 3, 0.5));
     }
 }

@@ -17,6 +17,7 @@ import java.util.Arrays;
 import java.util.List;
 import java.util.stream.Collectors;
 import java.util.stream.IntStream;
+
 import org.junit.Before;
 import org.junit.Rule;
 import org.junit.Test;
@@ -25,8 +26,7 @@ import org.junit.rules.TemporaryFolder;
 public class RuleGroupMinerTest {
     private static final Path STATUS = Paths.get("status.tmp");
 
-    @Rule
-    public TemporaryFolder folder = new TemporaryFolder();
+    @Rule public TemporaryFolder folder = new TemporaryFolder();
 
     @Before
     public void noStatusFile() throws IOException {
@@ -45,12 +45,14 @@ public class RuleGroupMinerTest {
             Files.deleteIfExists(STATUS);
             Path rules = folder.newFolder(name).toPath().resolve("rules.txt");
             RuleGroupMiner miner = new RuleGroupMiner().ruleFile(rules).keepStatusFile(true);
-            for (String call : Files.readAllLines(TestFiles.fixture("quorant/" + name + "/calls"))) {
+            for (String call :
+                    Files.readAllLines(TestFiles.fixture("quorant/" + name + "/calls"))) {
                 String[] a = call.split(" ");
-                miner.mine(TestFiles.fixture("quorant/" + name + "/" + a[0]), Integer.parseInt(a[1]),
-                        Integer.parseInt(a[2]), Integer.parseInt(a[6]));
+                miner.mine(TestFiles.fixture("quorant/" + name + "/" + a[0]),
+                        Integer.parseInt(a[1]), Integer.parseInt(a[2]), Integer.parseInt(a[6]));
             }
-            assertEquals(name, text(TestFiles.fixture("quorant/" + name + "/expected.rules.txt")), text(rules));
+            assertEquals(name, text(TestFiles.fixture("quorant/" + name + "/expected.rules.txt")),
+                    text(rules));
             assertEquals(name, text(TestFiles.fixture("quorant/" + name + "/expected.status.tmp")),
                     text(STATUS));
         }
@@ -58,11 +60,11 @@ public class RuleGroupMinerTest {
 
     @Test
     public void aCallsRecords() throws IOException {
-        RuleMiningResult result = new RuleGroupMiner().mine(
-                TestFiles.fixture("quorant/seeding/data.txt"), 1, 3, 1);
-        assertEquals(Arrays.asList(
-                new RuleGroup(new int[] {5}, 1, 1.0, 3, new int[] {0}, new int[] {}),
-                new RuleGroup(new int[] {9}, 1, 0.6, 3, new int[] {1, 0}, new int[] {})),
+        RuleMiningResult result =
+                new RuleGroupMiner().mine(TestFiles.fixture("quorant/seeding/data.txt"), 1, 3, 1);
+        assertEquals(
+                Arrays.asList(new RuleGroup(new int[] {5}, 1, 1.0, 3, new int[] {0}, new int[] {}),
+                        new RuleGroup(new int[] {9}, 1, 0.6, 3, new int[] {1, 0}, new int[] {})),
                 result.ruleGroups());
         assertEquals(new StatusBlock(2, new int[][] {{0, 1}}), result.status());
         assertFalse("status.tmp left behind", Files.exists(STATUS));
@@ -73,8 +75,8 @@ public class RuleGroupMinerTest {
         Path data = TestFiles.fixture("quorant/seeding/data.txt");
         Files.write(STATUS, "earlier\n".getBytes(StandardCharsets.US_ASCII));
         Object[][] cases = {
-            {Paths.get("/no/such/file"), 3, 1, "Error: /no/such/file: cannot open for reading"},
-            {data, 3, 0, "Error: kValue: must be at least 1"},
+                {Paths.get("/no/such/file"), 3, 1, "Error: /no/such/file: cannot open for reading"},
+                {data, 3, 0, "Error: kValue: must be at least 1"},
         };
         for (Object[] c : cases) {
             try {
@@ -131,16 +133,18 @@ public class RuleGroupMinerTest {
 
     private static void checkAgainstData(RuleGroup group, TransactionTable table, int label) {
         List<Integer> holding = rowsHolding(table, group.items());
-        List<Integer> positive = holding.stream().filter(r -> table.label(r) == label)
-                .collect(Collectors.toList());
+        List<Integer> positive =
+                holding.stream().filter(r -> table.label(r) == label).collect(Collectors.toList());
         List<Integer> listed = new ArrayList<>();
         IntStream.of(group.rows()).forEach(listed::add);
-        IntStream.of(group.rowsHoldingEveryFrequentItem()).filter(r -> table.label(r) == label)
+        IntStream.of(group.rowsHoldingEveryFrequentItem())
+                .filter(r -> table.label(r) == label)
                 .forEach(listed::add);
         listed.sort(null);
         assertEquals(group.toString(), positive, listed);
         assertEquals(group.toString(), positive.size(), group.support());
-        assertEquals(group.toString(), positive.size() / (double) holding.size(), group.confidence(), 5e-7);
+        assertEquals(group.toString(), positive.size() / (double) holding.size(),
+                group.confidence(), 5e-7);
     }
 
     private static List<Integer> rowsHolding(TransactionTable table, int[] items) {
@@ -157,7 +161,8 @@ public class RuleGroupMinerTest {
 
     @Test
     public void contentTheMinerCannotTakeIsNamed() throws IOException {
-        Path file = Files.write(folder.newFile().toPath(), "@data\n1 -4 1\n".getBytes(StandardCharsets.US_ASCII));
+        Path file = Files.write(
+                folder.newFile().toPath(), "@data\n1 -4 1\n".getBytes(StandardCharsets.US_ASCII));
         try {
             new RuleGroupMiner().mine(file, 1, 1, 1);
             fail("mined a negative item");
