@@ -28,7 +28,7 @@ public final class RuleClassifier {
     /** groupsByLevel[level − 1][class]: the groups of that class and level. */
     private final List<List<List<RuleGroup>>> groupsByLevel;
 
-    private RuleClassifier(Discretisation discretisation, String[] classNames, int[] classSizes,
+    RuleClassifier(Discretisation discretisation, String[] classNames, int[] classSizes,
             int kValue, List<RuleGroup> groups) {
         this.discretisation = discretisation;
         this.classNames = classNames;

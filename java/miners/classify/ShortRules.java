@@ -4,10 +4,10 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.BitSet;
 import java.util.LinkedHashMap;
-import java.util.LinkedHashSet;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
+import java.util.TreeSet;
 
 /**
  * The shortest antecedents drawn from a rule group's items that hold in exactly the group's
@@ -20,7 +20,8 @@ import java.util.Set;
 final class ShortRules {
     private final List<BitSet> excludes = new ArrayList<>();
     private final List<int[]> itemsExcluding = new ArrayList<>();
-    private final Set<List<Integer>> covers = new LinkedHashSet<>();
+    /** Covers as ascending set numbers, in lexicographic order. */
+    private final Set<List<Integer>> covers = new TreeSet<>(ShortRules::lexicographic);
     private final int maxRules;
     private int nodesLeft;
 
@@ -120,6 +121,16 @@ final class ShortRules {
         }
         chosen.sort(null);
         covers.add(chosen);
+    }
+
+    private static int lexicographic(List<Integer> a, List<Integer> b) {
+        for (int i = 0; i < Math.min(a.size(), b.size()); i++) {
+            int order = Integer.compare(a.get(i), b.get(i));
+            if (order != 0) {
+                return order;
+            }
+        }
+        return Integer.compare(a.size(), b.size());
     }
 
     /** Each cover of item sets gives one antecedent per choice of an item from every set. */
