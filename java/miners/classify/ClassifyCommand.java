@@ -4,6 +4,7 @@ import java.io.IOException;
 import java.io.OutputStream;
 import java.io.PrintStream;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
@@ -28,28 +29,35 @@ public final class ClassifyCommand {
         String output = null;
         try {
             for (int i = 0; i < args.length; i++) {
-                switch (args[i]) {
-                    case "--support": options.supportShare = share(args[++i]); break;
-                    case "--k": options.kValue = positive(args[++i]); break;
-                    case "--column": column = args[++i]; break;
-                    case "--output": output = args[++i]; break;
-                    default:
-                        if (args[i].startsWith("--")) {
-                            throw new IllegalArgumentException("unknown option " + args[i]);
-                        }
-                        files.add(args[i]);
+                if (!args[i].startsWith("--")) {
+                    files.add(args[i]);
+                    continue;
+                }
+                if (i + 1 == args.length) {
+                    throw new IllegalArgumentException(args[i] + " needs a value");
+                }
+                String value = args[++i];
+                switch (args[i - 1]) {
+                    case "--support": options.supportShare = share(value); break;
+                    case "--k": options.kValue = positive(value); break;
+                    case "--column": column = value; break;
+                    case "--output": output = value; break;
+                    default: throw new IllegalArgumentException("unknown option " + args[i - 1]);
                 }
             }
             if (files.size() < 3 || files.size() > 4) {
                 throw new IllegalArgumentException("three or four files expected");
             }
-        } catch (RuntimeException e) {
+        } catch (IllegalArgumentException e) {
             System.err.println("classify: " + e.getMessage() + "\n" + USAGE);
             System.exit(2);
         }
         try (PrintStream out = output == null ? new PrintStream(new NoClose(System.out), true, "UTF-8")
                 : new PrintStream(Files.newOutputStream(Paths.get(output)), true, "UTF-8")) {
             run(files, column, options, out);
+        } catch (NoSuchFileException e) {
+            System.err.println("classify: " + e.getFile() + ": cannot open for reading");
+            System.exit(1);
         } catch (IOException e) {
             System.err.println("classify: " + e.getMessage());
             System.exit(1);
@@ -87,7 +95,7 @@ public final class ClassifyCommand {
     }
 
     private static double share(String text) {
-        double share = Double.parseDouble(text);
+        double share = number(text, "--support");
         if (!(share > 0 && share <= 1)) {
             throw new IllegalArgumentException("--support must lie in (0, 1]: " + text);
         }
@@ -95,11 +103,19 @@ public final class ClassifyCommand {
     }
 
     private static int positive(String text) {
-        int value = Integer.parseInt(text);
-        if (value < 1) {
-            throw new IllegalArgumentException("--k must be at least 1: " + text);
+        double value = number(text, "--k");
+        if (value < 1 || value != Math.floor(value) || value > 1000) {
+            throw new IllegalArgumentException("--k must be a whole number in 1 … 1000: " + text);
         }
-        return value;
+        return (int) value;
+    }
+
+    private static double number(String text, String option) {
+        try {
+            return Double.parseDouble(text);
+        } catch (NumberFormatException e) {
+            throw new IllegalArgumentException(option + " needs a number: '" + text + "'");
+        }
     }
 
     /** Standard output stays open for whoever prints after the command. */

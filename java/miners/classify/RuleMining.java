@@ -11,6 +11,7 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.BitSet;
 import java.util.List;
+import miners.NativeOutcome;
 
 /**
  * One call of the native rule group miner per class, on a transaction file written for it,
@@ -42,10 +43,10 @@ final class RuleMining {
         Files.deleteIfExists(ruleFile);
         new RCBTClassifier().constructTopKRules(transactions.toString(), classIndex, support,
                 pTrans, nTrans, numItems, kValue, ruleFile.toString());
+        String error = NativeOutcome.ruleGroupsError();
         List<String> status = takeStatusBlock(statusLength);
-        if (status.isEmpty() || !Files.exists(ruleFile)) {
-            throw new IOException(transactions + ": the rule group miner rejected the call for class "
-                    + classIndex + " (its message is on standard output)");
+        if (error != null) {
+            throw new IOException("rule group mining of class " + classIndex + ": " + error);
         }
         int[] levels = levels(status, kValue);
         List<String> lines = Files.readAllLines(ruleFile, StandardCharsets.US_ASCII);

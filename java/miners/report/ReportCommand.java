@@ -1,6 +1,7 @@
 package miners.report;
 
 import java.io.IOException;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
@@ -52,6 +53,9 @@ public final class ReportCommand {
         }
         try {
             run(files, conditionNames, maxJaccard, top);
+        } catch (NoSuchFileException e) {
+            System.err.println("report-clusters: " + e.getFile() + ": cannot open for reading");
+            System.exit(1);
         } catch (IOException e) {
             System.err.println("report-clusters: " + e.getMessage());
             System.exit(1);
