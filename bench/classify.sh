@@ -8,6 +8,8 @@
 # Needs the jar (cmake --build BUILD_DIR) and Debian's weka package, which it installs when
 # /usr/share/java/weka.jar is missing (as root, or through sudo). The accuracy table is
 # printed as Markdown; the miner's own lines go to BUILD_DIR/bench-classify/miner.log.
+# Other training options for the rule classifier: CLASSIFY_OPTIONS="-Dsupport=0.5 -Dk=5
+# -DrulesPerGroup=50".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -24,5 +26,5 @@ fi
 scratch=$build/bench-classify
 rm -rf "$scratch" && mkdir -p "$scratch/classes"
 javac -d "$scratch/classes" -cp "$build/miners.jar" bench/java/*.java
-java -Xmx4g -cp "$scratch/classes:$build/miners.jar" ClassifierComparison \
+java -Xmx4g ${CLASSIFY_OPTIONS:-} -cp "$scratch/classes:$build/miners.jar" ClassifierComparison \
   "$data" "$weka_jar" "$scratch" "$@" 2>&1 >"$scratch/miner.log"

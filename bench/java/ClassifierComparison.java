@@ -30,7 +30,7 @@ import miners.classify.TrainingOptions;
 public final class ClassifierComparison {
     private static final int FOLDS = 10;
     private static final Pattern WEKA_LINE =
-            Pattern.compile("\\s*\\d+\\s+\\d+:(\\S+)\\s+\\d+:(\\S+).*");
+            Pattern.compile("\\s*\\d+\\s+(\\d+):\\S+\\s+(\\d+):\\S+.*");
     private static final String[] METHODS = {"rules", "centroid", "J48", "SMO"};
 
     private final Path data;
@@ -133,9 +133,18 @@ public final class ClassifierComparison {
         return list.stream().mapToInt(Integer::intValue).toArray();
     }
 
+    /** The defaults, or the system properties support, k and rulesPerGroup. */
+    private static TrainingOptions options() {
+        TrainingOptions options = new TrainingOptions();
+        options.supportShare = Double.parseDouble(System.getProperty("support", "" + options.supportShare));
+        options.kValue = Integer.parseInt(System.getProperty("k", "" + options.kValue));
+        options.rulesPerGroup = Integer.parseInt(System.getProperty("rulesPerGroup", "" + options.rulesPerGroup));
+        return options;
+    }
+
     private void evaluate(LabelledSamples train, LabelledSamples test, int[][] tally)
             throws IOException, InterruptedException {
-        RuleClassifier classifier = RuleClassifier.train(train, new TrainingOptions());
+        RuleClassifier classifier = RuleClassifier.train(train, options());
         Discretisation cuts = classifier.discretisation();
         int[] genes = cuts.geneRowsIn(train.table(), "training");
         int[] testGenes = cuts.geneRowsIn(test.table(), "test");
@@ -155,8 +164,8 @@ public final class ClassifierComparison {
         String[] classes = train.classNames();
         writeArff(trainArff, train, genes, classes);
         writeArff(testArff, test, testGenes, classes);
-        count(tally[2], truth, weka("weka.classifiers.trees.J48", trainArff, testArff));
-        count(tally[3], truth, weka("weka.classifiers.functions.SMO", trainArff, testArff));
+        count(tally[2], truth, weka("weka.classifiers.trees.J48", trainArff, testArff, classes));
+        count(tally[3], truth, weka("weka.classifiers.functions.SMO", trainArff, testArff, classes));
     }
 
     private static void count(int[] tally, String[] truth, String[] predicted) {
@@ -187,8 +196,11 @@ public final class ClassifierComparison {
         return Arrays.stream(names).map(n -> "'" + n + "'").toArray(String[]::new);
     }
 
-    /** Runs one Weka classifier in a JVM of its own and reads its test-set predictions. */
-    private String[] weka(String classifier, Path train, Path test)
+    /**
+     * Runs one Weka classifier in a JVM of its own and reads its test-set predictions by
+     * class number (Weka shortens long class names there).
+     */
+    private String[] weka(String classifier, Path train, Path test, String[] classes)
             throws IOException, InterruptedException {
         Process process = new ProcessBuilder("java", "-Xmx2g", "-cp", wekaJar, classifier,
                 "-t", train.toString(), "-T", test.toString(), "-p", "0")
@@ -201,7 +213,7 @@ public final class ClassifierComparison {
         for (String line : output.split("\n")) {
             Matcher match = WEKA_LINE.matcher(line);
             if (match.matches()) {
-                predicted.add(match.group(2).replace("'", ""));
+                predicted.add(classes[Integer.parseInt(match.group(2)) - 1]);
             }
         }
         return predicted.toArray(new String[0]);

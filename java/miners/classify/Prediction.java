@@ -8,6 +8,8 @@ import java.util.Locale;
  * the rules of that level that the sample satisfies (the deciding rule first).
  */
 public final class Prediction {
+    static final String FALLBACK = "no rule decided: fallback to the most frequent training class";
+
     private final String predictedClass;
     private final String[] classNames;
     private final double[] scores;
@@ -53,7 +55,7 @@ public final class Prediction {
     /** The rule that decided, as text with gene names; the fallback says so. */
     public String decidingRule() {
         if (isFallback()) {
-            return "no rule decided: " + predictedClass + " has the most training samples";
+            return FALLBACK;
         }
         return firedRules.get(0).toString();
     }

@@ -60,8 +60,9 @@ public final class RuleClassifier {
         List<RuleGroup> groups = mineClasses(discretisation, training, rowItems, options);
         BitSet[] itemRows = rowsOfItems(rowItems, discretisation.numItems());
         for (RuleGroup group : groups) {
-            group.shortRules = ShortRules.find(group.items, group.rows, itemRows, rowItems.length,
-                    options.maxRuleLength, options.rulesPerGroup, options.searchBudget);
+            group.shortRules = ShortRules.find(group.items, rowsHolding(group.items, itemRows),
+                    itemRows, rowItems.length, options.maxRuleLength, options.rulesPerGroup,
+                    options.searchBudget);
         }
         return new RuleClassifier(discretisation, training.classNames(), training.classSizes(),
                 options.kValue, groups);
@@ -116,6 +117,14 @@ public final class RuleClassifier {
             }
         }
         return itemRows;
+    }
+
+    private static BitSet rowsHolding(int[] items, BitSet[] itemRows) {
+        BitSet rows = (BitSet) itemRows[items[0]].clone();
+        for (int item : items) {
+            rows.and(itemRows[item]);
+        }
+        return rows;
     }
 
     public Discretisation discretisation() {
@@ -180,7 +189,7 @@ public final class RuleClassifier {
                 total += weight;
                 int[] rule = group.firstHolding(items);
                 if (rule != null) {
-                    firing += weight;
+                    firing += weight * group.holdingShare(items);
                     firedGroups.add(group);
                     firedRules.add(rule);
                 }

@@ -3,26 +3,23 @@ package miners.classify;
 import java.util.BitSet;
 
 /**
- * A rule group mined for one class: its full antecedent, confidence and support, the
- * training rows holding it, its level (1 when it stands first in some row's top-k list,
- * 2 when second at best, ...) and the short rules that stand for it.
+ * A rule group mined for one class: its full antecedent, confidence and support, its level
+ * (1 when it stands first in some row's top-k list, 2 when second at best, ...) and the
+ * short rules that stand for it.
  */
 public final class RuleGroup {
     final int classIndex;
     final int[] items;
     final double confidence;
     final int support;
-    final BitSet rows;
     final int level;
     int[][] shortRules = new int[0][];
 
-    RuleGroup(int classIndex, int[] items, double confidence, int support, BitSet rows,
-            int level) {
+    RuleGroup(int classIndex, int[] items, double confidence, int support, int level) {
         this.classIndex = classIndex;
         this.items = items;
         this.confidence = confidence;
         this.support = support;
-        this.rows = rows;
         this.level = level;
     }
 
@@ -47,7 +44,16 @@ public final class RuleGroup {
         return shortRules.clone();
     }
 
-    /** The first short rule whose items all stand in the sample's item set, or null. */
+    /** The share of the short rules that hold in the sample's item set. */
+    double holdingShare(BitSet sampleItems) {
+        int holding = 0;
+        for (int[] rule : shortRules) {
+            holding += holds(rule, sampleItems) ? 1 : 0;
+        }
+        return (double) holding / shortRules.length;
+    }
+
+    /** The first short rule that holds in the sample's item set, or null. */
     int[] firstHolding(BitSet sampleItems) {
         for (int[] rule : shortRules) {
             if (holds(rule, sampleItems)) {

@@ -9,14 +9,14 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.BitSet;
 import java.util.List;
 import miners.NativeOutcome;
 
 /**
  * One call of the native rule group miner per class, on a transaction file written for it,
  * with a fresh rule file; what the call adds to "status.tmp" is read back and taken out
- * again, so that the caller's status file is left as it was.
+ * again, so that the caller's status file is left as it was. Each rule group comes with its
+ * antecedent, confidence, support and level.
  */
 final class RuleMining {
     private static final Path STATUS = Paths.get("status.tmp");
@@ -52,7 +52,12 @@ final class RuleMining {
         List<String> lines = Files.readAllLines(ruleFile, StandardCharsets.US_ASCII);
         List<RuleGroup> groups = new ArrayList<>();
         for (int g = 0; g < levels.length; g++) {
-            groups.add(parseGroup(classIndex, lines.get(2 * g), lines.get(2 * g + 1), levels[g]));
+            groups.add(parseGroup(classIndex, lines.get(2 * g), levels[g]));
+        }
+        // Without a search (every row of the class holds every frequent item) the miner
+        // writes one rule of all frequent items instead, the best rule such a class has.
+        if (levels.length == 0 && lines.size() == 1) {
+            groups.add(parseGroup(classIndex, lines.get(0), 1));
         }
         return groups;
     }
@@ -89,17 +94,12 @@ final class RuleMining {
         return levels;
     }
 
-    /** Line A "items : class confidence support", line B the data rows holding the group. */
-    private static RuleGroup parseGroup(int classIndex, String lineA, String lineB, int level) {
+    /** Line A "items : class confidence support"; the rows on line B are not needed. */
+    private static RuleGroup parseGroup(int classIndex, String lineA, int level) {
         String[] sides = lineA.split(":");
-        int[] items = numbers(sides[0]);
         String[] values = sides[1].trim().split(" +");
-        BitSet rows = new BitSet();
-        for (int row : numbers(lineB)) {
-            rows.set(row);
-        }
-        return new RuleGroup(classIndex, items, Double.parseDouble(values[1]),
-                Integer.parseInt(values[2]), rows, level);
+        return new RuleGroup(classIndex, numbers(sides[0]), Double.parseDouble(values[1]),
+                Integer.parseInt(values[2]), level);
     }
 
     private static int[] numbers(String text) {

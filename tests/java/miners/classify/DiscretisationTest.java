@@ -2,18 +2,15 @@ package miners.classify;
 
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
-import static org.junit.Assume.assumeTrue;
 
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
+import miners.TestFiles;
 import org.junit.Test;
 
 public class DiscretisationTest {
-    private static final Path DATA = Paths.get(System.getProperty("miners.data", "/work/shared/data"));
-
     /**
      * 1 … 8 with classes 0 0 0 0 1 1 1 1: the cut 4.5 leaves two pure halves, a gain of 1 bit
      * against the bar (log2 7 + log2(3² − 2) − 2·1) / 8 = 0.452, so it stays; alternating
@@ -56,11 +53,10 @@ public class DiscretisationTest {
     /** The shared golub_train items were cut by the same method: every cut point agrees. */
     @Test
     public void cutPointsMatchTheSharedGolubTrainingItems() throws Exception {
-        Path items = DATA.resolve("trans/golub_train.items.tsv");
-        assumeTrue(Files.exists(items));
+        Path items = TestFiles.data("trans/golub_train.items.tsv");
         LabelledSamples training = LabelledSamples.read(
-                ExpressionTable.read(DATA.resolve("labelled/golub_train.expr.tsv")),
-                DATA.resolve("labelled/golub_train.labels.tsv"), "class");
+                ExpressionTable.read(TestFiles.data("labelled/golub_train.expr.tsv")),
+                TestFiles.data("labelled/golub_train.labels.tsv"), "class");
         Discretisation d = Discretisation.learn(training);
         List<String> learnt = new ArrayList<>();
         for (int g = 0; g < d.geneCount(); g++) {
@@ -69,7 +65,8 @@ public class DiscretisationTest {
             }
         }
         List<String> shared = new ArrayList<>();
-        for (String line : Files.readAllLines(items).subList(1, Files.readAllLines(items).size())) {
+        List<String> lines = Files.readAllLines(items);
+        for (String line : lines.subList(1, lines.size())) {
             String[] f = line.split("\t");
             if (!f[4].equals("inf")) {
                 shared.add(f[1] + " " + Double.parseDouble(f[4]));

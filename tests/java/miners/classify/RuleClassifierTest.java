@@ -3,7 +3,6 @@ package miners.classify;
 import static org.junit.Assert.assertEquals;
 
 import java.util.ArrayList;
-import java.util.BitSet;
 import java.util.List;
 import org.junit.Test;
 
@@ -29,7 +28,7 @@ public class RuleClassifierTest {
     }
 
     private static RuleGroup group(int classIndex, int item, int support, int level) {
-        RuleGroup group = new RuleGroup(classIndex, new int[] {item}, 1.0, support, new BitSet(), level);
+        RuleGroup group = new RuleGroup(classIndex, new int[] {item}, 1.0, support, level);
         group.shortRules = new int[][] {{item}};
         return group;
     }
@@ -39,13 +38,12 @@ public class RuleClassifierTest {
         Object[][] cases = {
             // sample items, class, level, score of a, score of b, deciding rule; a tie at
             // level 1 and no group at level 2 falls back to the larger of the tied classes
-            {new int[] {2, 3}, "a", 0, 0.0, 0.0,
-                "no rule decided: a has the most training samples"},
+            {new int[] {2, 3}, "a", 0, 0.0, 0.0, Prediction.FALLBACK},
             {new int[] {2, 4, 5}, "a", 1, 1.0, 0.0, "G1 > 0 => a (confidence 1.000, support 3, level 1)"},
             {new int[] {1, 4, 6}, "a", 2, 1.0, 0.0, "G3 > 0 => a (confidence 1.000, support 3, level 2)"},
             {new int[] {1, 3, 6}, "b", 1, 0.0, 1.0, "G1 <= 0 => b (confidence 1.000, support 2, level 1)"},
             {new int[] {2, 3, 5}, "b", 2, 0.0, 1.0, "G3 <= 0 => b (confidence 1.000, support 2, level 2)"},
-            {new int[] {}, "c", 0, 0.0, 0.0, "no rule decided: c has the most training samples"},
+            {new int[] {}, "c", 0, 0.0, 0.0, Prediction.FALLBACK},
         };
         RuleClassifier classifier = classifier();
         for (Object[] c : cases) {
