@@ -7,7 +7,7 @@
 #
 # Needs the jar (cmake --build BUILD_DIR) and Debian's weka package, which it installs when
 # /usr/share/java/weka.jar is missing (as root, or through sudo). The accuracy table is
-# printed as Markdown; the miner's own lines go to BUILD_DIR/bench-classify/miner.log.
+# printed as Markdown; the miner's own lines are dropped with the scratch folder.
 # Other training options for the rule classifier: CLASSIFY_OPTIONS="-Dsupport=0.5 -Dk=5
 # -DrulesPerGroup=50".
 set -euo pipefail
@@ -23,8 +23,11 @@ if [ ! -f "$weka_jar" ]; then
   echo "installing Debian's weka package for the comparison" >&2
   $sudo apt-get install -y --no-install-recommends weka >&2
 fi
-scratch=$build/bench-classify
-rm -rf "$scratch" && mkdir -p "$scratch/classes"
-javac -d "$scratch/classes" -cp "$build/miners.jar" bench/java/*.java
-java -Xmx4g ${CLASSIFY_OPTIONS:-} -cp "$scratch/classes:$build/miners.jar" ClassifierComparison \
+scratch=$(mktemp -d "$build/bench-classify.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/classes"
+# A copy of the jar, so that a rebuild during the run cannot change it under the JVM.
+cp "$build/miners.jar" "$scratch/miners.jar"
+javac -d "$scratch/classes" -cp "$scratch/miners.jar" bench/java/*.java
+java -Xmx4g ${CLASSIFY_OPTIONS:-} -cp "$scratch/classes:$scratch/miners.jar" ClassifierComparison \
   "$data" "$weka_jar" "$scratch" "$@" 2>&1 >"$scratch/miner.log"

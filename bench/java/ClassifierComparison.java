@@ -133,12 +133,14 @@ public final class ClassifierComparison {
         return list.stream().mapToInt(Integer::intValue).toArray();
     }
 
-    /** The defaults, or the system properties support, k and rulesPerGroup. */
+    /** The defaults, or the system properties named after the training options. */
     private static TrainingOptions options() {
         TrainingOptions options = new TrainingOptions();
         options.supportShare = Double.parseDouble(System.getProperty("support", "" + options.supportShare));
         options.kValue = Integer.parseInt(System.getProperty("k", "" + options.kValue));
         options.rulesPerGroup = Integer.parseInt(System.getProperty("rulesPerGroup", "" + options.rulesPerGroup));
+        options.maxRuleLength = Integer.parseInt(System.getProperty("maxRuleLength", "" + options.maxRuleLength));
+        options.searchBudget = Integer.parseInt(System.getProperty("searchBudget", "" + options.searchBudget));
         return options;
     }
 

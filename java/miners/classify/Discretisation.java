@@ -99,6 +99,20 @@ public final class Discretisation {
         return items;
     }
 
+    /** The items of one sample given as gene id → value; every kept gene needs a value. */
+    public int[] items(Map<String, Double> valuesByGene) {
+        int[] items = new int[geneNames.length];
+        for (int g = 0; g < items.length; g++) {
+            Double value = valuesByGene.get(geneNames[g]);
+            if (value == null) {
+                throw new IllegalArgumentException("the sample has no value for gene '"
+                        + geneNames[g] + "'");
+            }
+            items[g] = firstItem[g] + interval(cuts[g], value);
+        }
+        return items;
+    }
+
     private static int interval(double[] geneCuts, double value) {
         int below = 0;
         while (below < geneCuts.length && geneCuts[below] < value) {

@@ -1,7 +1,9 @@
 package miners.classify;
 
+import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 
 /**
  * The class predicted for one sample, the per-class scores at the level that decided, and
@@ -37,6 +39,15 @@ public final class Prediction {
             }
         }
         throw new IllegalArgumentException("no class '" + className + "'");
+    }
+
+    /** Every class with its score at the deciding level (all 0 after the fallback). */
+    public Map<String, Double> scores() {
+        Map<String, Double> byClass = new LinkedHashMap<>();
+        for (int c = 0; c < classNames.length; c++) {
+            byClass.put(classNames[c], scores[c]);
+        }
+        return byClass;
     }
 
     /** The level that decided, or 0 when no level did and the fallback chose the class. */

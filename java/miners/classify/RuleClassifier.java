@@ -7,6 +7,7 @@ import java.util.ArrayList;
 import java.util.BitSet;
 import java.util.Comparator;
 import java.util.List;
+import java.util.Map;
 import java.util.stream.Stream;
 
 /**
@@ -153,6 +154,11 @@ public final class RuleClassifier {
             predictions.add(predictItems(discretisation.items(table, geneRows, column)));
         }
         return predictions;
+    }
+
+    /** Predicts one sample given as gene id → value; it needs a value for every gene kept. */
+    public Prediction predict(Map<String, Double> valuesByGene) {
+        return predictItems(discretisation.items(valuesByGene));
     }
 
     /** Predicts a sample given as its items (one per training gene). */

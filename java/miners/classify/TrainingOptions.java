@@ -7,11 +7,11 @@ public final class TrainingOptions {
     /** Top-k rule groups mined per training sample of a class: the number of levels. */
     public int kValue = 10;
     /** Longest short rule searched exactly; longer groups get one greedy rule. */
-    public int maxRuleLength = 3;
+    public int maxRuleLength = 5;
     /** Short rules kept per rule group. */
     public int rulesPerGroup = 20;
     /** Search nodes visited per rule group before the exact search gives up. */
-    public int searchBudget = 20000;
+    public int searchBudget = 200000;
 
     /** The absolute support for a class of the given size: the share rounded half up, at least 1. */
     public int supportFor(int classSize) {

@@ -153,8 +153,11 @@ public final class ClusterPlots {
                 x, y, anchor, attributes, escape(content));
     }
 
+    /** Four significant digits, without trailing zeros. */
     private static String number(double value) {
-        return String.format(Locale.ROOT, "%.4g", value);
+        String text = String.format(Locale.ROOT, "%.4g", value);
+        return text.contains(".") && !text.contains("e")
+                ? text.replaceAll("0+$", "").replaceAll("\\.$", "") : text;
     }
 
     static String escape(String text) {

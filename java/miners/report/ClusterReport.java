@@ -19,7 +19,8 @@ public final class ClusterReport {
     private static final String STYLE = "body{font-family:sans-serif;margin:2em;max-width:80em}"
             + "table{border-collapse:collapse}td,th{padding:2px 8px;text-align:right}"
             + "th{border-bottom:1px solid #888}section{margin-top:2em;border-top:1px solid #ccc}"
-            + "p.members{font-size:90%;word-spacing:0.3em}";
+            + "p.members{font-size:90%;word-spacing:0.3em}"
+            + ".plots svg{vertical-align:top;margin:0 2em 1em 0}";
 
     private ClusterReport() {
     }

@@ -4,6 +4,8 @@ import static org.junit.Assert.assertEquals;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Map;
+import java.util.stream.Collectors;
 import org.junit.Test;
 
 /**
@@ -28,8 +30,12 @@ public class RuleClassifierTest {
     }
 
     private static RuleGroup group(int classIndex, int item, int support, int level) {
-        RuleGroup group = new RuleGroup(classIndex, new int[] {item}, 1.0, support, level);
-        group.shortRules = new int[][] {{item}};
+        return group(classIndex, support, level, new int[] {item});
+    }
+
+    private static RuleGroup group(int classIndex, int support, int level, int[]... shortRules) {
+        RuleGroup group = new RuleGroup(classIndex, new int[] {1, 2, 3, 4, 5, 6}, 1.0, support, level);
+        group.shortRules = shortRules;
         return group;
     }
 
@@ -55,5 +61,20 @@ public class RuleClassifierTest {
             assertEquals(label, (double) c[4], p.score("b"), 1e-12);
             assertEquals(label, c[5], p.decidingRule());
         }
+    }
+
+    /** A group whose short rules hold only in part counts with that share of its weight. */
+    @Test
+    public void aGroupCountsTheShareOfItsShortRulesThatHold() {
+        Discretisation cuts = Discretisation.of(new String[] {"G1", "G2"}, new double[][] {{0}, {0}});
+        RuleClassifier classifier = new RuleClassifier(cuts, new String[] {"a", "b"},
+                new int[] {3, 2}, 1, List.of(group(0, 3, 1, new int[] {2}, new int[] {4}),
+                        group(1, 2, 1, new int[] {3})));
+        Prediction p = classifier.predict(Map.of("G1", 1.0, "G2", -1.0));
+        assertEquals("b", p.predictedClass());
+        assertEquals(Map.of("a", 0.5, "b", 1.0), p.scores());
+        assertEquals(List.of("G2 <= 0 => b (confidence 1.000, support 2, level 1)",
+                "G1 > 0 => a (confidence 1.000, support 3, level 1)"),
+                p.firedRules().stream().map(Object::toString).collect(Collectors.toList()));
     }
 }
