@@ -34,7 +34,7 @@ check() {
 }
 train=("$fixture/train.expr.tsv" "$fixture/train.labels.tsv")
 check 1 "missing.tsv: cannot open for reading" missing.tsv "$fixture/train.labels.tsv" "$fixture/test.expr.tsv"
-check 1 "bad_value.tsv: line 2, sample 1: not a number: 'x'" bad_value.tsv "$fixture/train.labels.tsv" "$fixture/test.expr.tsv"
+check 1 "bad_value.tsv: line 2: sample 1: not a number: 'x'" bad_value.tsv "$fixture/train.labels.tsv" "$fixture/test.expr.tsv"
 check 1 "no_genes.tsv: gene 'G1' of the training data is missing" "${train[@]}" no_genes.tsv
 check 1 "needs the columns 'sample' and 'subtype'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
 check 2 "usage: classify" "${train[@]}"

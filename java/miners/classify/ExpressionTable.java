@@ -1,9 +1,6 @@
 package miners.classify;
 
-import java.io.BufferedReader;
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -28,39 +25,23 @@ public final class ExpressionTable {
     }
 
     public static ExpressionTable read(Path file) throws IOException {
-        try (BufferedReader in = Files.newBufferedReader(file, StandardCharsets.UTF_8)) {
-            String header = in.readLine();
-            if (header == null) {
-                throw new IOException(file + ": empty file, expected a header line of sample ids");
-            }
-            String[] head = header.split("\t", -1);
+        try (TabSeparatedReader in = new TabSeparatedReader(file)) {
+            String[] head = in.header();
             if (head.length < 2) {
-                throw new IOException(file + ": line 1: expected a gene column and sample ids");
+                throw in.problem("expected a gene column and sample ids");
             }
-            String[] samples = Arrays.copyOfRange(head, 1, head.length);
             List<String> genes = new ArrayList<>();
             List<double[]> rows = new ArrayList<>();
-            String line;
-            int lineNumber = 1;
-            while ((line = in.readLine()) != null) {
-                lineNumber++;
-                if (line.isEmpty()) {
-                    continue;
-                }
-                String[] fields = line.split("\t", -1);
-                if (fields.length != head.length) {
-                    throw new IOException(file + ": line " + lineNumber + ": " + (fields.length - 1)
-                            + " values, " + samples.length + " samples in the header");
-                }
+            for (String[] fields = in.next(); fields != null; fields = in.next()) {
                 genes.add(fields[0]);
-                rows.add(parseValues(file, lineNumber, fields));
+                rows.add(parseValues(in, fields));
             }
-            return new ExpressionTable(genes.toArray(new String[0]), samples,
-                    rows.toArray(new double[0][]));
+            return new ExpressionTable(genes.toArray(new String[0]),
+                    Arrays.copyOfRange(head, 1, head.length), rows.toArray(new double[0][]));
         }
     }
 
-    private static double[] parseValues(Path file, int lineNumber, String[] fields)
+    private static double[] parseValues(TabSeparatedReader in, String[] fields)
             throws IOException {
         double[] row = new double[fields.length - 1];
         for (int i = 1; i < fields.length; i++) {
@@ -70,8 +51,7 @@ public final class ExpressionTable {
                 row[i - 1] = Double.NaN;
             }
             if (!Double.isFinite(row[i - 1])) {
-                throw new IOException(file + ": line " + lineNumber + ", sample " + i
-                        + ": not a number: '" + fields[i] + "'");
+                throw in.problem("sample " + i + ": not a number: '" + fields[i] + "'");
             }
         }
         return row;

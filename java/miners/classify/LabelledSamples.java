@@ -1,9 +1,6 @@
 package miners.classify;
 
-import java.io.BufferedReader;
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -63,9 +60,8 @@ public final class LabelledSamples {
 
     private static List<String[]> readLabels(Path labels, String classColumn)
             throws IOException {
-        try (BufferedReader in = Files.newBufferedReader(labels, StandardCharsets.UTF_8)) {
-            String header = in.readLine();
-            List<String> head = header == null ? List.of() : Arrays.asList(header.split("\t", -1));
+        try (TabSeparatedReader in = new TabSeparatedReader(labels)) {
+            List<String> head = Arrays.asList(in.header());
             int sampleAt = head.indexOf("sample");
             int classAt = head.indexOf(classColumn);
             if (sampleAt < 0 || classAt < 0) {
@@ -73,17 +69,9 @@ public final class LabelledSamples {
                         + classColumn + "'");
             }
             List<String[]> rows = new ArrayList<>();
-            String line;
-            int lineNumber = 1;
-            while ((line = in.readLine()) != null) {
-                lineNumber++;
-                if (line.isEmpty()) {
-                    continue;
-                }
-                String[] fields = line.split("\t", -1);
-                if (fields.length != head.size() || fields[classAt].isEmpty()) {
-                    throw new IOException(labels + ": line " + lineNumber + ": expected "
-                            + head.size() + " fields with a class in '" + classColumn + "'");
+            for (String[] fields = in.next(); fields != null; fields = in.next()) {
+                if (fields[classAt].isEmpty()) {
+                    throw in.problem("no class in '" + classColumn + "'");
                 }
                 rows.add(new String[] {fields[sampleAt], fields[classAt]});
             }
