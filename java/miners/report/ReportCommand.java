@@ -34,7 +34,7 @@ public final class ReportCommand {
                     if (option.equals("--jaccard")) {
                         maxJaccard = fraction(args[i]);
                     } else if (option.equals("--top")) {
-                        top = Integer.parseInt(args[i]);
+                        top = count(args[i]);
                     } else {
                         conditionNames = Paths.get(args[i]);
                     }
@@ -44,7 +44,7 @@ public final class ReportCommand {
                     files.add(option);
                 }
             }
-            if (files.size() < 3 || files.size() > 4 || top < 0) {
+            if (files.size() < 3 || files.size() > 4) {
                 throw new IllegalArgumentException("three or four arguments expected");
             }
         } catch (IllegalArgumentException e) {
@@ -82,10 +82,27 @@ public final class ReportCommand {
     }
 
     private static double fraction(String text) {
-        double value = Double.parseDouble(text);
+        double value;
+        try {
+            value = Double.parseDouble(text);
+        } catch (NumberFormatException e) {
+            value = Double.NaN;
+        }
         if (!(value >= 0 && value <= 1)) {
-            throw new IllegalArgumentException("--jaccard must lie in [0, 1]: " + text);
+            throw new IllegalArgumentException("--jaccard needs a number in [0, 1]: '" + text + "'");
         }
         return value;
+    }
+
+    private static int count(String text) {
+        try {
+            int value = Integer.parseInt(text);
+            if (value >= 0) {
+                return value;
+            }
+        } catch (NumberFormatException e) {
+            // reported below
+        }
+        throw new IllegalArgumentException("--top needs a whole number of at least 0: '" + text + "'");
     }
 }
