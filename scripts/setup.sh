@@ -37,7 +37,6 @@ as_root() {
   elif command -v sudo > /dev/null; then
     sudo "$@"
   else
-    echo "setup.sh: missing packages: ${packages[*]}" >&2
     echo "setup.sh: neither root nor sudo is available; as root, run:" >&2
     echo "    apt-get update && apt-get install -y ${packages[*]}" >&2
     exit 1
@@ -47,7 +46,7 @@ as_root() {
 install_packages() {
   [ $# -gt 0 ] || return 0
   packages=("$@")
-  echo "setup.sh: installing $*"
+  echo "setup.sh: missing packages: $*"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
   as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install \
     -y -q --no-install-recommends "$@"
