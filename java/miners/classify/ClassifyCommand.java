@@ -9,6 +9,7 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
+import miners.MiningException;
 
 /**
  * scripts/classify: trains on labelled samples, predicts the test samples and prints one
@@ -57,6 +58,9 @@ public final class ClassifyCommand {
             run(files, column, options, out);
         } catch (NoSuchFileException e) {
             System.err.println("classify: " + e.getFile() + ": cannot open for reading");
+            System.exit(1);
+        } catch (MiningException e) {
+            System.err.println("classify: rule group mining: " + e.getMessage());
             System.exit(1);
         } catch (IOException e) {
             System.err.println("classify: " + e.getMessage());

@@ -75,9 +75,9 @@ public final class Prediction {
     public static final class FiredRule {
         private final String className;
         private final List<String> conditions;
-        private final RuleGroup group;
+        private final LevelledGroup group;
 
-        FiredRule(String className, List<String> conditions, RuleGroup group) {
+        FiredRule(String className, List<String> conditions, LevelledGroup group) {
             this.className = className;
             this.conditions = conditions;
             this.group = group;

@@ -1,14 +1,14 @@
 package miners.classify;
 
 import java.io.IOException;
-import java.nio.file.Files;
-import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.BitSet;
 import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
-import java.util.stream.Stream;
+import java.util.stream.IntStream;
+import miners.TransactionTable;
 
 /**
  * A classifier built from top-k covering rule groups, one mining run per class.
@@ -27,30 +27,34 @@ public final class RuleClassifier {
     private final int[] classSizes;
     private final int kValue;
     /** groupsByLevel[level − 1][class]: the groups of that class and level. */
-    private final List<List<List<RuleGroup>>> groupsByLevel;
+    private final List<List<List<LevelledGroup>>> groupsByLevel;
 
     RuleClassifier(Discretisation discretisation, String[] classNames, int[] classSizes,
-            int kValue, List<RuleGroup> groups) {
+            int kValue, List<LevelledGroup> groups) {
         this.discretisation = discretisation;
         this.classNames = classNames;
         this.classSizes = classSizes;
         this.kValue = kValue;
         this.groupsByLevel = new ArrayList<>();
         for (int level = 1; level <= kValue; level++) {
-            List<List<RuleGroup>> perClass = new ArrayList<>();
+            List<List<LevelledGroup>> perClass = new ArrayList<>();
             for (int c = 0; c < classNames.length; c++) {
                 perClass.add(new ArrayList<>());
             }
             groupsByLevel.add(perClass);
         }
-        for (RuleGroup group : groups) {
+        for (LevelledGroup group : groups) {
             if (group.shortRules.length > 0) {
                 groupsByLevel.get(group.level - 1).get(group.classIndex).add(group);
             }
         }
     }
 
-    /** Learns the cut points, mines every class and finds each group's short rules. */
+    /**
+     * Learns the cut points, mines every class and finds each group's short rules.
+     *
+     * @throws miners.MiningException when the rule group miner rejects a call
+     */
     public static RuleClassifier train(LabelledSamples training, TrainingOptions options)
             throws IOException {
         if (training.classCount() < 2) {
@@ -58,9 +62,9 @@ public final class RuleClassifier {
         }
         Discretisation discretisation = Discretisation.learn(training);
         int[][] rowItems = itemsOfSamples(discretisation, training);
-        List<RuleGroup> groups = mineClasses(discretisation, training, rowItems, options);
+        List<LevelledGroup> groups = mineClasses(training, rowItems, options);
         BitSet[] itemRows = rowsOfItems(rowItems, discretisation.numItems());
-        for (RuleGroup group : groups) {
+        for (LevelledGroup group : groups) {
             group.shortRules = ShortRules.find(group.items, rowsHolding(group.items, itemRows),
                     itemRows, rowItems.length, options.maxRuleLength, options.rulesPerGroup,
                     options.searchBudget);
@@ -79,32 +83,19 @@ public final class RuleClassifier {
         return rowItems;
     }
 
-    private static List<RuleGroup> mineClasses(Discretisation discretisation,
-            LabelledSamples training, int[][] rowItems, TrainingOptions options)
-            throws IOException {
-        Path work = Files.createTempDirectory("rule-groups");
-        try {
-            Path transactions = work.resolve("training.trans");
-            int[] rowClass = new int[rowItems.length];
-            for (int s = 0; s < rowClass.length; s++) {
-                rowClass[s] = training.classOf(s);
-            }
-            RuleMining.writeTransactions(transactions, rowItems, rowClass);
-            int[] sizes = training.classSizes();
-            List<RuleGroup> groups = new ArrayList<>();
-            for (int c = 0; c < sizes.length; c++) {
-                groups.addAll(RuleMining.mine(transactions, c, options.supportFor(sizes[c]),
-                        sizes[c], rowItems.length - sizes[c], discretisation.numItems(),
-                        options.kValue, work.resolve("rules-" + c + ".txt")));
-            }
-            return groups;
-        } finally {
-            try (Stream<Path> files = Files.walk(work)) {
-                for (Path file : (Iterable<Path>) files.sorted(Comparator.reverseOrder())::iterator) {
-                    Files.delete(file);
-                }
-            }
+    private static List<LevelledGroup> mineClasses(LabelledSamples training, int[][] rowItems,
+            TrainingOptions options) throws IOException {
+        int[] rowClass = new int[rowItems.length];
+        for (int s = 0; s < rowClass.length; s++) {
+            rowClass[s] = training.classOf(s);
         }
+        TransactionTable table = new TransactionTable(rowItems, rowClass);
+        int[] sizes = training.classSizes();
+        List<LevelledGroup> groups = new ArrayList<>();
+        for (int c = 0; c < sizes.length; c++) {
+            groups.addAll(RuleMining.mine(table, c, options.supportFor(sizes[c]), options.kValue));
+        }
+        return groups;
     }
 
     private static BitSet[] rowsOfItems(int[][] rowItems, int numItems) {
@@ -133,7 +124,7 @@ public final class RuleClassifier {
     }
 
     /** The rule groups of a class at a level (1 … k) that have short rules. */
-    public List<RuleGroup> groups(String className, int level) {
+    public List<LevelledGroup> groups(String className, int level) {
         return List.copyOf(groupsByLevel.get(level - 1).get(classIndex(className)));
     }
 
@@ -185,12 +176,12 @@ public final class RuleClassifier {
     /** Scores each class at one level and collects the fired rules, strongest first. */
     private double[] scoreLevel(int level, BitSet items, List<Prediction.FiredRule> fired) {
         double[] scores = new double[classNames.length];
-        List<RuleGroup> firedGroups = new ArrayList<>();
+        List<LevelledGroup> firedGroups = new ArrayList<>();
         List<int[]> firedRules = new ArrayList<>();
         for (int c = 0; c < classNames.length; c++) {
             double total = 0;
             double firing = 0;
-            for (RuleGroup group : groupsByLevel.get(level - 1).get(c)) {
+            for (LevelledGroup group : groupsByLevel.get(level - 1).get(c)) {
                 double weight = group.confidence * group.support / classSizes[c];
                 total += weight;
                 int[] rule = group.firstHolding(items);
@@ -207,13 +198,13 @@ public final class RuleClassifier {
     }
 
     /** Fired rules ordered by their class's score, then by the weight of their group. */
-    private void addFired(double[] scores, List<RuleGroup> groups, List<int[]> rules,
+    private void addFired(double[] scores, List<LevelledGroup> groups, List<int[]> rules,
             List<Prediction.FiredRule> fired) {
         Integer[] order = new Integer[groups.size()];
         for (int i = 0; i < order.length; i++) {
             order[i] = i;
         }
-        java.util.Arrays.sort(order, Comparator.<Integer>comparingDouble(
+        Arrays.sort(order, Comparator.<Integer>comparingDouble(
                 i -> -scores[groups.get(i).classIndex]).thenComparingDouble(
                 i -> -groups.get(i).confidence * groups.get(i).support
                         / classSizes[groups.get(i).classIndex]));
@@ -235,13 +226,13 @@ public final class RuleClassifier {
         }
         final double top = best;
         return best == 0 ? new int[0]
-                : java.util.stream.IntStream.range(0, scores.length)
+                : IntStream.range(0, scores.length)
                         .filter(c -> scores[c] == top).toArray();
     }
 
     private Prediction fallback(int[] tied) {
         int[] candidates = tied != null ? tied
-                : java.util.stream.IntStream.range(0, classNames.length).toArray();
+                : IntStream.range(0, classNames.length).toArray();
         int chosen = candidates[0];
         for (int c : candidates) {
             if (classSizes[c] > classSizes[chosen]) {

@@ -17,7 +17,7 @@ import org.junit.Test;
  */
 public class RuleClassifierTest {
     private static RuleClassifier classifier() {
-        List<RuleGroup> groups = new ArrayList<>();
+        List<LevelledGroup> groups = new ArrayList<>();
         groups.add(group(0, 2, 3, 1));
         groups.add(group(0, 4, 3, 1));
         groups.add(group(0, 6, 3, 2));
@@ -29,12 +29,12 @@ public class RuleClassifierTest {
         return new RuleClassifier(cuts, new String[] {"a", "b", "c"}, new int[] {3, 2, 5}, 2, groups);
     }
 
-    private static RuleGroup group(int classIndex, int item, int support, int level) {
+    private static LevelledGroup group(int classIndex, int item, int support, int level) {
         return group(classIndex, support, level, new int[] {item});
     }
 
-    private static RuleGroup group(int classIndex, int support, int level, int[]... shortRules) {
-        RuleGroup group = new RuleGroup(classIndex, new int[] {1, 2, 3, 4, 5, 6}, 1.0, support, level);
+    private static LevelledGroup group(int classIndex, int support, int level, int[]... shortRules) {
+        LevelledGroup group = new LevelledGroup(classIndex, new int[] {1, 2, 3, 4, 5, 6}, 1.0, support, level);
         group.shortRules = shortRules;
         return group;
     }

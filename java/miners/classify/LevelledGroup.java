@@ -7,7 +7,7 @@ import java.util.BitSet;
  * (1 when it stands first in some row's top-k list, 2 when second at best, ...) and the
  * short rules that stand for it.
  */
-public final class RuleGroup {
+public final class LevelledGroup {
     final int classIndex;
     final int[] items;
     final double confidence;
@@ -15,7 +15,7 @@ public final class RuleGroup {
     final int level;
     int[][] shortRules = new int[0][];
 
-    RuleGroup(int classIndex, int[] items, double confidence, int support, int level) {
+    LevelledGroup(int classIndex, int[] items, double confidence, int support, int level) {
         this.classIndex = classIndex;
         this.items = items;
         this.confidence = confidence;
