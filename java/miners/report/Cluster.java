@@ -1,20 +1,28 @@
 package miners.report;
 
+import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.List;
+import miners.RegCluster;
 
-/** One reg-cluster: its chain of conditions in order, p-members and n-members (gene numbers). */
+/** A reg-cluster with its place in the result file, and the measures the report ranks by. */
 public final class Cluster {
     private final int number;
-    private final int[] chain;
-    private final int[] pMembers;
-    private final int[] nMembers;
+    private final RegCluster cluster;
 
     /** @param number the cluster's place in its result file, from 0 */
-    public Cluster(int number, int[] chain, int[] pMembers, int[] nMembers) {
+    public Cluster(int number, RegCluster cluster) {
         this.number = number;
-        this.chain = chain.clone();
-        this.pMembers = pMembers.clone();
-        this.nMembers = nMembers.clone();
+        this.cluster = cluster;
+    }
+
+    /** The clusters of a result file, numbered in file order. */
+    public static List<Cluster> numbered(List<RegCluster> clusters) {
+        List<Cluster> numbered = new ArrayList<>();
+        for (RegCluster cluster : clusters) {
+            numbered.add(new Cluster(numbered.size(), cluster));
+        }
+        return numbered;
     }
 
     public int number() {
@@ -22,37 +30,37 @@ public final class Cluster {
     }
 
     public int[] chain() {
-        return chain.clone();
+        return cluster.chain();
     }
 
     public int[] pMembers() {
-        return pMembers.clone();
+        return cluster.pMembers();
     }
 
     public int[] nMembers() {
-        return nMembers.clone();
+        return cluster.nMembers();
     }
 
     public int geneCount() {
-        return pMembers.length + nMembers.length;
+        return cluster.pMembers().length + cluster.nMembers().length;
     }
 
     /** Genes × conditions: the number of matrix cells the cluster covers. */
     public int size() {
-        return geneCount() * chain.length;
+        return geneCount() * cluster.chain().length;
     }
 
     /** The member genes, ascending. */
     int[] sortedGenes() {
-        int[] genes = new int[geneCount()];
-        System.arraycopy(pMembers, 0, genes, 0, pMembers.length);
-        System.arraycopy(nMembers, 0, genes, pMembers.length, nMembers.length);
+        int[] genes = Arrays.copyOf(cluster.pMembers(), geneCount());
+        System.arraycopy(cluster.nMembers(), 0, genes, cluster.pMembers().length,
+                cluster.nMembers().length);
         Arrays.sort(genes);
         return genes;
     }
 
     int[] sortedConditions() {
-        int[] conditions = chain.clone();
+        int[] conditions = cluster.chain();
         Arrays.sort(conditions);
         return conditions;
     }

@@ -2,6 +2,7 @@ package miners.report;
 
 import java.util.List;
 import java.util.function.IntFunction;
+import miners.ExpressionMatrix;
 
 /**
  * Ranked clusters as TSV and JSON, one cluster per record: conditions in chain order,

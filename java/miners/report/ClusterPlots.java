@@ -1,6 +1,7 @@
 package miners.report;
 
 import java.util.Locale;
+import miners.ExpressionMatrix;
 
 /**
  * SVG pictures of one cluster: a line plot of every member's expression along the chain

@@ -8,6 +8,7 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
+import miners.ExpressionMatrix;
 
 /**
  * A folder a person can open: index.html (self-contained: an index of the ranked clusters,

@@ -3,15 +3,17 @@ package miners.report;
 import static org.junit.Assert.assertEquals;
 
 import java.util.List;
+import miners.ExpressionMatrix;
+import miners.RegCluster;
 import org.junit.Test;
 
 public class ClusterExportTest {
     private static final ExpressionMatrix MATRIX = new ExpressionMatrix(
-            new double[][] {{1, 2, 3}, {3, 2, 1}, {0, 5, 9}},
-            new String[] {"YAL001C", "say \"hi\"", "YBR\\7"}, new String[] {"t0", "t1", "t2"});
+            new float[][] {{1, 2, 3}, {3, 2, 1}, {0, 5, 9}},
+            List.of("YAL001C", "say \"hi\"", "YBR\\7"), List.of("t0", "t1", "t2"));
     private static final List<Cluster> RANKED = List.of(
-            new Cluster(4, new int[] {2, 0}, new int[] {0, 2}, new int[] {1}),
-            new Cluster(0, new int[] {1, 2}, new int[] {1}, new int[0]));
+            new Cluster(4, new RegCluster(new int[] {2, 0}, new int[] {0, 2}, new int[] {1})),
+            new Cluster(0, new RegCluster(new int[] {1, 2}, new int[] {1}, new int[0])));
 
     @Test
     public void tsvHasOneClusterPerLineWithChainOrderAndNames() {

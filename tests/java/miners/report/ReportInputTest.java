@@ -7,14 +7,20 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import miners.ExpressionMatrix;
+import miners.OutputFiles;
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
 
-/** Bad matrices, name files and result files: one message naming the file and the place. */
+/**
+ * Bad matrices, name files and clusters outside the matrix: one message naming the file and
+ * the place (the result file's own lines are checked by its reader).
+ */
 public class ReportInputTest {
     private static final String MATRIX = "title\n@data\n1,2,3\n4,5,6\n7,8,9\n";
-    private static final String HEADER = "Conditions (No. p-members: No. n-members): ...\n";
+    private static final String HEADER = "Conditions (No. p-members: No. n-members): gene number"
+            + " for p-members ; gene number for p-members\n";
 
     @Rule
     public TemporaryFolder folder = new TemporaryFolder();
@@ -27,10 +33,10 @@ public class ReportInputTest {
     private String problem(String matrix, String genes, String result) throws IOException {
         Path resultFile = file("result.txt", result);
         try {
-            ExpressionMatrix m = ExpressionMatrix.read(file("m.txt", matrix),
+            ExpressionMatrix m = ReportCommand.readMatrix(file("m.txt", matrix),
                     genes == null ? null : file("genes.txt", genes), null);
-            for (Cluster cluster : ClusterResultFile.read(resultFile)) {
-                m.check(cluster, resultFile);
+            for (Cluster cluster : Cluster.numbered(OutputFiles.readRegClusters(resultFile))) {
+                ReportCommand.check(cluster, m, resultFile);
             }
         } catch (IOException e) {
             return e.getMessage().replace(folder.getRoot() + "/", "");
@@ -41,15 +47,13 @@ public class ReportInputTest {
 
     @Test
     public void eachProblemIsNamed() throws IOException {
+        String cluster = HEADER + "0 1 (1:0): 0 ; \n";
         String[][] cases = {
-            {"title\n1,2\n", null, HEADER, "m.txt: no line beginning with \"@data\""},
-            {"@data\n1,2,3\n4,5\n", null, HEADER, "m.txt: line 3: 2 values, the first gene has 3"},
-            {"@data\n1,x,3\n", null, HEADER, "m.txt: line 2, condition 1: value cannot be read"},
+            {"title\n1,2\n", null, cluster,
+                "result.txt: cluster 0: gene 0 is not in the matrix (0 genes)"},
+            {"@data\n1,2,3\n4,5\n", null, HEADER, "m.txt: gene 1 has 2 values, 3 expected"},
+            {"@data\n1,x,3\n", null, HEADER, "m.txt: line 2: \"x\" is not a number"},
             {MATRIX, "A\nB\n", HEADER, "genes.txt: 2 names, the matrix has 3 genes"},
-            {MATRIX, null, HEADER + "0 1 (2:0): 0 1\n",
-                "result.txt: line 2: expected 'conditions (P:N): p-members ; n-members'"},
-            {MATRIX, null, HEADER + "0 1 (2:1): 0 1 ; \n",
-                "result.txt: line 2: member counts differ from those in parentheses"},
             {MATRIX, null, HEADER + "0 2 (1:1): 0 ; 1\n1 2 (1:0): 9 ; \n",
                 "result.txt: cluster 1: gene 9 is not in the matrix (3 genes)"},
             {MATRIX, null, HEADER + "0 3 (1:0): 0 ; \n",
