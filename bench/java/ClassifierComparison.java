@@ -48,12 +48,14 @@ public final class ClassifierComparison {
                 new ClassifierComparison(Paths.get(args[0]), args[1], Paths.get(args[2]));
         List<String> sets = args.length > 3 ? Arrays.asList(args).subList(3, args.length)
                 : List.of("golub", "colon", "prostate", "lung", "all_bt", "all_bcrabl");
-        System.err.println("| data set | samples | evaluation | rules | nearest centroid | J48 | SMO | rules: fallback | time |");
+        System.err.println("| data set | samples | evaluation | rules | nearest centroid | J48"
+                + " | SMO | rules: fallback | time |");
         System.err.println("|---|---|---|---|---|---|---|---|---|");
         for (String set : sets) {
             long start = System.nanoTime();
             int[][] tally = set.equals("golub") ? bench.golubSplit() : bench.crossValidate(set);
-            System.err.println(String.format(Locale.ROOT, "| %s | %d | %s | %s | %s | %s | %s | %d | %.0f s |",
+            System.err.println(String.format(Locale.ROOT,
+                    "| %s | %d | %s | %s | %s | %s | %s | %d | %.0f s |",
                     set, tally[0][1], set.equals("golub") ? "38 train → 34 test" : "10-fold CV",
                     share(tally[0]), share(tally[1]), share(tally[2]), share(tally[3]),
                     tally[4][0], (System.nanoTime() - start) / 1e9));
@@ -67,16 +69,19 @@ public final class ClassifierComparison {
 
     private LabelledSamples load(String set) throws IOException {
         String file = set.startsWith("all_") ? "all" : set;
-        String column = set.equals("all_bt") ? "BTclass" : set.equals("all_bcrabl") ? "molbiol" : "class";
-        ExpressionTable table = ExpressionTable.read(data.resolve("labelled/" + file + ".expr.tsv"));
-        LabelledSamples all = LabelledSamples.read(table, data.resolve("labelled/" + file + ".labels.tsv"), column);
+        String column = set.equals("all_bt") ? "BTclass"
+                : set.equals("all_bcrabl") ? "molbiol" : "class";
+        ExpressionTable table =
+                ExpressionTable.read(data.resolve("labelled/" + file + ".expr.tsv"));
+        LabelledSamples all = LabelledSamples.read(table,
+                data.resolve("labelled/" + file + ".labels.tsv"), column);
         if (!set.equals("all_bcrabl")) {
             return all;
         }
         // The 17 samples of other molecular classes are left out, as in the transaction file.
         String[] names = all.classNames();
         int[] kept = java.util.stream.IntStream.range(0, all.sampleCount())
-                .filter(s -> names[all.classOf(s)].equals("NEG") || names[all.classOf(s)].equals("BCR-ABL"))
+                .filter(s -> List.of("NEG", "BCR-ABL").contains(names[all.classOf(s)]))
                 .toArray();
         return all.subset(kept);
     }
@@ -136,11 +141,12 @@ public final class ClassifierComparison {
     /** The defaults, or the system properties named after the training options. */
     private static TrainingOptions options() {
         TrainingOptions options = new TrainingOptions();
-        options.supportShare = Double.parseDouble(System.getProperty("support", "" + options.supportShare));
-        options.kValue = Integer.parseInt(System.getProperty("k", "" + options.kValue));
-        options.rulesPerGroup = Integer.parseInt(System.getProperty("rulesPerGroup", "" + options.rulesPerGroup));
-        options.maxRuleLength = Integer.parseInt(System.getProperty("maxRuleLength", "" + options.maxRuleLength));
-        options.searchBudget = Integer.parseInt(System.getProperty("searchBudget", "" + options.searchBudget));
+        options.supportShare = Double.parseDouble(
+                System.getProperty("support", "" + options.supportShare));
+        options.kValue = Integer.getInteger("k", options.kValue);
+        options.rulesPerGroup = Integer.getInteger("rulesPerGroup", options.rulesPerGroup);
+        options.maxRuleLength = Integer.getInteger("maxRuleLength", options.maxRuleLength);
+        options.searchBudget = Integer.getInteger("searchBudget", options.searchBudget);
         return options;
     }
 
@@ -167,7 +173,8 @@ public final class ClassifierComparison {
         writeArff(trainArff, train, genes, classes);
         writeArff(testArff, test, testGenes, classes);
         count(tally[2], truth, weka("weka.classifiers.trees.J48", trainArff, testArff, classes));
-        count(tally[3], truth, weka("weka.classifiers.functions.SMO", trainArff, testArff, classes));
+        count(tally[3], truth,
+                weka("weka.classifiers.functions.SMO", trainArff, testArff, classes));
     }
 
     private static void count(int[] tally, String[] truth, String[] predicted) {
@@ -183,7 +190,8 @@ public final class ClassifierComparison {
         for (int g = 0; g < genes.length; g++) {
             out.append("@attribute g").append(g).append(" numeric\n");
         }
-        out.append("@attribute class {").append(String.join(",", quoted(classes))).append("}\n@data\n");
+        out.append("@attribute class {").append(String.join(",", quoted(classes)))
+                .append("}\n@data\n");
         String[] names = samples.classNames();
         for (int s = 0; s < samples.sampleCount(); s++) {
             for (int gene : genes) {

@@ -9,7 +9,8 @@ final class NearestCentroid {
     }
 
     /** @param genes, testGenes the rows of the same genes in the training and test tables */
-    static String[] predict(LabelledSamples train, int[] genes, LabelledSamples test, int[] testGenes) {
+    static String[] predict(LabelledSamples train, int[] genes, LabelledSamples test,
+            int[] testGenes) {
         int classes = train.classCount();
         double[] mean = new double[genes.length];
         double[] deviation = new double[genes.length];
@@ -25,7 +26,8 @@ final class NearestCentroid {
                 centroid[train.classOf(s)][g] += v;
             }
             mean[g] = sum / train.sampleCount();
-            deviation[g] = Math.sqrt(Math.max(squares / train.sampleCount() - mean[g] * mean[g], 1e-12));
+            double variance = squares / train.sampleCount() - mean[g] * mean[g];
+            deviation[g] = Math.sqrt(Math.max(variance, 1e-12));
             for (int c = 0; c < classes; c++) {
                 centroid[c][g] = (centroid[c][g] / sizes[c] - mean[g]) / deviation[g];
             }
@@ -38,7 +40,8 @@ final class NearestCentroid {
             for (int c = 0; c < classes; c++) {
                 double distance = 0;
                 for (int g = 0; g < genes.length; g++) {
-                    double z = (test.table().value(testGenes[g], test.column(s)) - mean[g]) / deviation[g];
+                    double value = test.table().value(testGenes[g], test.column(s));
+                    double z = (value - mean[g]) / deviation[g];
                     distance += (z - centroid[c][g]) * (z - centroid[c][g]);
                 }
                 if (distance < bestDistance) {

@@ -53,8 +53,8 @@ public final class ClassifyCommand {
             System.err.println("classify: " + e.getMessage() + "\n" + USAGE);
             System.exit(2);
         }
-        try (PrintStream out = output == null ? new PrintStream(new NoClose(System.out), true, "UTF-8")
-                : new PrintStream(Files.newOutputStream(Paths.get(output)), true, "UTF-8")) {
+        try (PrintStream out = new PrintStream(output == null ? new NoClose(System.out)
+                : Files.newOutputStream(Paths.get(output)), true, "UTF-8")) {
             run(files, column, options, out);
         } catch (NoSuchFileException e) {
             System.err.println("classify: " + e.getFile() + ": cannot open for reading");
@@ -70,8 +70,8 @@ public final class ClassifyCommand {
 
     private static void run(List<String> files, String column, TrainingOptions options,
             PrintStream out) throws IOException {
-        LabelledSamples training = LabelledSamples.read(ExpressionTable.read(Paths.get(files.get(0))),
-                Paths.get(files.get(1)), column);
+        LabelledSamples training = LabelledSamples.read(
+                ExpressionTable.read(Paths.get(files.get(0))), Paths.get(files.get(1)), column);
         Path testFile = Paths.get(files.get(2));
         ExpressionTable test = ExpressionTable.read(testFile);
         LabelledSamples labelled = files.size() == 4

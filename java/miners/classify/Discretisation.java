@@ -29,7 +29,7 @@ public final class Discretisation {
         }
     }
 
-    /** Learns the cut points of every gene on the training samples; genes without a cut are left out. */
+    /** Learns every gene's cut points on the training samples; genes without a cut are left out. */
     public static Discretisation learn(LabelledSamples training) {
         ExpressionTable table = training.table();
         int[] classes = new int[training.sampleCount()];

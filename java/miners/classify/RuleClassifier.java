@@ -164,7 +164,8 @@ public final class RuleClassifier {
             double[] scores = scoreLevel(level, items, fired);
             int[] best = bestClasses(scores);
             if (best.length == 1) {
-                return new Prediction(classNames[best[0]], classNames.clone(), scores, level, fired);
+                return new Prediction(classNames[best[0]], classNames.clone(), scores, level,
+                        fired);
             }
             if (best.length > 1 && firstTied == null) {
                 firstTied = best;

@@ -13,7 +13,7 @@ public final class TrainingOptions {
     /** Search nodes visited per rule group before the exact search gives up. */
     public int searchBudget = 200000;
 
-    /** The absolute support for a class of the given size: the share rounded half up, at least 1. */
+    /** The absolute support for a class of this size: the share rounded half up, at least 1. */
     public int supportFor(int classSize) {
         return Math.max(1, (int) Math.floor(supportShare * classSize + 0.5));
     }

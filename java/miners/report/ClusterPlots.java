@@ -37,7 +37,8 @@ public final class ClusterPlots {
         int x0 = left + MARGIN_LEFT;
         int y0 = MARGIN_TOP + PANEL_HEIGHT;
         svg.append(text(x0, MARGIN_TOP - 10, "start", title, "font-weight=\"bold\""));
-        svg.append(String.format(Locale.ROOT, "<path d=\"M%d %d V%d H%d\" stroke=\"#444\" fill=\"none\"/>\n",
+        svg.append(String.format(Locale.ROOT,
+                "<path d=\"M%d %d V%d H%d\" stroke=\"#444\" fill=\"none\"/>\n",
                 x0, MARGIN_TOP, y0, x0 + PANEL_WIDTH));
         for (int i = 0; i < chain.length; i++) {
             double x = x0 + xAt(i, chain.length);
@@ -47,7 +48,8 @@ public final class ClusterPlots {
                     x, y0 + 14, x, y0 + 14, escape(matrix.conditionName(chain[i]))));
         }
         if (members.length == 0) {
-            svg.append(text(x0 + PANEL_WIDTH / 2, MARGIN_TOP + PANEL_HEIGHT / 2, "middle", "none", ""));
+            svg.append(text(x0 + PANEL_WIDTH / 2, MARGIN_TOP + PANEL_HEIGHT / 2, "middle", "none",
+                    ""));
             return;
         }
         double[] range = range(members, chain, matrix);
@@ -63,12 +65,14 @@ public final class ClusterPlots {
                 svg.append(String.format(Locale.ROOT, "%.1f,%.1f ", x0 + xAt(i, chain.length),
                         yAt(matrix.value(gene, chain[i]), range, y0)));
             }
-            svg.append("\"><title>").append(escape(matrix.geneName(gene))).append("</title></polyline>\n");
+            svg.append("\"><title>").append(escape(matrix.geneName(gene)))
+                    .append("</title></polyline>\n");
         }
     }
 
     private static double xAt(int position, int length) {
-        return length == 1 ? PANEL_WIDTH / 2.0 : 10 + position * (PANEL_WIDTH - 20.0) / (length - 1);
+        return length == 1 ? PANEL_WIDTH / 2.0
+                : 10 + position * (PANEL_WIDTH - 20.0) / (length - 1);
     }
 
     private static double yAt(double value, double[] range, int bottom) {
@@ -150,7 +154,8 @@ public final class ClusterPlots {
     }
 
     private static String text(int x, int y, String anchor, String content, String attributes) {
-        return String.format(Locale.ROOT, "<text x=\"%d\" y=\"%d\" text-anchor=\"%s\" %s>%s</text>\n",
+        return String.format(Locale.ROOT,
+                "<text x=\"%d\" y=\"%d\" text-anchor=\"%s\" %s>%s</text>\n",
                 x, y, anchor, attributes, escape(content));
     }
 

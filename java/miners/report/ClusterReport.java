@@ -53,25 +53,30 @@ public final class ClusterReport {
         files.put("clusters.json", ClusterExport.json(ranked, matrix));
         Files.createDirectories(outDir.resolve("plots"));
         for (Map.Entry<String, String> file : files.entrySet()) {
-            Files.write(outDir.resolve(file.getKey()), file.getValue().getBytes(StandardCharsets.UTF_8));
+            Files.write(outDir.resolve(file.getKey()),
+                    file.getValue().getBytes(StandardCharsets.UTF_8));
         }
     }
 
     private static void appendIndex(StringBuilder html, List<Cluster> ranked, int shown,
             ExpressionMatrix matrix) {
-        html.append("<table id=\"index\">\n<tr><th>rank</th><th>cluster</th><th>genes (p + n)</th>"
-                + "<th>conditions</th><th>size</th><th style=\"text-align:left\">chain</th></tr>\n");
+        html.append("<table id=\"index\">\n<tr><th>rank</th><th>cluster</th>"
+                + "<th>genes (p + n)</th><th>conditions</th><th>size</th>"
+                + "<th style=\"text-align:left\">chain</th></tr>\n");
         for (int r = 0; r < Math.min(shown, ranked.size()); r++) {
             Cluster c = ranked.get(r);
-            html.append(String.format(Locale.ROOT, "<tr><td><a href=\"#rank-%d\">%d</a></td><td>%d</td>"
-                    + "<td>%d (%d + %d)</td><td>%d</td><td>%d</td><td style=\"text-align:left\">%s</td></tr>\n",
-                    r + 1, r + 1, c.number(), c.geneCount(), c.pMembers().length, c.nMembers().length,
-                    c.chain().length, c.size(), names(c.chain(), matrix, false)));
+            html.append(String.format(Locale.ROOT,
+                    "<tr><td><a href=\"#rank-%d\">%d</a></td><td>%d</td><td>%d (%d + %d)</td>"
+                    + "<td>%d</td><td>%d</td><td style=\"text-align:left\">%s</td></tr>\n",
+                    r + 1, r + 1, c.number(), c.geneCount(), c.pMembers().length,
+                    c.nMembers().length, c.chain().length, c.size(),
+                    names(c.chain(), matrix, false)));
         }
         html.append("</table>\n");
         if (ranked.size() > shown) {
             html.append("<p>").append(ranked.size() - shown)
-                    .append(" smaller clusters are listed in clusters.tsv and clusters.json only.</p>\n");
+                    .append(" smaller clusters are listed in clusters.tsv and clusters.json"
+                            + " only.</p>\n");
         }
     }
 

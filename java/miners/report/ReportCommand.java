@@ -31,7 +31,7 @@ public final class ReportCommand {
         try {
             for (int i = 0; i < args.length; i++) {
                 String option = args[i];
-                if (option.equals("--jaccard") || option.equals("--top") || option.equals("--conditions")) {
+                if (List.of("--jaccard", "--top", "--conditions").contains(option)) {
                     if (++i == args.length) {
                         throw new IllegalArgumentException(option + " needs a value");
                     }
@@ -150,7 +150,8 @@ public final class ReportCommand {
             value = Double.NaN;
         }
         if (!(value >= 0 && value <= 1)) {
-            throw new IllegalArgumentException("--jaccard needs a number in [0, 1]: '" + text + "'");
+            throw new IllegalArgumentException(
+                    "--jaccard needs a number in [0, 1]: '" + text + "'");
         }
         return value;
     }
@@ -164,6 +165,7 @@ public final class ReportCommand {
         } catch (NumberFormatException e) {
             // reported below
         }
-        throw new IllegalArgumentException("--top needs a whole number of at least 0: '" + text + "'");
+        throw new IllegalArgumentException(
+                "--top needs a whole number of at least 0: '" + text + "'");
     }
 }

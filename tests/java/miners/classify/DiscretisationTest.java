@@ -39,7 +39,8 @@ public class DiscretisationTest {
     public void itemsNumberIntervalsGeneByGeneAndAValueOnACutFallsLow() {
         Discretisation d = Discretisation.of(new String[] {"A", "B"},
                 new double[][] {{4.5}, {1.0, 2.0}});
-        ExpressionTable table = new ExpressionTable(new String[] {"B", "A"}, new String[] {"s", "t"},
+        ExpressionTable table = new ExpressionTable(new String[] {"B", "A"},
+                new String[] {"s", "t"},
                 new double[][] {{1.0, 2.5}, {4.5, 9.0}});
         int[] rows = new int[] {1, 0};
         assertArrayEquals(new int[] {1, 3}, d.items(table, rows, 0));

@@ -26,15 +26,18 @@ public class RuleClassifierTest {
         groups.add(group(1, 5, 2, 2));
         Discretisation cuts = Discretisation.of(new String[] {"G1", "G2", "G3"},
                 new double[][] {{0}, {0}, {0}});
-        return new RuleClassifier(cuts, new String[] {"a", "b", "c"}, new int[] {3, 2, 5}, 2, groups);
+        return new RuleClassifier(cuts, new String[] {"a", "b", "c"}, new int[] {3, 2, 5}, 2,
+                groups);
     }
 
     private static LevelledGroup group(int classIndex, int item, int support, int level) {
         return group(classIndex, support, level, new int[] {item});
     }
 
-    private static LevelledGroup group(int classIndex, int support, int level, int[]... shortRules) {
-        LevelledGroup group = new LevelledGroup(classIndex, new int[] {1, 2, 3, 4, 5, 6}, 1.0, support, level);
+    private static LevelledGroup group(int classIndex, int support, int level,
+            int[]... shortRules) {
+        LevelledGroup group =
+                new LevelledGroup(classIndex, new int[] {1, 2, 3, 4, 5, 6}, 1.0, support, level);
         group.shortRules = shortRules;
         return group;
     }
@@ -45,10 +48,14 @@ public class RuleClassifierTest {
             // sample items, class, level, score of a, score of b, deciding rule; a tie at
             // level 1 and no group at level 2 falls back to the larger of the tied classes
             {new int[] {2, 3}, "a", 0, 0.0, 0.0, Prediction.FALLBACK},
-            {new int[] {2, 4, 5}, "a", 1, 1.0, 0.0, "G1 > 0 => a (confidence 1.000, support 3, level 1)"},
-            {new int[] {1, 4, 6}, "a", 2, 1.0, 0.0, "G3 > 0 => a (confidence 1.000, support 3, level 2)"},
-            {new int[] {1, 3, 6}, "b", 1, 0.0, 1.0, "G1 <= 0 => b (confidence 1.000, support 2, level 1)"},
-            {new int[] {2, 3, 5}, "b", 2, 0.0, 1.0, "G3 <= 0 => b (confidence 1.000, support 2, level 2)"},
+            {new int[] {2, 4, 5}, "a", 1, 1.0, 0.0,
+                "G1 > 0 => a (confidence 1.000, support 3, level 1)"},
+            {new int[] {1, 4, 6}, "a", 2, 1.0, 0.0,
+                "G3 > 0 => a (confidence 1.000, support 3, level 2)"},
+            {new int[] {1, 3, 6}, "b", 1, 0.0, 1.0,
+                "G1 <= 0 => b (confidence 1.000, support 2, level 1)"},
+            {new int[] {2, 3, 5}, "b", 2, 0.0, 1.0,
+                "G3 <= 0 => b (confidence 1.000, support 2, level 2)"},
             {new int[] {}, "c", 0, 0.0, 0.0, Prediction.FALLBACK},
         };
         RuleClassifier classifier = classifier();
@@ -66,7 +73,8 @@ public class RuleClassifierTest {
     /** A group whose short rules hold only in part counts with that share of its weight. */
     @Test
     public void aGroupCountsTheShareOfItsShortRulesThatHold() {
-        Discretisation cuts = Discretisation.of(new String[] {"G1", "G2"}, new double[][] {{0}, {0}});
+        Discretisation cuts =
+                Discretisation.of(new String[] {"G1", "G2"}, new double[][] {{0}, {0}});
         RuleClassifier classifier = new RuleClassifier(cuts, new String[] {"a", "b"},
                 new int[] {3, 2}, 1, List.of(group(0, 3, 1, new int[] {2}, new int[] {4}),
                         group(1, 2, 1, new int[] {3})));

@@ -41,7 +41,8 @@ public class ShortRulesTest {
 
     @Test
     public void everyPairThatLeavesOutAllOtherRowsIsFoundOnce() {
-        assertArrayEquals(new int[][] {{1, 2}, {1, 3}, {2, 3}}, find(new int[] {1, 2, 3, 4}, 3, 20));
+        assertArrayEquals(new int[][] {{1, 2}, {1, 3}, {2, 3}},
+                find(new int[] {1, 2, 3, 4}, 3, 20));
         assertArrayEquals(new int[][] {{1, 2}}, find(new int[] {1, 2, 3, 4}, 3, 1));
     }
 

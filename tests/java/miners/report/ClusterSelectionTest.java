@@ -13,10 +13,14 @@ import org.junit.Test;
  * (Jaccard 4/14 = 0.29) and 2 with C (2/16 = 0.125).
  */
 public class ClusterSelectionTest {
-    private static final Cluster A = cluster(0, new int[] {0, 1, 2}, new int[] {0, 1, 2}, new int[] {3});
-    private static final Cluster B = cluster(1, new int[] {2, 1, 0}, new int[] {0, 1, 2}, new int[0]);
-    private static final Cluster C = cluster(2, new int[] {3, 0, 1}, new int[] {4, 5}, new int[] {6, 7});
-    private static final Cluster D = cluster(3, new int[] {1, 0}, new int[] {2, 3, 4}, new int[0]);
+    private static final Cluster A =
+            cluster(0, new int[] {0, 1, 2}, new int[] {0, 1, 2}, new int[] {3});
+    private static final Cluster B =
+            cluster(1, new int[] {2, 1, 0}, new int[] {0, 1, 2}, new int[0]);
+    private static final Cluster C =
+            cluster(2, new int[] {3, 0, 1}, new int[] {4, 5}, new int[] {6, 7});
+    private static final Cluster D =
+            cluster(3, new int[] {1, 0}, new int[] {2, 3, 4}, new int[0]);
 
     private static Cluster cluster(int number, int[] chain, int[] pMembers, int[] nMembers) {
         return new Cluster(number, new RegCluster(chain, pMembers, nMembers));
