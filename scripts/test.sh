@@ -4,6 +4,7 @@
 # coverage-guided fuzzing run of both libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
