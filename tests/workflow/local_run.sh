@@ -22,9 +22,7 @@ run_workflow() {
 
 # The tables without the run time, with the checkout's path made neutral.
 without_runtime() {
-  awk -F'\t' -v OFS='\t' 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "runtime_s") skip = i }
-    { out = ""; for (i = 1; i <= NF; i++) if (i != skip) out = out (out == "" ? "" : OFS) $i
-      print out }' "$1" | sed "s|$source_dir|SOURCE|g"
+  awk -f "$source_dir/workflow/without_runtime.awk" "$1" | sed "s|$source_dir|SOURCE|g"
 }
 
 check_table() {
