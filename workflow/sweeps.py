@@ -3,6 +3,7 @@
 Plain Python with no Snakemake import, so the Snakefile and the hooks that run after a failed
 workflow share one definition of each job's folder and each table's rows.
 """
+import decimal
 import itertools
 import os
 import re
@@ -18,8 +19,10 @@ CROSSVAL_HEADER = ["dataset", "fold", "train_samples", "test_samples", "correct"
 BELMISE_SETTINGS = ["regthreshold", "MinGene", "MinC", "epsilon"]
 
 
-def round_half_up(value):
-    return int(value + 0.5)
+def support_of(fraction, ptrans):
+    """fraction x PTRANS rounded half up, in decimal so that 0.7 x 35 gives 25, not 24."""
+    exact = decimal.Decimal(str(fraction)) * ptrans
+    return int(exact.quantize(decimal.Decimal(1), rounding=decimal.ROUND_HALF_UP))
 
 
 def setting(entry, sweep_config, key):
@@ -33,17 +36,12 @@ def quorant_jobs(sweep_config):
     jobs = []
     for entry in sweep_config.get("datasets") or []:
         for label, (ptrans, _) in entry["classes"].items():
-            supports = sorted({round_half_up(f * ptrans)
+            supports = sorted({support_of(f, ptrans)
                                for f in setting(entry, sweep_config, "support_fractions")})
             for support, k in itertools.product(supports, setting(entry, sweep_config, "k")):
                 jobs.append({"dataset": entry["name"], "cls": str(label),
                              "support": str(support), "k": str(k)})
     return jobs
-
-
-def number_text(value):
-    """Shortest text of a number, so 0.2 names a folder `0.2`, not `0.20000000000000001`."""
-    return format(value, "g")
 
 
 def belmise_jobs(sweep_config):
@@ -53,7 +51,8 @@ def belmise_jobs(sweep_config):
         grid = [setting(entry, sweep_config, key) for key in BELMISE_SETTINGS]
         for point in itertools.product(*grid):
             job = {"matrix": entry["name"]}
-            job.update(zip(BELMISE_SETTINGS, map(number_text, point)))
+            # str() gives the shortest text that reads back as the same number.
+            job.update(zip(BELMISE_SETTINGS, map(str, point)))
             jobs.append(job)
     return jobs
 
@@ -148,8 +147,8 @@ def finished(sweep):
 
 
 def job_row(sweep, job):
-    """The row a finished job left, or one that says why the job has none: the library's or
-    the classifier's message from its log, `failed` without one, or `not run`."""
+    """The row a finished job left, or one that says why the job has none: the library's
+    `Error:` line from its log, else `failed:` and the log's last line, or `not run`."""
     keys = list(job.values())
     try:
         with open(figures_path(sweep, job)) as row:
@@ -160,7 +159,7 @@ def job_row(sweep, job):
     if lines is None:
         status = "not run"
     else:
-        status = error_line(lines) or (lines[-1] if lines else "failed")
+        status = error_line(lines) or "failed: " + (lines[-1] if lines else "no output")
     missing = len(sweep.header) - len(keys) - 1
     return keys + ["NA"] * missing + [status]
 
