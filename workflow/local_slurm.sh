@@ -7,27 +7,31 @@
 #   workflow/local_slurm.sh [CONFIG] [OUT_DIR]
 #
 # CONFIG defaults to the example workflow/config.yaml; the two runs go to OUT_DIR/slurm and
-# OUT_DIR/local (default build/workflow-slurm). Installs slurm-wlm and munge when missing.
+# OUT_DIR/local (default build/workflow-slurm). Installs what is missing, slurm-wlm and
+# munge included.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 config=$(realpath "${1:-$repo/workflow/config.yaml}")
 out=$(realpath -m "${2:-$repo/build/workflow-slurm}")
 
+# What the build and the workflow need comes from scripts/setup.sh; Slurm and munge only this
+# script needs.
 install_missing() {
+  "$repo/scripts/setup.sh"
   local need=()
   command -v slurmctld > /dev/null || need+=(slurm-wlm)
   command -v munged > /dev/null || need+=(munge)
-  command -v snakemake > /dev/null || need+=(snakemake)
-  command -v gnuplot > /dev/null || need+=(gnuplot-nox)
   [ ${#need[@]} -eq 0 ] && return
   local sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
-  $sudo_cmd apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q "${need[@]}"
+  $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 update -q
+  $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install \
+    -y -q "${need[@]}"
 }
 
 free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])'
 }
 
 # The node as slurmd sees it (CPUs, cores, memory), under the name slurmd will look for.
@@ -57,6 +61,7 @@ AccountingStorageType=accounting_storage/none
 SelectType=select/cons_tres
 SelectTypeParameters=CR_Core_Memory
 MpiDefault=none
+MailProg=/bin/true
 ReturnToService=2
 MinJobAge=3600
 $node
@@ -74,6 +79,7 @@ stop_daemons() {
 
 start_cluster() {
   mkdir -p "$state/ctld" "$state/d"
+  chmod 711 "$state"
   dd if=/dev/urandom of="$state/munge.key" bs=1024 count=1 status=none
   chmod 600 "$state/munge.key"
   munged --foreground --force --key-file="$state/munge.key" --socket="$state/munge.socket" \
