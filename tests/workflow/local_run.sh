@@ -13,7 +13,11 @@ if ! command -v snakemake > /dev/null; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  tail -n 40 "$work/snakemake.out" 2> /dev/null
+  exit 1
+}
 
 run_workflow() {
   snakemake -s "$source_dir/workflow/Snakefile" -d "$work" --cores 2 --keep-going \
@@ -31,7 +35,7 @@ check_table() {
 }
 
 if run_workflow "$here/config.yaml"; then
-  cat "$work/snakemake.out"; fail "the run with a missing data file succeeded"
+  fail "the run with a missing data file succeeded"
 fi
 message="Error: $source_dir/samples/missing.txt: cannot open for reading"
 bad_job=$work/runs/quorant/missing/class1_support3_k3
@@ -66,7 +70,7 @@ awk -F'\t' 'FNR > 1 { count[FILENAME, $2]++; classes[$2]; parts[FILENAME] }
 # With the path fixed, a rerun runs the bad job alone and completes the tables.
 touch "$work/before_rerun"
 sed 's|samples/missing.txt|samples/transactions.txt|' "$here/config.yaml" > "$work/fixed.yaml"
-run_workflow "$work/fixed.yaml" || { cat "$work/snakemake.out"; fail "the rerun failed"; }
+run_workflow "$work/fixed.yaml" || fail "the rerun failed"
 rerun=$(cd "$work" && find runs -name figures.tsv -newer before_rerun)
 [ "$rerun" = "${bad_job#"$work/"}/figures.tsv" ] || fail "the rerun ran: $rerun"
 diff <(without_runtime "$work/results/quorant.tsv" | grep -v '^missing') \
