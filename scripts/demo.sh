@@ -3,6 +3,7 @@
 # stand-alone drivers; the results land in samples/out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMINERS_TESTS=OFF > /dev/null
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)" > /dev/null
 rm -rf samples/out && mkdir -p samples/out && cd samples/out

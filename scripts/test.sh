@@ -4,11 +4,12 @@
 # coverage-guided fuzzing run of both libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMINERS_TESTS=ON
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+(cd build && ctest --output-on-failure --no-tests=error -j"$jobs")
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMINERS_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"

@@ -1,10 +1,15 @@
 package classifiers;
 
+import miners.NativeOutcome;
+
 /** Java host of the native rule group miner (library "quorant"). */
 public class RCBTClassifier {
     static {
-        System.loadLibrary("quorant");
+        miners.NativeLibraries.load("quorant");
     }
+
+    private static final String USAGE = "usage: java classifiers.RCBTClassifier DATAFILE"
+            + " CLASSLABEL SUPPORT PTRANS NTRANS NUMITEMS KVALUE RULEFILE";
 
     /**
      * Mines, for every row of class classlabel, the kValue best covering rule groups;
@@ -13,15 +18,27 @@ public class RCBTClassifier {
     public native void constructTopKRules(String datafile, int classlabel, int support,
             int pTrans, int nTrans, int numItems, int kValue, String ruleFile);
 
-    /** Same arguments as the stand-alone driver quorant-run. */
+    /**
+     * Same arguments as the stand-alone driver quorant-run, and the same exit status: 2 with
+     * the usage for bad arguments, 1 when the library rejected the call.
+     */
     public static void main(String[] args) {
-        if (args.length != 8) {
-            System.err.println("usage: java classifiers.RCBTClassifier DATAFILE CLASSLABEL SUPPORT"
-                    + " PTRANS NTRANS NUMITEMS KVALUE RULEFILE");
+        int[] numbers = new int[6];
+        try {
+            if (args.length != 8) {
+                throw new NumberFormatException();
+            }
+            for (int i = 0; i < numbers.length; i++) {
+                numbers[i] = Integer.parseInt(args[1 + i]);
+            }
+        } catch (NumberFormatException e) {
+            System.err.println(USAGE);
             System.exit(2);
         }
-        new RCBTClassifier().constructTopKRules(args[0], Integer.parseInt(args[1]),
-                Integer.parseInt(args[2]), Integer.parseInt(args[3]), Integer.parseInt(args[4]),
-                Integer.parseInt(args[5]), Integer.parseInt(args[6]), args[7]);
+        new RCBTClassifier().constructTopKRules(args[0], numbers[0], numbers[1], numbers[2],
+                numbers[3], numbers[4], numbers[5], args[7]);
+        if (NativeOutcome.ruleGroupsError() != null) {
+            System.exit(1);
+        }
     }
 }

@@ -1,10 +1,15 @@
 package clusterers;
 
+import miners.NativeOutcome;
+
 /** Java host of the native reg-cluster miner (library "belmise"). */
 public class RegClusterer {
     static {
-        System.loadLibrary("belmise");
+        miners.NativeLibraries.load("belmise");
     }
+
+    private static final String USAGE = "usage: java clusterers.RegClusterer DATAFILE NUMGENES"
+            + " NUMCONDITIONS REGTHRESHOLD MINGENE MINC EPSILON RESULTFILE";
 
     /** Mines the reg-clusters of the matrix in datafile and writes them to resultfile. */
     public native void getRegCluster(String datafile, int numGenes, int numConditions,
@@ -13,15 +18,35 @@ public class RegClusterer {
     /** Number of clusters of the most recent run, 0 before any run. */
     public native int getNumberOfClusters();
 
-    /** Same arguments as the stand-alone driver belmise-run. */
+    /**
+     * Same arguments as the stand-alone driver belmise-run, and the same exit status: 2 with
+     * the usage for bad arguments, 1 when the library rejected the call.
+     */
     public static void main(String[] args) {
-        if (args.length != 8) {
-            System.err.println("usage: java clusterers.RegClusterer DATAFILE NUMGENES NUMCONDITIONS"
-                    + " REGTHRESHOLD MINGENE MINC EPSILON RESULTFILE");
+        int numGenes = 0;
+        int numConditions = 0;
+        double regthreshold = 0;
+        int minGene = 0;
+        int minC = 0;
+        double epsilon = 0;
+        try {
+            if (args.length != 8) {
+                throw new NumberFormatException();
+            }
+            numGenes = Integer.parseInt(args[1]);
+            numConditions = Integer.parseInt(args[2]);
+            regthreshold = Double.parseDouble(args[3]);
+            minGene = Integer.parseInt(args[4]);
+            minC = Integer.parseInt(args[5]);
+            epsilon = Double.parseDouble(args[6]);
+        } catch (NumberFormatException e) {
+            System.err.println(USAGE);
             System.exit(2);
         }
-        new RegClusterer().getRegCluster(args[0], Integer.parseInt(args[1]),
-                Integer.parseInt(args[2]), Double.parseDouble(args[3]), Integer.parseInt(args[4]),
-                Integer.parseInt(args[5]), Double.parseDouble(args[6]), args[7]);
+        new RegClusterer().getRegCluster(args[0], numGenes, numConditions, regthreshold, minGene,
+                minC, epsilon, args[7]);
+        if (NativeOutcome.regClusterError() != null) {
+            System.exit(1);
+        }
     }
 }

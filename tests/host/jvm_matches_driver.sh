@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Runs every fixture through a real JVM (the Java host classes) and through the stand-alone
-# driver, and requires identical standard output and identical output files. Then checks
-# that native output keeps its place among the Java side's own prints, that the cluster
-# count reaches Java, and that a call overlapping a running one from another Java thread is
-# refused while the JVM carries on.
+# Runs every fixture through a real JVM (the host classes, from the jar alone: no library
+# path) and through the stand-alone driver, and requires identical standard output and
+# identical output files. Then checks that native output keeps its place among the Java
+# side's own prints, that the cluster count reaches Java, and that a call overlapping a
+# running one from another Java thread is refused while the JVM carries on.
 set -u
 build=$(readlink -f "$1") fixtures=$(readlink -f "$2") java=$3
 mask() { sed -E 's/^Runtime: -?[0-9]+\.[0-9]{3}$/Runtime: (masked)/'; }
-jvm=("$java" -Djava.library.path="$build" -cp "$build/java")
+jvm=("$java" -cp "$build/miners.jar")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0 compared=0
@@ -64,7 +64,7 @@ public class CountCheck {
     }
 }
 JAVA
-"${java%java}javac" -cp "$build/java" -d . CountCheck.java 2>&1)
+"${java%java}javac" -cp "$build/miners.jar" -d . CountCheck.java 2>&1)
 if [ -n "$check" ]; then
   echo "FAIL: cannot compile the count check: $check"
   exit 1
@@ -78,7 +78,7 @@ if [ -n "$sample" ]; then
   find "$sample" -maxdepth 1 -type f ! -name 'expected.*' ! -name calls -exec cp {} "$work/order/" \;
   args=$(head -n 1 "$sample/calls")
   # shellcheck disable=SC2086
-  out=$(cd "$work/order" && "$java" -Djava.library.path="$build" -cp "$build/java:$work" \
+  out=$(cd "$work/order" && "$java" -cp "$build/miners.jar:$work" \
         CountCheck $args 2>&1)
   first=$(printf '%s\n' "$out" | head -n 1)
   last=$(printf '%s\n' "$out" | tail -n 1)
@@ -107,10 +107,10 @@ public class OverlapCheck {
     }
 }
 JAVA
-"${java%java}javac" -cp "$build/java" -d . OverlapCheck.java && mkdir overlap \
+"${java%java}javac" -cp "$build/miners.jar" -d . OverlapCheck.java && mkdir overlap \
   && mkfifo overlap/pipe && printf '@data\n1,2,3\n3,2,1\n' > overlap/matrix.txt)
-out=$(cd "$work/overlap" && timeout 60 "$java" -Djava.library.path="$build" \
-      -cp "$build/java:$work" OverlapCheck 2>&1)
+out=$(cd "$work/overlap" && timeout 60 "$java" \
+      -cp "$build/miners.jar:$work" OverlapCheck 2>&1)
 status=$?
 if [ $status -ne 0 ] || [ "$(printf '%s\n' "$out" | tail -n 1)" != "java done: 0" ] \
    || ! grep -qx 'Error: getRegCluster: refused while another call is running' <<< "$out" \

@@ -1,0 +1,127 @@
+package miners.classify;
+
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Comparator;
+import java.util.List;
+import java.util.stream.IntStream;
+
+/**
+ * Supervised cut points for one gene by class entropy with a minimum-description-length
+ * stop: recursively, the cut (midpoint between adjacent distinct values) of least weighted
+ * class entropy, the lowest among equals, kept only while its information gain exceeds
+ * (log2(N − 1) + log2(3^k − 2) − (k·Ent(S) − k1·Ent(S1) − k2·Ent(S2))) / N.
+ */
+final class EntropyCuts {
+    private final double[] sortedValues;
+    private final int[] sortedClasses;
+    private final int classCount;
+    private final List<Double> cuts = new ArrayList<>();
+
+    private EntropyCuts(double[] values, int[] classes, int classCount) {
+        Integer[] order = IntStream.range(0, values.length).boxed().toArray(Integer[]::new);
+        Arrays.sort(order, Comparator.comparingDouble(i -> values[i]));
+        sortedValues = new double[values.length];
+        sortedClasses = new int[values.length];
+        for (int i = 0; i < order.length; i++) {
+            sortedValues[i] = values[order[i]];
+            sortedClasses[i] = classes[order[i]];
+        }
+        this.classCount = classCount;
+    }
+
+    /** Ascending cut points of the values, each value with its class in 0 … classCount − 1. */
+    static double[] cutPoints(double[] values, int[] classes, int classCount) {
+        EntropyCuts search = new EntropyCuts(values, classes, classCount);
+        search.split(0, values.length);
+        return search.cuts.stream().mapToDouble(Double::doubleValue).toArray();
+    }
+
+    /** Cuts the sorted range [from, to) and its halves, adding kept cuts in ascending order. */
+    private void split(int from, int to) {
+        int n = to - from;
+        if (n < 2) {
+            return;
+        }
+        int[] total = countClasses(from, to);
+        double wholeEntropy = entropy(total, n);
+        if (wholeEntropy == 0.0) {
+            return;
+        }
+        int[] left = new int[classCount];
+        int[] bestLeft = null;
+        double bestEntropy = Double.POSITIVE_INFINITY;
+        int bestLast = -1;
+        for (int i = from; i < to - 1; i++) {
+            left[sortedClasses[i]]++;
+            if (sortedValues[i] == sortedValues[i + 1]) {
+                continue;
+            }
+            int leftSize = i - from + 1;
+            double cutEntropy = (leftSize * entropy(left, leftSize)
+                    + (n - leftSize) * entropy(minus(total, left), n - leftSize)) / n;
+            if (cutEntropy < bestEntropy) {
+                bestEntropy = cutEntropy;
+                bestLast = i;
+                bestLeft = left.clone();
+            }
+        }
+        if (bestLast < 0 || !passesMdl(total, bestLeft, n, bestLast - from + 1, bestEntropy)) {
+            return;
+        }
+        split(from, bestLast + 1);
+        cuts.add((sortedValues[bestLast] + sortedValues[bestLast + 1]) / 2.0);
+        split(bestLast + 1, to);
+    }
+
+    private boolean passesMdl(int[] total, int[] left, int n, int leftSize, double cutEntropy) {
+        int[] right = minus(total, left);
+        double wholeEntropy = entropy(total, n);
+        double leftEntropy = entropy(left, leftSize);
+        double rightEntropy = entropy(right, n - leftSize);
+        int k = present(total);
+        double delta = log2(Math.pow(3, k) - 2)
+                - (k * wholeEntropy - present(left) * leftEntropy - present(right) * rightEntropy);
+        double gain = wholeEntropy - cutEntropy;
+        return gain > (log2(n - 1) + delta) / n;
+    }
+
+    private int[] countClasses(int from, int to) {
+        int[] counts = new int[classCount];
+        for (int i = from; i < to; i++) {
+            counts[sortedClasses[i]]++;
+        }
+        return counts;
+    }
+
+    private static int[] minus(int[] total, int[] part) {
+        int[] rest = new int[total.length];
+        for (int c = 0; c < total.length; c++) {
+            rest[c] = total[c] - part[c];
+        }
+        return rest;
+    }
+
+    private static int present(int[] counts) {
+        int classes = 0;
+        for (int count : counts) {
+            classes += count > 0 ? 1 : 0;
+        }
+        return classes;
+    }
+
+    static double entropy(int[] counts, int n) {
+        double sum = 0.0;
+        for (int count : counts) {
+            if (count > 0) {
+                double p = (double) count / n;
+                sum -= p * log2(p);
+            }
+        }
+        return sum;
+    }
+
+    private static double log2(double x) {
+        return Math.log(x) / Math.log(2);
+    }
+}

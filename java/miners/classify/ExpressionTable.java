@@ -1,0 +1,97 @@
+package miners.classify;
+
+import java.io.IOException;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * A genes × samples expression table as tab-separated text: a header line
+ * {@code probe<TAB>sample ids}, then one line per gene, its id and one value per sample.
+ */
+public final class ExpressionTable {
+    private final String[] genes;
+    private final String[] samples;
+    /** values[gene][sample]. */
+    private final double[][] values;
+
+    public ExpressionTable(String[] genes, String[] samples, double[][] values) {
+        this.genes = genes;
+        this.samples = samples;
+        this.values = values;
+    }
+
+    public static ExpressionTable read(Path file) throws IOException {
+        try (TabSeparatedReader in = new TabSeparatedReader(file)) {
+            String[] head = in.header();
+            if (head.length < 2) {
+                throw in.problem("expected a gene column and sample ids");
+            }
+            List<String> genes = new ArrayList<>();
+            List<double[]> rows = new ArrayList<>();
+            for (String[] fields = in.next(); fields != null; fields = in.next()) {
+                genes.add(fields[0]);
+                rows.add(parseValues(in, fields));
+            }
+            return new ExpressionTable(genes.toArray(new String[0]),
+                    Arrays.copyOfRange(head, 1, head.length), rows.toArray(new double[0][]));
+        }
+    }
+
+    private static double[] parseValues(TabSeparatedReader in, String[] fields)
+            throws IOException {
+        double[] row = new double[fields.length - 1];
+        for (int i = 1; i < fields.length; i++) {
+            try {
+                row[i - 1] = Double.parseDouble(fields[i]);
+            } catch (NumberFormatException e) {
+                row[i - 1] = Double.NaN;
+            }
+            if (!Double.isFinite(row[i - 1])) {
+                throw in.problem("sample " + i + ": not a number: '" + fields[i] + "'");
+            }
+        }
+        return row;
+    }
+
+    public int geneCount() {
+        return genes.length;
+    }
+
+    public int sampleCount() {
+        return samples.length;
+    }
+
+    public String gene(int gene) {
+        return genes[gene];
+    }
+
+    public String sample(int sample) {
+        return samples[sample];
+    }
+
+    public double value(int gene, int sample) {
+        return values[gene][sample];
+    }
+
+    /** Sample id → column, for choosing samples by the ids of a labels file. */
+    public Map<String, Integer> sampleColumns() {
+        Map<String, Integer> columns = new HashMap<>();
+        for (int s = 0; s < samples.length; s++) {
+            columns.put(samples[s], s);
+        }
+        return columns;
+    }
+
+    /** Gene id → row; a gene listed twice keeps its first row. */
+    public Map<String, Integer> geneRows() {
+        Map<String, Integer> rows = new HashMap<>();
+        for (int g = genes.length - 1; g >= 0; g--) {
+            rows.put(genes[g], g);
+        }
+        return rows;
+    }
+}

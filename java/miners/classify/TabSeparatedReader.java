@@ -1,0 +1,67 @@
+package miners.classify;
+
+import java.io.BufferedReader;
+import java.io.Closeable;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+
+/**
+ * Reads a tab-separated file with a header line, row by row: empty lines are skipped, a
+ * carriage return before a line end is dropped, and every row must have as many fields as
+ * the header.
+ */
+final class TabSeparatedReader implements Closeable {
+    private final Path file;
+    private final BufferedReader in;
+    private final String[] header;
+    private int lineNumber = 1;
+
+    TabSeparatedReader(Path file) throws IOException {
+        this.file = file;
+        this.in = Files.newBufferedReader(file, StandardCharsets.UTF_8);
+        String first = in.readLine();
+        if (first == null) {
+            in.close();
+            throw new IOException(file + ": empty file, expected a header line");
+        }
+        this.header = fields(first);
+    }
+
+    String[] header() {
+        return header.clone();
+    }
+
+    /** The fields of the next non-empty line, or null at the end of the file. */
+    String[] next() throws IOException {
+        String line;
+        do {
+            line = in.readLine();
+            lineNumber++;
+            if (line == null) {
+                return null;
+            }
+        } while (line.isEmpty() || line.equals("\r"));
+        String[] fields = fields(line);
+        if (fields.length != header.length) {
+            throw problem(fields.length + " fields, the header has " + header.length);
+        }
+        return fields;
+    }
+
+    /** An error naming the file and the line last read. */
+    IOException problem(String what) {
+        return new IOException(file + ": line " + lineNumber + ": " + what);
+    }
+
+    private static String[] fields(String line) {
+        int end = line.endsWith("\r") ? line.length() - 1 : line.length();
+        return line.substring(0, end).split("\t", -1);
+    }
+
+    @Override
+    public void close() throws IOException {
+        in.close();
+    }
+}

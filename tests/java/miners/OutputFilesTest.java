@@ -1,0 +1,108 @@
+package miners;
+
+import static org.hamcrest.CoreMatchers.containsString;
+import static org.hamcrest.MatcherAssert.assertThat;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.fail;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.Arrays;
+import java.util.List;
+
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+public class OutputFilesTest {
+    @Rule public TemporaryFolder folder = new TemporaryFolder();
+
+    private Path file(String text) throws IOException {
+        return Files.write(folder.newFile().toPath(), text.getBytes(StandardCharsets.US_ASCII));
+    }
+
+    private static RuleGroup group(
+            int[] items, int label, double confidence, int support, int[] rows, int[] aside) {
+        return new RuleGroup(items, label, confidence, support, rows, aside);
+    }
+
+    private static int[] ints(int... values) {
+        return values;
+    }
+
+    @Test
+    public void ruleGroupsSplitTheRowsHoldingEveryFrequentItemOff() throws IOException {
+        Path rules = file("3 : 1 0.833333 5\n2 0 3 5 \n4 : 1 0.714286 5\n2 3 5 \n");
+        assertEquals(Arrays.asList(group(ints(3), 1, 0.833333, 5, ints(2, 0), ints(3, 5)),
+                             group(ints(4), 1, 0.714286, 5, ints(2), ints(3, 5))),
+                OutputFiles.readRuleGroups(rules, ints(3, 5)));
+        assertEquals(group(ints(3), 1, 0.833333, 5, ints(2, 0, 3, 5), ints()),
+                OutputFiles.readRuleGroups(rules).get(0));
+    }
+
+    // The single rule of a run without search has no line of rows; a group may have an
+    // empty one; both may have no items at all.
+    @Test
+    public void ruleLinesWithoutRowsOrItems() throws IOException {
+        Path rules =
+                file(": 1 0.400000 2\n1 2 : 1 1.000000 2\n: 1 0.000000 0\n\n5 : 0 1.000000 3\n");
+        assertEquals(Arrays.asList(group(ints(), 1, 0.4, 2, ints(), ints()),
+                             group(ints(1, 2), 1, 1.0, 2, ints(), ints()),
+                             group(ints(), 1, 0.0, 0, ints(), ints()),
+                             group(ints(5), 0, 1.0, 3, ints(), ints())),
+                OutputFiles.readRuleGroups(rules));
+    }
+
+    @Test
+    public void statusBlocksWithEmptySlotLines() throws IOException {
+        List<StatusBlock> blocks = OutputFiles.readStatusBlocks(file("2\n0 1 \n\n0\n\n1\n0 \n"));
+        assertEquals(Arrays.asList(new StatusBlock(2, new int[][] {{0, 1}, {}}),
+                             new StatusBlock(0, new int[][] {{}}),
+                             new StatusBlock(1, new int[][] {{0}})),
+                blocks);
+    }
+
+    @Test
+    public void clustersWithAndWithoutNMembers() throws IOException {
+        Path result = file("Conditions (No. p-members: No. n-members): gene number for p-members ;"
+                + " gene number for p-members\n3 7 1 (3:1): 5 9 2 ; 4 \n0 2 (2:0): 0 4 ; \n");
+        assertEquals(Arrays.asList(new RegCluster(ints(3, 7, 1), ints(5, 9, 2), ints(4)),
+                             new RegCluster(ints(0, 2), ints(0, 4), ints())),
+                OutputFiles.readRegClusters(result));
+        assertEquals(0,
+                OutputFiles.readRegClusters(file("Conditions (No. p-members: No. n-members): x\n"))
+                        .size());
+    }
+
+    @Test
+    public void damagedFilesNameTheFileAndLine() throws IOException {
+        String header = "Conditions (No. p-members: No. n-members): x\n";
+        String[][] cases = {
+                {"rules", "3 : 1 0.5 2\n2 0 \n", "line 2: the rows do not end with those holding"},
+                {"rules", "3 : 1 0.5\n", "line 1: expected class, confidence and support"},
+                {"rules", "4 9 17\n", "line 1: expected \"items : class confidence support\""},
+                {"status", "2\n0 x \n", "line 2: \"x\" is not a whole number"},
+                {"clusters", header + "3 7 1 (3:2): 5 9 2 ; 4 \n",
+                        "line 2: member counts do not match"},
+                {"clusters", header + "3 7 1 5 9 2\n", "line 2: expected \"chain (p:n)"},
+                {"clusters", "3 7 1 (3:1): 5 9 2 ; 4 \n", "line 1: not the header line"},
+        };
+        for (String[] c : cases) {
+            Path path = file(c[1]);
+            try {
+                if (c[0].equals("rules")) {
+                    OutputFiles.readRuleGroups(path, ints(7));
+                } else if (c[0].equals("status")) {
+                    OutputFiles.readStatusBlocks(path);
+                } else {
+                    OutputFiles.readRegClusters(path);
+                }
+                fail("read a damaged " + c[0] + " file: " + c[1]);
+            } catch (IOException e) {
+                assertThat(e.getMessage(), containsString(path + ": " + c[2]));
+            }
+        }
+    }
+}

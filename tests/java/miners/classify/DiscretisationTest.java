@@ -1,0 +1,78 @@
+package miners.classify;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import miners.TestFiles;
+import org.junit.Test;
+
+public class DiscretisationTest {
+    /**
+     * 1 … 8 with classes 0 0 0 0 1 1 1 1: the cut 4.5 leaves two pure halves, a gain of 1 bit
+     * against the bar (log2 7 + log2(3² − 2) − 2·1) / 8 = 0.452, so it stays; alternating
+     * classes gain too little for any cut.
+     */
+    @Test
+    public void cutPointsOnHandWorkedValues() {
+        Object[][] cases = {
+            {new double[] {1, 2, 3, 4, 5, 6, 7, 8}, new int[] {0, 0, 0, 0, 1, 1, 1, 1}, 2,
+                new double[] {4.5}},
+            {new double[] {1, 2, 3, 4, 5, 6}, new int[] {0, 1, 0, 1, 0, 1}, 2, new double[0]},
+            // Equal values are never split: the cut falls between 5 and 8.
+            {new double[] {5, 1, 1, 2, 8, 8, 9, 9}, new int[] {0, 0, 0, 0, 1, 1, 1, 1}, 2,
+                new double[] {6.5}},
+            // Three classes: the first cut and then one in a half.
+            {new double[] {1, 2, 3, 4, 5, 6, 7, 8, 9}, new int[] {0, 0, 0, 1, 1, 1, 2, 2, 2}, 3,
+                new double[] {3.5, 6.5}},
+        };
+        for (Object[] c : cases) {
+            assertArrayEquals((double[]) c[3],
+                    EntropyCuts.cutPoints((double[]) c[0], (int[]) c[1], (int) c[2]), 0.0);
+        }
+    }
+
+    @Test
+    public void itemsNumberIntervalsGeneByGeneAndAValueOnACutFallsLow() {
+        Discretisation d = Discretisation.of(new String[] {"A", "B"},
+                new double[][] {{4.5}, {1.0, 2.0}});
+        ExpressionTable table = new ExpressionTable(new String[] {"B", "A"},
+                new String[] {"s", "t"},
+                new double[][] {{1.0, 2.5}, {4.5, 9.0}});
+        int[] rows = new int[] {1, 0};
+        assertArrayEquals(new int[] {1, 3}, d.items(table, rows, 0));
+        assertArrayEquals(new int[] {2, 5}, d.items(table, rows, 1));
+        assertEquals(6, d.numItems());
+        assertEquals("A <= 4.5", d.itemName(1));
+        assertEquals("1 < B <= 2", d.itemName(4));
+        assertEquals("B > 2", d.itemName(5));
+    }
+
+    /** The shared golub_train items were cut by the same method: every cut point agrees. */
+    @Test
+    public void cutPointsMatchTheSharedGolubTrainingItems() throws Exception {
+        Path items = TestFiles.data("trans/golub_train.items.tsv");
+        LabelledSamples training = LabelledSamples.read(
+                ExpressionTable.read(TestFiles.data("labelled/golub_train.expr.tsv")),
+                TestFiles.data("labelled/golub_train.labels.tsv"), "class");
+        Discretisation d = Discretisation.learn(training);
+        List<String> learnt = new ArrayList<>();
+        for (int g = 0; g < d.geneCount(); g++) {
+            for (double cut : d.cuts(g)) {
+                learnt.add(d.gene(g) + " " + cut);
+            }
+        }
+        List<String> shared = new ArrayList<>();
+        List<String> lines = Files.readAllLines(items);
+        for (String line : lines.subList(1, lines.size())) {
+            String[] f = line.split("\t");
+            if (!f[4].equals("inf")) {
+                shared.add(f[1] + " " + Double.parseDouble(f[4]));
+            }
+        }
+        assertEquals(shared, learnt);
+    }
+}
