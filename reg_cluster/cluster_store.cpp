@@ -1,109 +1,86 @@
 #include "reg_cluster/cluster_store.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-static const char storeMessage[] = "Mallocation Error in CList or COrder.\n";
-static const char copyMessage[] = "Error in mallocing";
+#include "reg_cluster/memory.h"
 
-void initClusterStore() {
-    ClusterRunContext& run = clusterRun;
-    run.clusterCount = 0;
-    run.storeCapacity = maxClusterCount;
-    run.CList = static_cast<ClusterEntry*>(
-        allocOrExit(sizeof(ClusterEntry) * maxClusterCount, storeMessage, 0));
-    run.COrder =
-        static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * maxClusterCount, storeMessage, 0));
-}
+namespace reg_cluster {
 
-void releaseClusterStore() {
-    ClusterRunContext& run = clusterRun;
-    for (int32_t k = 0; run.CList != nullptr && k < run.clusterCount; ++k) {
-        std::free(run.CList[k].genes);
-        std::free(run.CList[k].condMask);
-    }
-    std::free(run.CList);
-    std::free(run.COrder);
-    run.CList = nullptr;
-    run.COrder = nullptr;
-}
+namespace {
 
-void sortGeneIds(int32_t* ids, int32_t count) { std::sort(ids, ids + count); }
+const char storeMessage[] = "Mallocation Error in CList or COrder.\n";
+const char copyMessage[] = "Error in mallocing";
 
-static uint8_t* conditionMask(const int16_t* chain) {
-    uint8_t* mask =
-        static_cast<uint8_t*>(zeroAllocOrExit(clusterRun.numConditions, copyMessage, 1));
+uint8_t* conditionMask(const ClusterStore& store, const int16_t* chain) {
+    uint8_t* mask = zeroAllocArray<uint8_t>(store.numConditions, copyMessage, 1);
     for (int32_t i = 1; i <= chain[0]; ++i) mask[chain[i]] = 1;
     return mask;
 }
 
 // All members' gene numbers, ascending, whatever their roles.
-static int32_t* geneSignature(const int32_t* pMembers, const int32_t* nMembers) {
+int32_t* geneSignature(const int32_t* pMembers, const int32_t* nMembers) {
     int32_t np = pMembers[0];
     int32_t nn = nMembers[0];
-    int32_t* signature =
-        static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * (np + nn), copyMessage, 1));
+    int32_t* signature = allocArray<int32_t>(np + nn, copyMessage, 1);
     std::memcpy(signature, pMembers + 1, sizeof(int32_t) * np);
     std::memcpy(signature + np, nMembers + 1, sizeof(int32_t) * nn);
     sortGeneIds(signature, np + nn);
     return signature;
 }
 
-static int32_t clusterSize(int32_t entry) {
-    const ClusterEntry& cluster = clusterRun.CList[entry];
-    return cluster.geneCount + cluster.condCount;
-}
+int32_t clusterSize(const ClusterEntry& cluster) { return cluster.geneCount + cluster.condCount; }
 
-// First place in COrder whose cluster is at least this large; COrder is sorted by size,
-// so the search may halve.
-static int32_t firstOfSize(int32_t size) {
-    const int32_t* order = clusterRun.COrder;
-    auto smaller = [](int32_t entry, int32_t wanted) { return clusterSize(entry) < wanted; };
-    const int32_t* first = std::lower_bound(order, order + clusterRun.clusterCount, size, smaller);
+// First place in clustersBySize whose cluster is at least this large; the order is by
+// size, so the search may halve.
+int32_t firstOfSize(const ClusterStore& store, int32_t size) {
+    const int32_t* order = store.clustersBySize;
+    auto smaller = [&store](int32_t entry, int32_t wanted) {
+        return clusterSize(store.storedClusters[entry]) < wanted;
+    };
+    const int32_t* first = std::lower_bound(order, order + store.count, size, smaller);
     return static_cast<int32_t>(first - order);
 }
 
-static bool sameCluster(const ClusterEntry& cluster, const uint8_t* mask, const int32_t* signature,
-                        int32_t geneCount, int32_t condCount) {
-    return cluster.geneCount == geneCount && cluster.condCount == condCount &&
-           std::memcmp(cluster.condMask, mask, clusterRun.numConditions) == 0 &&
-           std::memcmp(cluster.genes, signature, sizeof(int32_t) * geneCount) == 0;
+bool sameCluster(const ClusterStore& store, const ClusterEntry& cluster,
+                 const ClusterEntry& other) {
+    return cluster.geneCount == other.geneCount && cluster.condCount == other.condCount &&
+           std::memcmp(cluster.condMask, other.condMask, store.numConditions) == 0 &&
+           std::memcmp(cluster.genes, other.genes, sizeof(int32_t) * other.geneCount) == 0;
 }
 
 // Only clusters of the same size can match, and they stand together from `from` on.
-static bool isStored(int32_t from, const uint8_t* mask, const int32_t* signature, int32_t geneCount,
-                     int32_t condCount) {
-    const ClusterRunContext& run = clusterRun;
-    int32_t size = geneCount + condCount;
-    for (int32_t l = from; l < run.clusterCount && clusterSize(run.COrder[l]) == size; ++l)
-        if (sameCluster(run.CList[run.COrder[l]], mask, signature, geneCount, condCount))
-            return true;
+bool isStored(const ClusterStore& store, int32_t from, const ClusterEntry& cluster) {
+    int32_t size = clusterSize(cluster);
+    for (int32_t l = from; l < store.count; ++l) {
+        const ClusterEntry& stored = store.storedClusters[store.clustersBySize[l]];
+        if (clusterSize(stored) != size) break;
+        if (sameCluster(store, stored, cluster)) return true;
+    }
     return false;
 }
 
 // The new entry goes in front of the stored clusters of its size.
-static void storeCluster(int32_t at, uint8_t* mask, int32_t* signature, int32_t geneCount,
-                         int32_t condCount) {
-    ClusterRunContext& run = clusterRun;
-    int32_t k = run.clusterCount;
-    run.CList[k] = ClusterEntry{signature, mask, geneCount, condCount};
-    std::memmove(run.COrder + at + 1, run.COrder + at, sizeof(int32_t) * (k - at));
-    run.COrder[at] = k;
-    ++run.clusterCount;
+void storeCluster(ClusterStore* store, int32_t at, const ClusterEntry& cluster) {
+    int32_t k = store->count;
+    store->storedClusters[k] = cluster;
+    std::memmove(store->clustersBySize + at + 1, store->clustersBySize + at,
+                 sizeof(int32_t) * (k - at));
+    store->clustersBySize[at] = k;
+    ++store->count;
 }
 
-static void printConditions(FILE* out, const int16_t* chain) {
+void printConditions(FILE* out, const int16_t* chain) {
     for (int32_t i = 1; i <= chain[0]; ++i) std::fprintf(out, "%d ", chain[i]);
 }
 
-static void printMembers(FILE* out, const int32_t* members) {
+void printMembers(FILE* out, const int32_t* members) {
     for (int32_t i = 1; i <= members[0]; ++i) std::fprintf(out, "%d ", members[i]);
 }
 
-static void printCluster(const int16_t* chain, const int32_t* pMembers, const int32_t* nMembers) {
-    FILE* out = clusterRun.resultOut;
+void printCluster(FILE* out, const int16_t* chain, const int32_t* pMembers,
+                  const int32_t* nMembers) {
     printConditions(stdout, chain);
     std::printf("(%d:%d)\n", pMembers[0], nMembers[0]);
     printConditions(out, chain);
@@ -114,30 +91,55 @@ static void printCluster(const int16_t* chain, const int32_t* pMembers, const in
     std::fputs("\n", out);
 }
 
-OfferAnswer offerCluster(const int16_t* chain, const int32_t* pMembers, const int32_t* nMembers) {
-    if (clusterStoreFull()) return OfferAnswer::full;
-    int32_t geneCount = pMembers[0] + nMembers[0];
-    int32_t condCount = chain[0];
-    uint8_t* mask = conditionMask(chain);
-    int32_t* signature = geneSignature(pMembers, nMembers);
-    int32_t at = firstOfSize(geneCount + condCount);
-    if (isStored(at, mask, signature, geneCount, condCount)) {
-        std::free(mask);
-        std::free(signature);
+}  // namespace
+
+void initClusterStore(ClusterStore* store, int32_t numConditions, FILE* resultOut) {
+    store->numConditions = numConditions;
+    store->resultOut = resultOut;
+    store->count = 0;
+    store->capacity = maxClusterCount;
+    store->storedClusters = allocArray<ClusterEntry>(maxClusterCount, storeMessage, 0);
+    store->clustersBySize = allocArray<int32_t>(maxClusterCount, storeMessage, 0);
+}
+
+void releaseClusterStore(ClusterStore* store) {
+    for (int32_t k = 0; store->storedClusters != nullptr && k < store->count; ++k) {
+        std::free(store->storedClusters[k].genes);
+        std::free(store->storedClusters[k].condMask);
+    }
+    std::free(store->storedClusters);
+    std::free(store->clustersBySize);
+    store->storedClusters = nullptr;
+    store->clustersBySize = nullptr;
+}
+
+void sortGeneIds(int32_t* ids, int32_t count) { std::sort(ids, ids + count); }
+
+OfferAnswer offerCluster(ClusterStore& store, const int16_t* chain, const int32_t* pMembers,
+                         const int32_t* nMembers) {
+    if (clusterStoreFull(store)) return OfferAnswer::full;
+    ClusterEntry cluster{geneSignature(pMembers, nMembers), conditionMask(store, chain),
+                         pMembers[0] + nMembers[0], chain[0]};
+    int32_t at = firstOfSize(store, clusterSize(cluster));
+    if (isStored(store, at, cluster)) {
+        std::free(cluster.genes);
+        std::free(cluster.condMask);
         return OfferAnswer::duplicate;
     }
-    storeCluster(at, mask, signature, geneCount, condCount);
-    if (clusterStoreFull()) {
+    storeCluster(&store, at, cluster);
+    if (clusterStoreFull(store)) {
         std::printf("Maximal Cluster Number is Reached.\n");
         return OfferAnswer::full;
     }
-    printCluster(chain, pMembers, nMembers);
+    printCluster(store.resultOut, chain, pMembers, nMembers);
     return OfferAnswer::stored;
 }
 
-void writeResultHeader() {
+void writeResultHeader(FILE* resultOut) {
     std::fputs(
         "Conditions (No. p-members: No. n-members): gene number for p-members ; gene "
         "number for p-members\n",
-        clusterRun.resultOut);
+        resultOut);
 }
+
+}  // namespace reg_cluster

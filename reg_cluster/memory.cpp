@@ -1,0 +1,29 @@
+#include "reg_cluster/memory.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace reg_cluster {
+
+namespace {
+
+void* presentOrExit(void* block, const char* message, int status) {
+    if (block == nullptr) {
+        std::printf("%s", message);
+        std::fflush(stdout);
+        std::exit(status);
+    }
+    return block;
+}
+
+}  // namespace
+
+void* allocOrExit(size_t bytes, const char* message, int status) {
+    return presentOrExit(std::malloc(bytes > 0 ? bytes : 1), message, status);
+}
+
+void* zeroAllocOrExit(size_t bytes, const char* message, int status) {
+    return presentOrExit(std::calloc(bytes > 0 ? bytes : 1, 1), message, status);
+}
+
+}  // namespace reg_cluster
