@@ -15,8 +15,9 @@ namespace {
 const char searchMessage[] = "Error in mallocing";
 const char firstStepsMessage[] = "Mallocation Error in BaseDif.\n";
 
-// What one step of the search works with: its node and its scratch, allocated once and
-// reused for every condition and window it tries.
+// A step at chain length n works with its node and the scratch of level n. A level's
+// tables are made when the search first reaches it and kept to the end of the search;
+// the member tables grow with the largest node met at that level.
 struct SearchStep {
     const int32_t* pMembers;
     const int32_t* nMembers;
@@ -31,6 +32,21 @@ struct SearchStep {
     int32_t* candidates;   // gene for a p-member, -1 - gene for an n-member; count first
     float* candidateRatios;
 };
+
+}  // namespace
+
+struct SearchLevel {
+    int16_t* chain;        // n + 4 entries
+    int32_t* nextCounts;   // numConditions + 2 entries
+    int32_t* reachCounts;  // numConditions + 2 entries
+    int32_t* childPMembers;
+    int32_t* childNMembers;
+    int32_t* candidates;
+    float* candidateRatios;
+    size_t pAllocated, nAllocated, candidatesAllocated, ratiosAllocated;
+};
+
+namespace {
 
 int32_t halfMinGene(const SearchContext& search) { return search.parameters->MinGene / 2; }
 
@@ -51,34 +67,43 @@ int32_t condAt(const SearchContext& search, int32_t gene, int32_t position) {
     return search.matrix->valueOrder[gene].positions[position].cond;
 }
 
-void allocSearchStep(const SearchContext& search, SearchStep* step, const int32_t* pMembers,
-                     const int32_t* nMembers, const int16_t* chain) {
-    int32_t np = pMembers[0];
-    int32_t nn = nMembers[0];
-    size_t counters = static_cast<size_t>(search.matrix->numConditions) + 2;
-    step->pMembers = pMembers;
-    step->nMembers = nMembers;
-    step->n = chain[0];
-    step->last = step->n >= 1 ? chain[step->n] : -1;
-    step->need = neededRises(search, step->n);
-    step->chain = allocArray<int16_t>(step->n + 4, searchMessage, 1);
-    std::memcpy(step->chain, chain, sizeof(int16_t) * (step->n + 1));
-    step->childPMembers = allocArray<int32_t>(np + 3, searchMessage, 1);
-    step->childNMembers = allocArray<int32_t>(nn + 3, searchMessage, 1);
-    step->nextCounts = zeroAllocArray<int32_t>(counters, searchMessage, 1);
-    step->reachCounts = zeroAllocArray<int32_t>(counters, searchMessage, 1);
-    step->candidates = allocArray<int32_t>(np + nn + 3, searchMessage, 1);
-    step->candidateRatios = allocArray<float>(np + nn + 3, searchMessage, 1);
+SearchLevel& levelFor(const SearchContext& search, int32_t n) {
+    SearchLevel& level = search.levels[n];
+    if (level.chain == nullptr) {
+        size_t counters = static_cast<size_t>(search.matrix->numConditions) + 2;
+        level.chain = allocArray<int16_t>(n + 4, searchMessage, 1);
+        level.nextCounts = allocArray<int32_t>(counters, searchMessage, 1);
+        level.reachCounts = allocArray<int32_t>(counters, searchMessage, 1);
+    }
+    return level;
 }
 
-void releaseSearchStep(SearchStep* step) {
-    std::free(step->chain);
-    std::free(step->childPMembers);
-    std::free(step->childNMembers);
-    std::free(step->nextCounts);
-    std::free(step->reachCounts);
-    std::free(step->candidates);
-    std::free(step->candidateRatios);
+void prepareSearchStep(const SearchContext& search, SearchStep* step, const int32_t* pMembers,
+                       const int32_t* nMembers, const int16_t* chain) {
+    int32_t n = chain[0];
+    size_t np = pMembers[0];
+    size_t nn = nMembers[0];
+    SearchLevel& level = levelFor(search, n);
+    reserveArray(&level.childPMembers, &level.pAllocated, np + 3, searchMessage, 1);
+    reserveArray(&level.childNMembers, &level.nAllocated, nn + 3, searchMessage, 1);
+    reserveArray(&level.candidates, &level.candidatesAllocated, np + nn + 3, searchMessage, 1);
+    reserveArray(&level.candidateRatios, &level.ratiosAllocated, np + nn + 3, searchMessage, 1);
+    size_t counters = static_cast<size_t>(search.matrix->numConditions) + 2;
+    std::memset(level.nextCounts, 0, sizeof(int32_t) * counters);
+    std::memset(level.reachCounts, 0, sizeof(int32_t) * counters);
+    std::memcpy(level.chain, chain, sizeof(int16_t) * (n + 1));
+    *step = SearchStep{pMembers,
+                       nMembers,
+                       n,
+                       static_cast<int16_t>(n >= 1 ? chain[n] : -1),
+                       neededRises(search, n),
+                       level.chain,
+                       level.childPMembers,
+                       level.childNMembers,
+                       level.nextCounts,
+                       level.reachCounts,
+                       level.candidates,
+                       level.candidateRatios};
 }
 
 // Every node below a two-condition chain measures its steps against that chain's first
@@ -330,10 +355,25 @@ void initSearch(SearchContext* search, const ClusteringParameters& parameters,
     search->store = store;
     search->firstSteps =
         zeroAllocArray<float>(static_cast<size_t>(matrix.numGenes) + 2, firstStepsMessage, 0);
+    // Every step adds a condition not yet in its chain, so chains hold at most numConditions.
+    size_t levelCount = static_cast<size_t>(matrix.numConditions) + 2;
+    search->levels = zeroAllocArray<SearchLevel>(levelCount, searchMessage, 1);
 }
 
 void releaseSearch(SearchContext* search) {
+    for (int32_t n = 0; search->levels != nullptr && n < search->matrix->numConditions + 2; ++n) {
+        SearchLevel& level = search->levels[n];
+        std::free(level.chain);
+        std::free(level.nextCounts);
+        std::free(level.reachCounts);
+        std::free(level.childPMembers);
+        std::free(level.childNMembers);
+        std::free(level.candidates);
+        std::free(level.candidateRatios);
+    }
+    std::free(search->levels);
     std::free(search->firstSteps);
+    search->levels = nullptr;
     search->firstSteps = nullptr;
 }
 
@@ -378,7 +418,7 @@ bool nextWindow(const ClusteringParameters& parameters, const float* ratios, int
 void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
                  const int16_t* chain) {
     SearchStep step;
-    allocSearchStep(search, &step, pMembers, nMembers, chain);
+    prepareSearchStep(search, &step, pMembers, nMembers, chain);
     setFirstSteps(search, pMembers, nMembers, chain);
     countNextConditions(search, pMembers, nMembers, chain, step.nextCounts, step.reachCounts);
     // A stored node is extended; a duplicate has been extended already, and a full store
@@ -388,7 +428,6 @@ void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* 
     int32_t MinGene = search.parameters->MinGene;
     for (int32_t c = 0; extend && c < search.matrix->numConditions; ++c)
         if (step.nextCounts[c] >= MinGene) extend = extendWithCondition(search, &step, c);
-    releaseSearchStep(&step);
 }
 
 }  // namespace reg_cluster

@@ -7,14 +7,17 @@
 
 namespace reg_cluster {
 
+struct SearchLevel;
+
 // What one search works on: the run's parameters and matrix, read only, the store it
-// offers its clusters to, and the base differences of the chain being searched, which are
-// the search's own, so that two searches over one matrix do not disturb each other.
+// offers its clusters to, and its own working tables, so that two searches over one matrix
+// do not disturb each other.
 struct SearchContext {
     const ClusteringParameters* parameters;
     const ExpressionMatrix* matrix;
     ClusterStore* store;
-    float* firstSteps;  // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
+    float* firstSteps;    // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
+    SearchLevel* levels;  // the scratch of each chain length, made when first reached
 };
 
 void initSearch(SearchContext* search, const ClusteringParameters& parameters,

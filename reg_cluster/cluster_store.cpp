@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "reg_cluster/memory.h"
 
@@ -13,62 +14,85 @@ namespace {
 const char storeMessage[] = "Mallocation Error in CList or COrder.\n";
 const char copyMessage[] = "Error in mallocing";
 
-uint8_t* conditionMask(const ClusterStore& store, const int16_t* chain) {
-    uint8_t* mask = zeroAllocArray<uint8_t>(store.numConditions, copyMessage, 1);
-    for (int32_t i = 1; i <= chain[0]; ++i) mask[chain[i]] = 1;
-    return mask;
+uint64_t mixIntoKey(uint64_t key, uint64_t value) {
+    key ^= value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2);
+    return key * 0xff51afd7ed558ccdULL;
 }
 
-// All members' gene numbers, ascending, whatever their roles.
-int32_t* geneSignature(const int32_t* pMembers, const int32_t* nMembers) {
+// Both sets are ascending, so equal sets give equal keys whatever the chain order and
+// the member roles.
+uint64_t clusterKey(const ClusterStore& store, const ClusterEntry& cluster) {
+    uint64_t key = static_cast<uint64_t>(cluster.condCount);
+    for (int32_t i = 0; i < cluster.condCount; ++i)
+        key = mixIntoKey(key, static_cast<uint16_t>(store.conditionPool[cluster.conditionsAt + i]));
+    for (int32_t i = 0; i < cluster.geneCount; ++i)
+        key = mixIntoKey(key, static_cast<uint32_t>(store.genePool[cluster.genesAt + i]));
+    return key;
+}
+
+bool sameCluster(const ClusterStore& store, const ClusterEntry& a, const ClusterEntry& b) {
+    return a.key == b.key && a.geneCount == b.geneCount && a.condCount == b.condCount &&
+           std::equal(store.conditionPool + a.conditionsAt,
+                      store.conditionPool + a.conditionsAt + a.condCount,
+                      store.conditionPool + b.conditionsAt) &&
+           std::equal(store.genePool + a.genesAt, store.genePool + a.genesAt + a.geneCount,
+                      store.genePool + b.genesAt);
+}
+
+// The new cluster's sets go to the end of the pools, ascending; a duplicate takes them
+// back.
+ClusterEntry appendToPools(ClusterStore* store, const int16_t* chain, const int32_t* pMembers,
+                           const int32_t* nMembers) {
     int32_t np = pMembers[0];
     int32_t nn = nMembers[0];
-    int32_t* signature = allocArray<int32_t>(np + nn, copyMessage, 1);
-    std::memcpy(signature, pMembers + 1, sizeof(int32_t) * np);
-    std::memcpy(signature + np, nMembers + 1, sizeof(int32_t) * nn);
-    sortGeneIds(signature, np + nn);
-    return signature;
+    ClusterEntry cluster{0, store->genePoolSize, store->conditionPoolSize, np + nn, chain[0]};
+    reserveArray(&store->genePool, &store->genePoolAllocated, store->genePoolSize + np + nn,
+                 copyMessage, 1);
+    reserveArray(&store->conditionPool, &store->conditionPoolAllocated,
+                 store->conditionPoolSize + chain[0], copyMessage, 1);
+    int32_t* genes = store->genePool + cluster.genesAt;
+    std::memcpy(genes, pMembers + 1, sizeof(int32_t) * np);
+    std::memcpy(genes + np, nMembers + 1, sizeof(int32_t) * nn);
+    sortGeneIds(genes, np + nn);
+    int16_t* conditions = store->conditionPool + cluster.conditionsAt;
+    std::memcpy(conditions, chain + 1, sizeof(int16_t) * chain[0]);
+    std::sort(conditions, conditions + chain[0]);
+    store->genePoolSize += np + nn;
+    store->conditionPoolSize += chain[0];
+    cluster.key = clusterKey(*store, cluster);
+    return cluster;
 }
 
-int32_t clusterSize(const ClusterEntry& cluster) { return cluster.geneCount + cluster.condCount; }
-
-// First place in clustersBySize whose cluster is at least this large; the order is by
-// size, so the search may halve.
-int32_t firstOfSize(const ClusterStore& store, int32_t size) {
-    const int32_t* order = store.clustersBySize;
-    auto smaller = [&store](int32_t entry, int32_t wanted) {
-        return clusterSize(store.storedClusters[entry]) < wanted;
-    };
-    const int32_t* first = std::lower_bound(order, order + store.count, size, smaller);
-    return static_cast<int32_t>(first - order);
+void takeBackFromPools(ClusterStore* store, const ClusterEntry& cluster) {
+    store->genePoolSize = cluster.genesAt;
+    store->conditionPoolSize = cluster.conditionsAt;
 }
 
-bool sameCluster(const ClusterStore& store, const ClusterEntry& cluster,
-                 const ClusterEntry& other) {
-    return cluster.geneCount == other.geneCount && cluster.condCount == other.condCount &&
-           std::memcmp(cluster.condMask, other.condMask, store.numConditions) == 0 &&
-           std::memcmp(cluster.genes, other.genes, sizeof(int32_t) * other.geneCount) == 0;
+// The slot that holds the same cluster, or the free slot where it belongs.
+size_t slotFor(const ClusterStore& store, const ClusterEntry& cluster) {
+    size_t mask = store.slotCount - 1;
+    size_t slot = static_cast<size_t>(cluster.key) & mask;
+    while (store.slots[slot] != 0 &&
+           !sameCluster(store, store.storedClusters[store.slots[slot] - 1], cluster))
+        slot = (slot + 1) & mask;
+    return slot;
 }
 
-// Only clusters of the same size can match, and they stand together from `from` on.
-bool isStored(const ClusterStore& store, int32_t from, const ClusterEntry& cluster) {
-    int32_t size = clusterSize(cluster);
-    for (int32_t l = from; l < store.count; ++l) {
-        const ClusterEntry& stored = store.storedClusters[store.clustersBySize[l]];
-        if (clusterSize(stored) != size) break;
-        if (sameCluster(store, stored, cluster)) return true;
-    }
-    return false;
+void allocSlots(ClusterStore* store, size_t entries, const char* message, int status) {
+    store->slotCount = 1;
+    while (store->slotCount < 2 * entries) store->slotCount *= 2;
+    store->slots = zeroAllocArray<int32_t>(store->slotCount, message, status);
 }
 
-// The new entry goes in front of the stored clusters of its size.
-void storeCluster(ClusterStore* store, int32_t at, const ClusterEntry& cluster) {
-    int32_t k = store->count;
-    store->storedClusters[k] = cluster;
-    std::memmove(store->clustersBySize + at + 1, store->clustersBySize + at,
-                 sizeof(int32_t) * (k - at));
-    store->clustersBySize[at] = k;
-    ++store->count;
+// A growing store doubles its entries and rebuilds its slots when it runs out of them.
+void makeRoomForEntry(ClusterStore* store) {
+    if (static_cast<size_t>(store->count) < store->entriesAllocated) return;
+    reserveArray(&store->storedClusters, &store->entriesAllocated,
+                 static_cast<size_t>(store->count) + 1, copyMessage, 1);
+    std::free(store->slots);
+    allocSlots(store, store->entriesAllocated, copyMessage, 1);
+    for (int32_t k = 0; k < store->count; ++k)
+        store->slots[slotFor(*store, store->storedClusters[k])] = k + 1;
 }
 
 void printConditions(FILE* out, const int16_t* chain) {
@@ -93,24 +117,30 @@ void printCluster(FILE* out, const int16_t* chain, const int32_t* pMembers,
 
 }  // namespace
 
-void initClusterStore(ClusterStore* store, int32_t numConditions, FILE* resultOut) {
-    store->numConditions = numConditions;
+void initClusterStore(ClusterStore* store, FILE* resultOut) {
+    *store = ClusterStore{};
     store->resultOut = resultOut;
-    store->count = 0;
     store->capacity = maxClusterCount;
     store->storedClusters = allocArray<ClusterEntry>(maxClusterCount, storeMessage, 0);
-    store->clustersBySize = allocArray<int32_t>(maxClusterCount, storeMessage, 0);
+    store->entriesAllocated = maxClusterCount;
+    allocSlots(store, maxClusterCount, storeMessage, 0);
+}
+
+void initGrowingStore(ClusterStore* store) {
+    *store = ClusterStore{};
+    store->capacity = std::numeric_limits<int32_t>::max();
+    allocSlots(store, 0, copyMessage, 1);
 }
 
 void releaseClusterStore(ClusterStore* store) {
-    for (int32_t k = 0; store->storedClusters != nullptr && k < store->count; ++k) {
-        std::free(store->storedClusters[k].genes);
-        std::free(store->storedClusters[k].condMask);
-    }
     std::free(store->storedClusters);
-    std::free(store->clustersBySize);
+    std::free(store->genePool);
+    std::free(store->conditionPool);
+    std::free(store->slots);
     store->storedClusters = nullptr;
-    store->clustersBySize = nullptr;
+    store->genePool = nullptr;
+    store->conditionPool = nullptr;
+    store->slots = nullptr;
 }
 
 void sortGeneIds(int32_t* ids, int32_t count) { std::sort(ids, ids + count); }
@@ -118,20 +148,20 @@ void sortGeneIds(int32_t* ids, int32_t count) { std::sort(ids, ids + count); }
 OfferAnswer offerCluster(ClusterStore& store, const int16_t* chain, const int32_t* pMembers,
                          const int32_t* nMembers) {
     if (clusterStoreFull(store)) return OfferAnswer::full;
-    ClusterEntry cluster{geneSignature(pMembers, nMembers), conditionMask(store, chain),
-                         pMembers[0] + nMembers[0], chain[0]};
-    int32_t at = firstOfSize(store, clusterSize(cluster));
-    if (isStored(store, at, cluster)) {
-        std::free(cluster.genes);
-        std::free(cluster.condMask);
+    makeRoomForEntry(&store);
+    ClusterEntry cluster = appendToPools(&store, chain, pMembers, nMembers);
+    size_t slot = slotFor(store, cluster);
+    if (store.slots[slot] != 0) {
+        takeBackFromPools(&store, cluster);
         return OfferAnswer::duplicate;
     }
-    storeCluster(&store, at, cluster);
+    store.storedClusters[store.count] = cluster;
+    store.slots[slot] = ++store.count;
     if (clusterStoreFull(store)) {
         std::printf("Maximal Cluster Number is Reached.\n");
         return OfferAnswer::full;
     }
-    printCluster(store.resultOut, chain, pMembers, nMembers);
+    if (store.resultOut != nullptr) printCluster(store.resultOut, chain, pMembers, nMembers);
     return OfferAnswer::stored;
 }
 

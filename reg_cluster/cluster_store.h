@@ -12,8 +12,11 @@ constexpr int32_t maxClusterCount = 60000;
 
 enum class OfferAnswer { stored, duplicate, full };
 
-// An empty store at full capacity; its clusters go to resultOut.
-void initClusterStore(ClusterStore* store, int32_t numConditions, FILE* resultOut);
+// An empty store allocated at its full capacity of maxClusterCount; its clusters go to
+// resultOut.
+void initClusterStore(ClusterStore* store, FILE* resultOut);
+// An empty store without output that grows as it takes clusters and is never full.
+void initGrowingStore(ClusterStore* store);
 void releaseClusterStore(ClusterStore* store);
 
 // Stores the node unless the same sets of conditions and genes are stored already, and

@@ -122,7 +122,7 @@ void searchOnOwnStack(SearchContext* search) {
 }
 
 void searchAndReport(ClusterRun* run, const timeval& start) {
-    initClusterStore(&run->store, run->parameters.numConditions, run->resultOut);
+    initClusterStore(&run->store, run->resultOut);
     SearchContext search;
     initSearch(&search, run->parameters, run->matrix, &run->store);
     searchOnOwnStack(&search);

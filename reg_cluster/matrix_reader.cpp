@@ -101,9 +101,14 @@ bool readValues(MatrixPass* pass, ExpressionMatrix* matrix) {
 
 // Links each position j to the highest position k below it whose value lies at least the
 // threshold share of the range lower. That k never decreases as j rises, so each k is
-// linked once, to the first j that reaches it.
+// linked once, to the first j that reaches it. Each position keeps the link a step up
+// from it meets first: its own or that of the next linked position above.
 void linkPositions(PositionEntry* positions, const int16_t* conditionOrder, const float* values,
                    int32_t numConditions, float range, double threshold) {
+    for (int32_t p = 0; p < numConditions; ++p) {
+        positions[p].stepUp = -1;
+        positions[p].stepDown = -1;
+    }
     int32_t lastK = -1;
     for (int32_t j = 1; j < numConditions; ++j) {
         double high = values[conditionOrder[j]];
@@ -112,24 +117,26 @@ void linkPositions(PositionEntry* positions, const int16_t* conditionOrder, cons
                !((high - static_cast<double>(values[conditionOrder[k]])) / range >= threshold))
             --k;
         if (k > lastK) {
-            positions[k].up = static_cast<int16_t>(j);
-            positions[j].down = static_cast<int16_t>(k);
+            positions[k].stepUp = static_cast<int16_t>(j);
+            positions[j].stepDown = static_cast<int16_t>(k);
             lastK = k;
         }
     }
+    for (int32_t p = numConditions - 2; p >= 0; --p)
+        if (positions[p].stepUp == -1) positions[p].stepUp = positions[p + 1].stepUp;
+    for (int32_t p = 1; p < numConditions; ++p)
+        if (positions[p].stepDown == -1) positions[p].stepDown = positions[p - 1].stepDown;
 }
 
 void allocValueOrder(ExpressionMatrix* matrix) {
-    int32_t numConditions = matrix->numConditions;
-    matrix->valueOrder = zeroAllocArray<GeneRegulationIndex>(matrix->numGenes, indexMessage, 0);
+    size_t numConditions = static_cast<size_t>(matrix->numConditions);
+    size_t cells = static_cast<size_t>(matrix->numGenes) * numConditions;
+    matrix->valueOrder = allocArray<GeneRegulationIndex>(matrix->numGenes, indexMessage, 0);
+    matrix->rankBlock = allocArray<int16_t>(cells, indexMessage, 0);
+    matrix->positionBlock = allocArray<PositionEntry>(cells, indexMessage, 0);
     for (int32_t g = 0; g < matrix->numGenes; ++g) {
-        GeneRegulationIndex& index = matrix->valueOrder[g];
-        index.rank = allocArray<int16_t>(numConditions, indexMessage, 0);
-        index.positions = allocArray<PositionEntry>(numConditions, indexMessage, 0);
-        for (int32_t p = 0; p < numConditions; ++p) {
-            index.positions[p].up = -1;
-            index.positions[p].down = -1;
-        }
+        matrix->valueOrder[g].rank = matrix->rankBlock + g * numConditions;
+        matrix->valueOrder[g].positions = matrix->positionBlock + g * numConditions;
     }
 }
 
@@ -162,8 +169,9 @@ bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
 }  // namespace
 
 bool readMatrix(const ClusteringParameters& parameters, ExpressionMatrix* matrix) {
-    *matrix =
-        ExpressionMatrix{parameters.numGenes, parameters.numConditions, nullptr, nullptr, nullptr};
+    *matrix = ExpressionMatrix{};
+    matrix->numGenes = parameters.numGenes;
+    matrix->numConditions = parameters.numConditions;
     matrix->values = zeroAllocArray<float*>(parameters.numGenes, matrixMessage, 0);
     matrix->geneRange = allocArray<float>(parameters.numGenes, matrixMessage, 0);
     int32_t lineSize = 8 * parameters.numConditions;
@@ -182,15 +190,15 @@ bool readMatrix(const ClusteringParameters& parameters, ExpressionMatrix* matrix
 void releaseMatrix(ExpressionMatrix* matrix) {
     for (int32_t g = 0; matrix->values != nullptr && g < matrix->numGenes; ++g)
         std::free(matrix->values[g]);
-    for (int32_t g = 0; matrix->valueOrder != nullptr && g < matrix->numGenes; ++g) {
-        std::free(matrix->valueOrder[g].rank);
-        std::free(matrix->valueOrder[g].positions);
-    }
     std::free(matrix->values);
     std::free(matrix->valueOrder);
+    std::free(matrix->rankBlock);
+    std::free(matrix->positionBlock);
     std::free(matrix->geneRange);
     matrix->values = nullptr;
     matrix->valueOrder = nullptr;
+    matrix->rankBlock = nullptr;
+    matrix->positionBlock = nullptr;
     matrix->geneRange = nullptr;
 }
 
@@ -200,20 +208,6 @@ void sortConditionsByValue(int16_t* conditions, int32_t count, const float* valu
     common::partitionOrder(conditions, count, [values](int16_t x, int16_t pivot) {
         return values[x] <= values[pivot];
     });
-}
-
-int16_t upStep(const ExpressionMatrix& matrix, int32_t gene, int32_t p) {
-    const PositionEntry* positions = matrix.valueOrder[gene].positions;
-    for (; p < matrix.numConditions; ++p)
-        if (positions[p].up != -1) return positions[p].up;
-    return -1;
-}
-
-int16_t downStep(const ExpressionMatrix& matrix, int32_t gene, int32_t p) {
-    const PositionEntry* positions = matrix.valueOrder[gene].positions;
-    for (; p >= 0; --p)
-        if (positions[p].down != -1) return positions[p].down;
-    return -1;
 }
 
 }  // namespace reg_cluster

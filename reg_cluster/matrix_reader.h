@@ -18,8 +18,13 @@ void releaseMatrix(ExpressionMatrix* matrix);
 void sortConditionsByValue(int16_t* conditions, int32_t count, const float* values);
 
 // Lowest position rising from p by at least the threshold share of the gene's range, or -1.
-int16_t upStep(const ExpressionMatrix& matrix, int32_t gene, int32_t p);
+inline int16_t upStep(const ExpressionMatrix& matrix, int32_t gene, int32_t p) {
+    return p < matrix.numConditions ? matrix.valueOrder[gene].positions[p].stepUp : -1;
+}
+
 // Highest position lying that far below p, or -1.
-int16_t downStep(const ExpressionMatrix& matrix, int32_t gene, int32_t p);
+inline int16_t downStep(const ExpressionMatrix& matrix, int32_t gene, int32_t p) {
+    return p >= 0 ? matrix.valueOrder[gene].positions[p].stepDown : -1;
+}
 
 }  // namespace reg_cluster

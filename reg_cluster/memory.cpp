@@ -26,4 +26,8 @@ void* zeroAllocOrExit(size_t bytes, const char* message, int status) {
     return presentOrExit(std::calloc(bytes > 0 ? bytes : 1, 1), message, status);
 }
 
+void* reallocOrExit(void* block, size_t bytes, const char* message, int status) {
+    return presentOrExit(std::realloc(block, bytes > 0 ? bytes : 1), message, status);
+}
+
 }  // namespace reg_cluster

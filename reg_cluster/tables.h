@@ -25,14 +25,16 @@ struct ClusteringParameters {
     const char* resultfile;
 };
 
-// One place in a gene's value order, lowest value first.
+// One place in a gene's value order, lowest value first. Two positions are linked when
+// their values lie at least the threshold share of the gene's range apart; the search
+// steps along these links, so each place keeps where its steps lead.
 struct PositionEntry {
-    int16_t cond;  // condition standing at this position
-    int16_t up;    // higher position this one links to, or -1
-    int16_t down;  // lower position linking to this one, or -1
+    int16_t cond;      // condition standing at this position
+    int16_t stepUp;    // lowest position linked up from this one or from one above it, or -1
+    int16_t stepDown;  // highest position linked down to from this one or one below, or -1
 };
 
-// A gene's conditions in value order, with the regulation links between positions.
+// A gene's conditions in value order, with the steps between positions.
 struct GeneRegulationIndex {
     int16_t* rank;             // rank[c]: position of condition c
     PositionEntry* positions;  // numConditions entries
@@ -43,24 +45,35 @@ struct ExpressionMatrix {
     int32_t numConditions;
     float** values;                   // numGenes rows of numConditions values
     float* geneRange;                 // per gene, its largest value minus its smallest
-    GeneRegulationIndex* valueOrder;  // per gene
+    GeneRegulationIndex* valueOrder;  // per gene, pointing into the two blocks below
+    int16_t* rankBlock;
+    PositionEntry* positionBlock;
 };
 
-// A stored cluster: its sets of conditions and genes, without chain order or member roles.
+// A stored cluster: its sets of conditions and genes, without chain order or member roles,
+// each kept ascending in one of the store's pools.
 struct ClusterEntry {
-    int32_t* genes;     // geneCount gene numbers, ascending
-    uint8_t* condMask;  // numConditions bytes, 1 for each condition of the chain
-    int32_t geneCount;  // p-members plus n-members
+    uint64_t key;         // hash of both sets
+    size_t genesAt;       // first of its genes in the gene pool
+    size_t conditionsAt;  // first of its conditions in the condition pool
+    int32_t geneCount;    // p-members plus n-members
     int32_t condCount;
 };
 
 struct ClusterStore {
-    int32_t numConditions;
-    FILE* resultOut;  // where stored clusters are written; none for a store that only counts
-    ClusterEntry* storedClusters;  // in the order they were stored
-    int32_t* clustersBySize;       // storedClusters entry numbers by ascending cluster size
-    int32_t capacity;              // clusters the store takes before it is full
+    FILE* resultOut;   // where stored clusters are written; none for a store that only counts
+    int32_t capacity;  // clusters the store takes before it is full
     int32_t count;
+    ClusterEntry* storedClusters;  // in the order they were stored
+    size_t entriesAllocated;
+    int32_t* genePool;
+    size_t genePoolSize, genePoolAllocated;
+    int16_t* conditionPool;
+    size_t conditionPoolSize, conditionPoolAllocated;
+    // Open addressing by key: a slot holds an entry number + 1, or 0 when free. There are
+    // at least twice as many slots as entries allocated, a power of two.
+    int32_t* slots;
+    size_t slotCount;
 };
 
 }  // namespace reg_cluster

@@ -105,8 +105,7 @@ TEST(ChainSearch, CountingStepRanges) {
 std::string searchWithCapacity(const LoadedMatrix& matrix, int32_t capacity, std::string* lines,
                                int32_t* stored) {
     ClusterStore store;
-    initClusterStore(&store, matrix.parameters().numConditions,
-                     std::fopen(matrix.resultPath().c_str(), "w"));
+    initClusterStore(&store, std::fopen(matrix.resultPath().c_str(), "w"));
     store.capacity = capacity;
     SearchContext search;
     initSearch(&search, matrix.parameters(), matrix.matrix(), &store);

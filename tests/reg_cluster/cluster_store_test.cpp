@@ -15,7 +15,7 @@ class ClusterStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path_ = scratchPath("store_result.txt");
-        initClusterStore(&store_, 10, std::fopen(path_.c_str(), "w"));
+        initClusterStore(&store_, std::fopen(path_.c_str(), "w"));
     }
     void TearDown() override {
         if (store_.resultOut != nullptr) std::fclose(store_.resultOut);

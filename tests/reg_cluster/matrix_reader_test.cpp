@@ -112,40 +112,35 @@ TEST(MatrixReader, ConditionOrderKeepsItsRuleForEqualValues) {
     }
 }
 
-TEST(MatrixReader, RegulationLinksAndSteps) {
-    struct LinkCase {
+// Positions are linked where their values lie the threshold share of the range apart; a
+// step from a position follows the first link met going up (or down) from it.
+TEST(MatrixReader, StepsFollowTheRegulationLinks) {
+    struct StepCase {
         const char* name;
         std::string values;
         float regthreshold;
-        std::vector<int16_t> up, down;       // per position
         std::vector<int16_t> upSteps, downSteps;  // upStep and downStep from each position
     };
-    const std::vector<LinkCase> cases = {
-        {"0, 0.5, 2 with 0.5", "0,0.5,2", 0.5f, {-1, 2, -1}, {-1, -1, 1}, {2, 2, -1}, {-1, -1, 1}},
-        {"each position one step up", "0,1,2,3", 0.3f, {1, 2, 3, -1}, {-1, 0, 1, 2},
-         {1, 2, 3, -1}, {-1, 0, 1, 2}},
-        {"a far partner is linked once", "0,0.1,1,1.1", 0.5f, {-1, 2, -1, -1}, {-1, -1, 1, -1},
-         {2, 2, -1, -1}, {-1, -1, 1, 1}},
-        {"threshold above the range", "0,3,1", 2.0f, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1},
-         {-1, -1, -1}},
-        {"all values equal", "4,4,4", 0.1f, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1},
-         {-1, -1, -1}},
+    const std::vector<StepCase> cases = {
+        {"0, 0.5, 2 with 0.5", "0,0.5,2", 0.5f, {2, 2, -1}, {-1, -1, 1}},
+        {"each position one step up", "0,1,2,3", 0.3f, {1, 2, 3, -1}, {-1, 0, 1, 2}},
+        {"a far partner is linked once", "0,0.1,1,1.1", 0.5f, {2, 2, -1, -1}, {-1, -1, 1, 1}},
+        {"threshold above the range", "0,3,1", 2.0f, {-1, -1, -1}, {-1, -1, -1}},
+        {"all values equal", "4,4,4", 0.1f, {-1, -1, -1}, {-1, -1, -1}},
     };
-    for (const LinkCase& c : cases) {
-        int32_t count = static_cast<int32_t>(c.up.size());
+    for (const StepCase& c : cases) {
+        int32_t count = static_cast<int32_t>(c.upSteps.size());
         LoadedMatrix matrix("@data\n" + c.values + "\n", 1, count, c.regthreshold);
         ASSERT_TRUE(matrix.ok()) << c.name;
-        std::vector<int16_t> up, down, upSteps, downSteps;
+        std::vector<int16_t> upSteps, downSteps;
         for (int32_t p = 0; p < count; ++p) {
-            up.push_back(matrix.matrix().valueOrder[0].positions[p].up);
-            down.push_back(matrix.matrix().valueOrder[0].positions[p].down);
             upSteps.push_back(upStep(matrix.matrix(), 0, p));
             downSteps.push_back(downStep(matrix.matrix(), 0, p));
         }
-        EXPECT_EQ(up, c.up) << c.name;
-        EXPECT_EQ(down, c.down) << c.name;
         EXPECT_EQ(upSteps, c.upSteps) << c.name;
         EXPECT_EQ(downSteps, c.downSteps) << c.name;
+        EXPECT_EQ(upStep(matrix.matrix(), 0, count), -1) << c.name;
+        EXPECT_EQ(downStep(matrix.matrix(), 0, -1), -1) << c.name;
     }
 }
 
