@@ -106,6 +106,10 @@ void prepareSearchStep(const SearchContext& search, SearchStep* step, const int3
                        level.candidateRatios};
 }
 
+float firstStepOf(const SearchContext& search, int32_t g, const int16_t* chain) {
+    return static_cast<float>(valueOf(search, g, chain[2]) - valueOf(search, g, chain[1]));
+}
+
 // Every node below a two-condition chain measures its steps against that chain's first
 // step, v(c2) - v(c1), which is positive for p-members and negative for n-members.
 void setFirstSteps(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
@@ -119,16 +123,24 @@ void setFirstSteps(SearchContext& search, const int32_t* pMembers, const int32_t
     if (chain[0] != 2) return;
     for (int32_t i = 1; i <= pMembers[0]; ++i) {
         int32_t g = pMembers[i];
-        firstSteps[g] =
-            static_cast<float>(valueOf(search, g, chain[2]) - valueOf(search, g, chain[1]));
+        firstSteps[g] = firstStepOf(search, g, chain);
         if (firstSteps[g] <= 0) std::printf("BaseDif pgene error\n");
     }
     for (int32_t i = 1; i <= nMembers[0]; ++i) {
         int32_t g = nMembers[i];
-        firstSteps[g] =
-            static_cast<float>(valueOf(search, g, chain[2]) - valueOf(search, g, chain[1]));
+        firstSteps[g] = firstStepOf(search, g, chain);
         if (firstSteps[g] >= 0) std::printf("BaseDif ngene error\n");
     }
+}
+
+// A node reached without its ancestors gets the first steps they would have left.
+void restoreFirstSteps(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
+                       const int16_t* chain) {
+    if (chain[0] <= 2) return setFirstSteps(search, pMembers, nMembers, chain);
+    for (int32_t i = 1; i <= pMembers[0]; ++i)
+        search.firstSteps[pMembers[i]] = firstStepOf(search, pMembers[i], chain);
+    for (int32_t i = 1; i <= nMembers[0]; ++i)
+        search.firstSteps[nMembers[i]] = firstStepOf(search, nMembers[i], chain);
 }
 
 // A p-member can take any position from the first significant rise above the last
@@ -317,6 +329,25 @@ void fillChildMembers(SearchStep* step, int32_t lo, int32_t hi) {
     }
 }
 
+// A full store ends the whole search, and so do a trace that overflows and another thread
+// that abandons the search.
+bool searchStopped(const SearchContext& search) {
+    return clusterStoreFull(*search.store) ||
+           (search.trace != nullptr && search.trace->overflowed) ||
+           (search.abandoned != nullptr && search.abandoned->load(std::memory_order_relaxed));
+}
+
+// Searches below the child the step has made, or records it when the search only splits
+// its root. Answers false when the search is to stop.
+bool searchChild(SearchContext& search, const SearchStep& step) {
+    if (search.rootChildren != nullptr && step.n == 0) {
+        recordNode(search.rootChildren, step.chain, step.childPMembers, step.childNMembers, false);
+        return true;
+    }
+    extendChain(search, step.childPMembers, step.childNMembers, step.chain);
+    return !searchStopped(search);
+}
+
 // Calls the search once per coherent window of the next condition's candidates. Answers
 // false once the store is full, which ends the whole search.
 bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCondition) {
@@ -336,14 +367,31 @@ bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCo
     while (nextWindow(parameters, step->candidateRatios, count, &lo, &hi)) {
         fillChildMembers(step, lo, hi);
         int32_t np = step->childPMembers[0];
-        if (np + step->childNMembers[0] >= parameters.MinGene && np >= half) {
-            extendChain(search, step->childPMembers, step->childNMembers, step->chain);
-            if (clusterStoreFull(*search.store)) return false;
-        }
+        if (np + step->childNMembers[0] >= parameters.MinGene && np >= half &&
+            !searchChild(search, *step))
+            return false;
         ++lo;
         ++hi;
     }
     return true;
+}
+
+void extendChildren(SearchContext& search, SearchStep* step) {
+    int32_t MinGene = search.parameters->MinGene;
+    bool goOn = true;
+    for (int32_t c = 0; goOn && c < search.matrix->numConditions; ++c)
+        if (step->nextCounts[c] >= MinGene) goOn = extendWithCondition(search, step, c);
+}
+
+// Searches the chains that extend a node the store has just taken, as extendChain does
+// after storing it; its ancestors' first steps are restored from its own chain.
+void extendStoredNode(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
+                      const int16_t* chain) {
+    SearchStep step;
+    prepareSearchStep(search, &step, pMembers, nMembers, chain);
+    restoreFirstSteps(search, pMembers, nMembers, chain);
+    countNextConditions(search, pMembers, nMembers, chain, step.nextCounts, step.reachCounts);
+    extendChildren(search, &step);
 }
 
 }  // namespace
@@ -353,6 +401,9 @@ void initSearch(SearchContext* search, const ClusteringParameters& parameters,
     search->parameters = &parameters;
     search->matrix = &matrix;
     search->store = store;
+    search->trace = nullptr;
+    search->rootChildren = nullptr;
+    search->abandoned = nullptr;
     search->firstSteps =
         zeroAllocArray<float>(static_cast<size_t>(matrix.numGenes) + 2, firstStepsMessage, 0);
     // Every step adds a condition not yet in its chain, so chains hold at most numConditions.
@@ -421,13 +472,36 @@ void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* 
     prepareSearchStep(search, &step, pMembers, nMembers, chain);
     setFirstSteps(search, pMembers, nMembers, chain);
     countNextConditions(search, pMembers, nMembers, chain, step.nextCounts, step.reachCounts);
+    if (!worthReporting(search, pMembers, nMembers, chain)) return extendChildren(search, &step);
     // A stored node is extended; a duplicate has been extended already, and a full store
-    // ends the search.
-    bool extend = !worthReporting(search, pMembers, nMembers, chain) ||
-                  offerCluster(*search.store, chain, pMembers, nMembers) == OfferAnswer::stored;
-    int32_t MinGene = search.parameters->MinGene;
-    for (int32_t c = 0; extend && c < search.matrix->numConditions; ++c)
-        if (step.nextCounts[c] >= MinGene) extend = extendWithCondition(search, &step, c);
+    // ends the search. A traced node's record spans the nodes found below it.
+    OfferAnswer answer = offerCluster(*search.store, chain, pMembers, nMembers);
+    size_t record = 0;
+    if (search.trace != nullptr)
+        record = recordNode(search.trace, chain, pMembers, nMembers, answer == OfferAnswer::stored);
+    if (answer != OfferAnswer::stored) return;
+    extendChildren(search, &step);
+    if (search.trace != nullptr && !search.trace->overflowed) closeSubtree(search.trace, record);
+}
+
+bool replayTrace(SearchContext& search, const SearchTrace& trace) {
+    for (size_t r = 0; r < trace.recordCount;) {
+        const int16_t* chain = tracedChain(trace, r);
+        const int32_t* pMembers = tracedPMembers(trace, r);
+        const int32_t* nMembers = tracedNMembers(trace, r);
+        OfferAnswer answer = offerCluster(*search.store, chain, pMembers, nMembers);
+        if (answer == OfferAnswer::full) return false;
+        if (answer == OfferAnswer::duplicate) {
+            r = trace.records[r].subtreeEnd;
+            continue;
+        }
+        if (!trace.records[r].extended) {
+            extendStoredNode(search, pMembers, nMembers, chain);
+            if (clusterStoreFull(*search.store)) return false;
+        }
+        ++r;
+    }
+    return true;
 }
 
 }  // namespace reg_cluster

@@ -1,8 +1,10 @@
 // The depth-first search over condition chains and their p- and n-members.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
+#include "reg_cluster/search_trace.h"
 #include "reg_cluster/tables.h"
 
 namespace reg_cluster {
@@ -10,14 +12,17 @@ namespace reg_cluster {
 struct SearchLevel;
 
 // What one search works on: the run's parameters and matrix, read only, the store it
-// offers its clusters to, and its own working tables, so that two searches over one matrix
-// do not disturb each other.
+// offers its clusters to, and its own working tables, so that several searches can run
+// over one matrix at once.
 struct SearchContext {
     const ClusteringParameters* parameters;
     const ExpressionMatrix* matrix;
     ClusterStore* store;
-    float* firstSteps;    // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
-    SearchLevel* levels;  // the scratch of each chain length, made when first reached
+    float* firstSteps;          // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
+    SearchLevel* levels;        // the scratch of each chain length, made when first reached
+    SearchTrace* trace;         // when set, every node offered to the store is recorded here
+    SearchTrace* rootChildren;  // when set, the root's children are recorded, not searched
+    const std::atomic<bool>* abandoned;  // when set and true, the search stops
 };
 
 void initSearch(SearchContext* search, const ClusteringParameters& parameters,
@@ -33,6 +38,12 @@ int32_t* newRootMembers(const ExpressionMatrix& matrix);
 // element 0, the chain its length; none of the three is changed or kept.
 void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
                  const int16_t* chain);
+
+// Offers the traced nodes to the search's store in the order they were met: the subtree
+// of a duplicate is skipped, and below a stored node that the trace did not extend (its
+// search had met it already, in a part the store has not taken) the search goes on here.
+// Answers false once the store is full.
+bool replayTrace(SearchContext& search, const SearchTrace& trace);
 
 // Counts per condition the members that can take it as the chain's next condition and
 // still reach MinC conditions (nextCounts), and those that can use it at this or a later

@@ -1,20 +1,23 @@
 #include "reg_cluster/clustering_run.h"
 
-#include <pthread.h>
 #include <sys/time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "reg_cluster/call_error.h"
-#include "reg_cluster/chain_search.h"
 #include "reg_cluster/cluster_store.h"
 #include "reg_cluster/matrix_reader.h"
+#include "reg_cluster/parallel_search.h"
 
 namespace reg_cluster {
 
 namespace {
+
+constexpr long maxSearchThreads = 256;
 
 // The one figure a run leaves behind for getNumberOfClusters.
 int32_t clustersOfLastRun = 0;
@@ -85,53 +88,26 @@ bool openResultFile(ClusterRun* run) {
     return true;
 }
 
-// The search recurses once per chain condition, up to numConditions + 1 levels deep: with
-// a small threshold and thousands of conditions that is more than the stack of a JVM thread
-// (often 1 MB) holds. The search therefore runs on a thread of its own whose stack is sized
-// for the deepest chain, while the caller waits; a level takes well under this many bytes,
-// also in sanitizer builds.
-constexpr size_t searchLevelBytes = 2048;
-constexpr size_t searchBaseStackBytes = 1 << 20;
-
-void* searchFromRoot(void* searchContext) {
-    SearchContext& search = *static_cast<SearchContext*>(searchContext);
-    int32_t* rootMembers = newRootMembers(*search.matrix);
-    int16_t rootChain[1] = {0};
-    extendChain(search, rootMembers, rootMembers, rootChain);
-    std::free(rootMembers);
-    return nullptr;
-}
-
-// Without a thread of its own (none can be started) the search runs on the caller's stack.
-void searchOnOwnStack(SearchContext* search) {
-    size_t levels = static_cast<size_t>(search->matrix->numConditions) + 2;
-    size_t stackBytes = levels * searchLevelBytes + searchBaseStackBytes;
-    pthread_attr_t attributes;
-    pthread_t thread;
-    bool started = false;
-    if (pthread_attr_init(&attributes) == 0) {
-        started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
-                  pthread_create(&thread, &attributes, searchFromRoot, search) == 0;
-        pthread_attr_destroy(&attributes);
-    }
-    if (started) {
-        pthread_join(thread, nullptr);
-    } else {
-        searchFromRoot(search);
-    }
+// BELMISE_THREADS sets how many threads search; without a positive number there, the
+// machine's cores do.
+int32_t searchThreads() {
+    const char* setting = std::getenv("BELMISE_THREADS");
+    char* end = nullptr;
+    long threads = setting == nullptr ? 0 : std::strtol(setting, &end, 10);
+    if (setting != nullptr && end != setting && *end == '\0' && threads >= 1)
+        return static_cast<int32_t>(std::min(threads, maxSearchThreads));
+    long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    return static_cast<int32_t>(std::clamp(cores, 1L, maxSearchThreads));
 }
 
 void searchAndReport(ClusterRun* run, const timeval& start) {
     initClusterStore(&run->store, run->resultOut);
-    SearchContext search;
-    initSearch(&search, run->parameters, run->matrix, &run->store);
-    searchOnOwnStack(&search);
+    searchFromRoot(run->parameters, run->matrix, &run->store, searchThreads());
     timeval end;
     gettimeofday(&end, nullptr);
     std::printf("Runtime: %.3f\n", wallClockSeconds(start, end));
     std::printf("number of discovered clusters: %d.\n", run->store.count);
     clustersOfLastRun = run->store.count;
-    releaseSearch(&search);
 }
 
 }  // namespace

@@ -2,13 +2,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace reg_cluster {
 
 namespace {
 
+// The first thread that runs out prints its message and ends the process; a second one
+// waits here for the end instead of printing too.
+std::mutex exiting;
+
 void* presentOrExit(void* block, const char* message, int status) {
     if (block == nullptr) {
+        exiting.lock();
         std::printf("%s", message);
         std::fflush(stdout);
         std::exit(status);

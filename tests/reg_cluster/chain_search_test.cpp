@@ -17,6 +17,10 @@ using namespace reg_cluster;
 
 using Window = std::pair<int32_t, int32_t>;
 
+const char sampleMatrix[] =
+    "@data\n1,7,2,0,4\n12,24,14,10,18\n0.5,3.5,1,0,2\n5,5.2,4.8,5.1,4.9\n3,1,2,0.5,2.5\n"
+    "-1,-7,-2,0,-4\n2,2,9,8,1\n7,6,5,4,3\n";
+
 TEST(ChainSearch, WindowsAreMaximalRunsWithinEpsilon) {
     const float inf = std::numeric_limits<float>::infinity();
     struct WindowCase {
@@ -124,10 +128,7 @@ std::string searchWithCapacity(const LoadedMatrix& matrix, int32_t capacity, std
 }
 
 TEST(ChainSearch, FullStoreEndsTheWholeSearch) {
-    LoadedMatrix matrix(
-        "@data\n1,7,2,0,4\n12,24,14,10,18\n0.5,3.5,1,0,2\n5,5.2,4.8,5.1,4.9\n3,1,2,0.5,2.5\n"
-        "-1,-7,-2,0,-4\n2,2,9,8,1\n7,6,5,4,3\n",
-        8, 5, 0.2f, 3, 3, 0.2f);
+    LoadedMatrix matrix(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
     ASSERT_TRUE(matrix.ok());
     std::string allLines;
     int32_t stored = 0;
@@ -145,6 +146,53 @@ TEST(ChainSearch, FullStoreEndsTheWholeSearch) {
     size_t threeFileLines = 0;
     for (int i = 0; i < 3; ++i) threeFileLines = allLines.find('\n', threeFileLines) + 1;
     EXPECT_EQ(someLines, allLines.substr(0, threeFileLines));
+}
+
+// The offered nodes of the whole search, recorded with a store that only counts.
+SearchTrace traceOfSearch(const LoadedMatrix& matrix) {
+    ClusterStore seen;
+    initGrowingStore(&seen);
+    SearchTrace trace{};
+    SearchContext search;
+    initSearch(&search, matrix.parameters(), matrix.matrix(), &seen);
+    search.trace = &trace;
+    int32_t* root = newRootMembers(matrix.matrix());
+    int16_t chain[1] = {0};
+    extendChain(search, root, root, chain);
+    std::free(root);
+    releaseSearch(&search);
+    releaseClusterStore(&seen);
+    return trace;
+}
+
+// A trace of only the first nodes offered below the root, none of them extended: the
+// replay searches below each of them itself and so prints what the whole search prints.
+TEST(ChainSearch, ReplaySearchesBelowNodesTheTraceDidNotExtend) {
+    LoadedMatrix matrix(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
+    ASSERT_TRUE(matrix.ok());
+    std::string expectedLines;
+    int32_t stored = 0;
+    std::string expected = searchWithCapacity(matrix, maxClusterCount, &expectedLines, &stored);
+    SearchTrace full = traceOfSearch(matrix);
+    SearchTrace topNodes{};
+    for (size_t r = 0; r < full.recordCount; r = full.records[r].subtreeEnd)
+        recordNode(&topNodes, tracedChain(full, r), tracedPMembers(full, r),
+                   tracedNMembers(full, r), false);
+    ASSERT_LT(topNodes.recordCount, static_cast<size_t>(stored));
+
+    ClusterStore store;
+    initClusterStore(&store, std::fopen(matrix.resultPath().c_str(), "w"));
+    SearchContext search;
+    initSearch(&search, matrix.parameters(), matrix.matrix(), &store);
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(replayTrace(search, topNodes));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
+    std::fclose(store.resultOut);
+    EXPECT_EQ(readTextFile(matrix.resultPath()), expectedLines);
+    releaseSearch(&search);
+    releaseClusterStore(&store);
+    releaseTrace(&full);
+    releaseTrace(&topNodes);
 }
 
 }  // namespace
