@@ -140,17 +140,18 @@ void allocValueOrder(ExpressionMatrix* matrix) {
     }
 }
 
-// Second pass: each gene's conditions in value order, their ranks and regulation links.
+// Second pass: the header is echoed once more; each gene's conditions are put in value
+// order, with their ranks and regulation links, from the values the first pass read.
 bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
     if (!openDataFile(pass)) return false;
+    bool ok = skipHeader(pass);
+    std::fclose(pass->in);
+    if (!ok) return false;
     int32_t numConditions = matrix->numConditions;
     int16_t* conditionOrder = allocArray<int16_t>(numConditions, indexMessage, 0);
-    float* geneValues = allocArray<float>(numConditions, indexMessage, 0);
-    bool ok = skipHeader(pass);
-    for (int32_t g = 0; ok && g < matrix->numGenes; ++g) {
+    for (int32_t g = 0; g < matrix->numGenes; ++g) {
         for (int32_t c = 0; c < numConditions; ++c) conditionOrder[c] = static_cast<int16_t>(c);
-        ok = readGeneValues(*pass, g, geneValues);
-        if (!ok) break;
+        const float* geneValues = matrix->values[g];
         sortConditionsByValue(conditionOrder, numConditions, geneValues);
         GeneRegulationIndex& index = matrix->valueOrder[g];
         linkPositions(index.positions, conditionOrder, geneValues, numConditions,
@@ -160,10 +161,8 @@ bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
             index.rank[conditionOrder[p]] = static_cast<int16_t>(p);
         }
     }
-    std::fclose(pass->in);
     std::free(conditionOrder);
-    std::free(geneValues);
-    return ok;
+    return true;
 }
 
 }  // namespace
