@@ -21,17 +21,17 @@ uint64_t mixIntoKey(uint64_t key, uint64_t value) {
 
 // Both sets are ascending, so equal sets give equal keys whatever the chain order and
 // the member roles.
-uint64_t clusterKey(const ClusterStore& store, const ClusterEntry& cluster) {
+uint32_t clusterKey(const ClusterStore& store, const ClusterEntry& cluster) {
     uint64_t key = static_cast<uint64_t>(cluster.condCount);
     for (int32_t i = 0; i < cluster.condCount; ++i)
         key = mixIntoKey(key, static_cast<uint16_t>(store.conditionPool[cluster.conditionsAt + i]));
     for (int32_t i = 0; i < cluster.geneCount; ++i)
         key = mixIntoKey(key, static_cast<uint32_t>(store.genePool[cluster.genesAt + i]));
-    return key;
+    return static_cast<uint32_t>(key >> 32);
 }
 
 bool sameCluster(const ClusterStore& store, const ClusterEntry& a, const ClusterEntry& b) {
-    return a.key == b.key && a.geneCount == b.geneCount && a.condCount == b.condCount &&
+    return a.geneCount == b.geneCount && a.condCount == b.condCount &&
            std::equal(store.conditionPool + a.conditionsAt,
                       store.conditionPool + a.conditionsAt + a.condCount,
                       store.conditionPool + b.conditionsAt) &&
@@ -45,7 +45,8 @@ ClusterEntry appendToPools(ClusterStore* store, const int16_t* chain, const int3
                            const int32_t* nMembers) {
     int32_t np = pMembers[0];
     int32_t nn = nMembers[0];
-    ClusterEntry cluster{0, store->genePoolSize, store->conditionPoolSize, np + nn, chain[0]};
+    ClusterEntry cluster{static_cast<uint32_t>(store->genePoolSize),
+                         static_cast<uint32_t>(store->conditionPoolSize), np + nn, chain[0]};
     reserveArray(&store->genePool, &store->genePoolAllocated, store->genePoolSize + np + nn,
                  copyMessage, 1);
     reserveArray(&store->conditionPool, &store->conditionPoolAllocated,
@@ -59,7 +60,6 @@ ClusterEntry appendToPools(ClusterStore* store, const int16_t* chain, const int3
     std::sort(conditions, conditions + chain[0]);
     store->genePoolSize += np + nn;
     store->conditionPoolSize += chain[0];
-    cluster.key = clusterKey(*store, cluster);
     return cluster;
 }
 
@@ -71,7 +71,7 @@ void takeBackFromPools(ClusterStore* store, const ClusterEntry& cluster) {
 // The slot that holds the same cluster, or the free slot where it belongs.
 size_t slotFor(const ClusterStore& store, const ClusterEntry& cluster) {
     size_t mask = store.slotCount - 1;
-    size_t slot = static_cast<size_t>(cluster.key) & mask;
+    size_t slot = static_cast<size_t>(clusterKey(store, cluster)) & mask;
     while (store.slots[slot] != 0 &&
            !sameCluster(store, store.storedClusters[store.slots[slot] - 1], cluster))
         slot = (slot + 1) & mask;

@@ -25,12 +25,13 @@ T* zeroAllocArray(size_t count, const char* message, int status) {
 
 namespace reg_cluster {
 
-// Makes room for at least `needed` elements, doubling, and keeps what the array holds.
+// Makes room for at least `needed` elements, growing by half, and keeps what the array
+// holds.
 template <typename T>
 void reserveArray(T** array, size_t* allocated, size_t needed, const char* message, int status) {
     if (needed <= *allocated) return;
     size_t grown = *allocated < 16 ? 16 : *allocated;
-    while (grown < needed) grown *= 2;
+    while (grown < needed) grown += grown / 2;
     *array = static_cast<T*>(reallocOrExit(*array, sizeof(T) * grown, message, status));
     *allocated = grown;
 }

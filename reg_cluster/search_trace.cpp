@@ -40,8 +40,9 @@ size_t recordNode(SearchTrace* trace, const int16_t* chain, const int32_t* pMemb
                  traceMessage, 1);
     reserveArray(&trace->memberPool, &trace->memberPoolAllocated,
                  trace->memberPoolSize + pLength + nLength, traceMessage, 1);
-    trace->records[record] =
-        TraceRecord{trace->chainPoolSize, trace->memberPoolSize, record + 1, extended};
+    trace->records[record] = TraceRecord{static_cast<uint32_t>(trace->chainPoolSize),
+                                         static_cast<uint32_t>(trace->memberPoolSize),
+                                         static_cast<uint32_t>(record + 1), extended};
     std::memcpy(trace->chainPool + trace->chainPoolSize, chain, sizeof(int16_t) * chainLength);
     int32_t* members = trace->memberPool + trace->memberPoolSize;
     std::memcpy(members, pMembers, sizeof(int32_t) * pLength);

@@ -7,11 +7,12 @@
 
 namespace reg_cluster {
 
+// Offsets and record numbers are 32-bit: a worker's trace is bounded far below that.
 struct TraceRecord {
-    size_t chainAt;     // the node's chain in the chain pool
-    size_t membersAt;   // its p-member list in the member pool, its n-member list after it
-    size_t subtreeEnd;  // the first record that is not below this node
-    bool extended;      // whether the nodes below it were searched and recorded
+    uint32_t chainAt;          // the node's chain in the chain pool
+    uint32_t membersAt;        // its p-member list in the member pool, its n-member list after
+    uint32_t subtreeEnd : 31;  // the first record that is not below this node
+    uint32_t extended : 1;     // whether the nodes below it were searched and recorded
 };
 
 struct SearchTrace {
@@ -36,7 +37,7 @@ size_t recordNode(SearchTrace* trace, const int16_t* chain, const int32_t* pMemb
                   const int32_t* nMembers, bool extended);
 // Ends a node's subtree after the records made since.
 inline void closeSubtree(SearchTrace* trace, size_t record) {
-    trace->records[record].subtreeEnd = trace->recordCount;
+    trace->records[record].subtreeEnd = static_cast<uint32_t>(trace->recordCount);
 }
 
 inline const int16_t* tracedChain(const SearchTrace& trace, size_t record) {

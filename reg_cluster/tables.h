@@ -51,12 +51,12 @@ struct ExpressionMatrix {
 };
 
 // A stored cluster: its sets of conditions and genes, without chain order or member roles,
-// each kept ascending in one of the store's pools.
+// each kept ascending in one of the store's pools. The pools stay far below 2^32 entries:
+// a run stores at most 60000 clusters, and a worker's store is bounded with its trace.
 struct ClusterEntry {
-    uint64_t key;         // hash of both sets
-    size_t genesAt;       // first of its genes in the gene pool
-    size_t conditionsAt;  // first of its conditions in the condition pool
-    int32_t geneCount;    // p-members plus n-members
+    uint32_t genesAt;       // first of its genes in the gene pool
+    uint32_t conditionsAt;  // first of its conditions in the condition pool
+    int32_t geneCount;      // p-members plus n-members
     int32_t condCount;
 };
 
@@ -70,7 +70,8 @@ struct ClusterStore {
     size_t genePoolSize, genePoolAllocated;
     int16_t* conditionPool;
     size_t conditionPoolSize, conditionPoolAllocated;
-    // Open addressing by key: a slot holds an entry number + 1, or 0 when free. There are
+    // Open addressing by a hash of both sets: a slot holds an entry number + 1, or 0 when
+    // free. There are
     // at least twice as many slots as entries allocated, a power of two.
     int32_t* slots;
     size_t slotCount;
