@@ -42,7 +42,7 @@ bool startSearchThread(pthread_t* thread, const ExpressionMatrix& matrix, void* 
 // given up and searched by the replaying thread itself (the store may fill before the end
 // of such a subtree, and a single search would stop there); no worker starts a subtree
 // while the traces not yet replayed hold more than this.
-constexpr size_t waitingTraceBytes = 512 << 10;
+constexpr size_t waitingTraceBytes = 256 << 10;
 
 enum class SubtreeState : uint8_t { open, traced, givenUp };
 

@@ -14,7 +14,7 @@ namespace reg_cluster {
 // so the store takes, prints and writes exactly what a single search would.
 // A worker gives up a subtree whose trace would hold more than subtreeTraceBytes, and this
 // thread searches it itself.
-constexpr size_t defaultSubtreeTraceBytes = 256 << 10;
+constexpr size_t defaultSubtreeTraceBytes = 128 << 10;
 
 void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
                     ClusterStore* store, int32_t threads,
