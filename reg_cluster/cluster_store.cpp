@@ -96,11 +96,10 @@ void makeRoomForEntry(ClusterStore* store) {
 }
 
 // Cluster lines are the bulk of a run's output; they are formatted here, each number as
-// "%d " would print it, and handed to the stream in pieces.
+// "%d " would print it, and handed to the stream in pieces; flush() hands over the last.
 class LineWriter {
 public:
     explicit LineWriter(FILE* out) : out_(out) {}
-    ~LineWriter() { flush(); }
 
     void number(int32_t value) {
         if (used_ > sizeof buffer_ - 16) flush();
@@ -133,12 +132,12 @@ public:
         }
     }
 
-private:
     void flush() {
         std::fwrite(buffer_, 1, used_, out_);
         used_ = 0;
     }
 
+private:
     FILE* out_;
     char buffer_[4096];
     size_t used_ = 0;
@@ -158,11 +157,10 @@ void writeClusterHead(LineWriter* line, const int16_t* chain, const int32_t* pMe
 // members, p-members before the semicolon.
 void printCluster(FILE* out, const int16_t* chain, const int32_t* pMembers,
                   const int32_t* nMembers) {
-    {
-        LineWriter line(stdout);
-        writeClusterHead(&line, chain, pMembers, nMembers);
-        line.text(")\n");
-    }
+    LineWriter shown(stdout);
+    writeClusterHead(&shown, chain, pMembers, nMembers);
+    shown.text(")\n");
+    shown.flush();
     LineWriter line(out);
     writeClusterHead(&line, chain, pMembers, nMembers);
     line.text("): ");
@@ -170,6 +168,7 @@ void printCluster(FILE* out, const int16_t* chain, const int32_t* pMembers,
     line.text("; ");
     line.numbersOf(nMembers);
     line.text("\n");
+    line.flush();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "reg_cluster/memory.h"
 
+#include <pthread.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 namespace reg_cluster {
 
@@ -10,11 +11,11 @@ namespace {
 
 // The first thread that runs out prints its message and ends the process; a second one
 // waits here for the end instead of printing too.
-std::mutex exiting;
+pthread_mutex_t exiting = PTHREAD_MUTEX_INITIALIZER;
 
 void* presentOrExit(void* block, const char* message, int status) {
     if (block == nullptr) {
-        exiting.lock();
+        pthread_mutex_lock(&exiting);
         std::printf("%s", message);
         std::fflush(stdout);
         std::exit(status);

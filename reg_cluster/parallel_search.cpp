@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 
 #include "reg_cluster/chain_search.h"
 #include "reg_cluster/cluster_store.h"
@@ -61,11 +59,13 @@ struct SubtreeSearch {
     SearchTrace* traces = nullptr;  // per subtree
     std::atomic<size_t> nextSubtree{0};
     std::atomic<bool> abandoned{false};
-    std::mutex mutex;                // guards what follows
+    // Guards what follows; the C library's lock and condition variables, as the C++ ones
+    // would bring their shared library into every process that loads ours.
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
     SubtreeState* states = nullptr;  // per subtree
     size_t waitingBytes = 0;         // held by traced subtrees not yet replayed
-    std::condition_variable subtreeDone;
-    std::condition_variable tracesReplayed;
+    pthread_cond_t subtreeDone = PTHREAD_COND_INITIALIZER;
+    pthread_cond_t tracesReplayed = PTHREAD_COND_INITIALIZER;
 };
 
 void searchSubtree(SearchContext& search, const SearchTrace& roots, size_t subtree) {
@@ -76,21 +76,24 @@ void searchSubtree(SearchContext& search, const SearchTrace& roots, size_t subtr
 // Claims the next subtree once the waiting traces leave room; answers the number of
 // subtrees when there is nothing more to do.
 size_t claimSubtree(SubtreeSearch& work) {
-    std::unique_lock<std::mutex> lock(work.mutex);
-    work.tracesReplayed.wait(
-        lock, [&] { return work.waitingBytes <= waitingTraceBytes || work.abandoned; });
-    if (work.abandoned) return work.roots.recordCount;
-    return std::min(work.nextSubtree++, work.roots.recordCount);
+    pthread_mutex_lock(&work.mutex);
+    while (work.waitingBytes > waitingTraceBytes && !work.abandoned)
+        pthread_cond_wait(&work.tracesReplayed, &work.mutex);
+    size_t t = work.abandoned ? work.roots.recordCount
+                              : std::min(work.nextSubtree++, work.roots.recordCount);
+    pthread_mutex_unlock(&work.mutex);
+    return t;
 }
 
 void finishSubtree(SubtreeSearch& work, size_t t) {
     SearchTrace& trace = work.traces[t];
     bool givenUp = trace.overflowed;
     if (givenUp) releaseTrace(&trace);
-    std::lock_guard<std::mutex> lock(work.mutex);
+    pthread_mutex_lock(&work.mutex);
     work.states[t] = givenUp ? SubtreeState::givenUp : SubtreeState::traced;
     work.waitingBytes += traceBytes(trace);
-    work.subtreeDone.notify_all();
+    pthread_cond_broadcast(&work.subtreeDone);
+    pthread_mutex_unlock(&work.mutex);
 }
 
 // A worker searches whole subtrees, each with a store of its own that only tells which
@@ -115,17 +118,20 @@ void* searchSubtrees(void* shared) {
 
 // Waits until a worker has finished subtree t; answers whether it left a trace.
 bool waitForTrace(SubtreeSearch& work, size_t t) {
-    std::unique_lock<std::mutex> lock(work.mutex);
-    work.subtreeDone.wait(lock, [&] { return work.states[t] != SubtreeState::open; });
-    return work.states[t] == SubtreeState::traced;
+    pthread_mutex_lock(&work.mutex);
+    while (work.states[t] == SubtreeState::open) pthread_cond_wait(&work.subtreeDone, &work.mutex);
+    bool traced = work.states[t] == SubtreeState::traced;
+    pthread_mutex_unlock(&work.mutex);
+    return traced;
 }
 
 void releaseReplayedTrace(SubtreeSearch& work, size_t t) {
     size_t bytes = traceBytes(work.traces[t]);
     releaseTrace(&work.traces[t]);
-    std::lock_guard<std::mutex> lock(work.mutex);
+    pthread_mutex_lock(&work.mutex);
     work.waitingBytes -= bytes;
-    work.tracesReplayed.notify_all();
+    pthread_cond_broadcast(&work.tracesReplayed);
+    pthread_mutex_unlock(&work.mutex);
 }
 
 // Searches subtree t straight into the store when no worker has taken it or a worker gave
@@ -158,11 +164,10 @@ void searchSubtreesInOrder(SearchContext& live, SubtreeSearch& work, int32_t thr
     searchSubtree(live, work.roots, 0);
     bool goOn = !clusterStoreFull(*live.store);
     for (size_t t = 1; t < subtrees && goOn; ++t) goOn = completeSubtree(live, work, t);
-    {
-        std::lock_guard<std::mutex> lock(work.mutex);
-        work.abandoned = true;
-        work.tracesReplayed.notify_all();
-    }
+    pthread_mutex_lock(&work.mutex);
+    work.abandoned = true;
+    pthread_cond_broadcast(&work.tracesReplayed);
+    pthread_mutex_unlock(&work.mutex);
     for (size_t w = 0; w < startedCount; ++w) pthread_join(started[w], nullptr);
     for (size_t t = 0; t < subtrees; ++t) releaseTrace(&work.traces[t]);
     std::free(started);
