@@ -78,8 +78,9 @@ SearchLevel& levelFor(const SearchContext& search, int32_t n) {
     return level;
 }
 
-void prepareSearchStep(const SearchContext& search, SearchStep* step, const int32_t* pMembers,
-                       const int32_t* nMembers, const int16_t* chain) {
+// Binds the step to the scratch of its level, grown for the node's members.
+void bindSearchStep(const SearchContext& search, SearchStep* step, const int32_t* pMembers,
+                    const int32_t* nMembers, const int16_t* chain) {
     int32_t n = chain[0];
     size_t np = pMembers[0];
     size_t nn = nMembers[0];
@@ -88,10 +89,6 @@ void prepareSearchStep(const SearchContext& search, SearchStep* step, const int3
     reserveArray(&level.childNMembers, &level.nAllocated, nn + 3, searchMessage, 1);
     reserveArray(&level.candidates, &level.candidatesAllocated, np + nn + 3, searchMessage, 1);
     reserveArray(&level.candidateRatios, &level.ratiosAllocated, np + nn + 3, searchMessage, 1);
-    size_t counters = static_cast<size_t>(search.matrix->numConditions) + 2;
-    std::memset(level.nextCounts, 0, sizeof(int32_t) * counters);
-    std::memset(level.reachCounts, 0, sizeof(int32_t) * counters);
-    std::memcpy(level.chain, chain, sizeof(int16_t) * (n + 1));
     *step = SearchStep{pMembers,
                        nMembers,
                        n,
@@ -104,6 +101,15 @@ void prepareSearchStep(const SearchContext& search, SearchStep* step, const int3
                        level.reachCounts,
                        level.candidates,
                        level.candidateRatios};
+}
+
+void prepareSearchStep(const SearchContext& search, SearchStep* step, const int32_t* pMembers,
+                       const int32_t* nMembers, const int16_t* chain) {
+    bindSearchStep(search, step, pMembers, nMembers, chain);
+    size_t counters = static_cast<size_t>(search.matrix->numConditions) + 2;
+    std::memset(step->nextCounts, 0, sizeof(int32_t) * counters);
+    std::memset(step->reachCounts, 0, sizeof(int32_t) * counters);
+    std::memcpy(step->chain, chain, sizeof(int16_t) * (chain[0] + 1));
 }
 
 float firstStepOf(const SearchContext& search, int32_t g, const int16_t* chain) {
@@ -339,9 +345,11 @@ bool searchStopped(const SearchContext& search) {
 
 // Searches below the child the step has made, or records it when the search only splits
 // its root. Answers false when the search is to stop.
-bool searchChild(SearchContext& search, const SearchStep& step) {
+bool searchChild(SearchContext& search, const SearchStep& step, int32_t lo, int32_t hi) {
     if (search.rootChildren != nullptr && step.n == 0) {
-        recordNode(search.rootChildren, step.chain, step.childPMembers, step.childNMembers, false);
+        RootChildren& root = *search.rootChildren;
+        reserveArray(&root.children, &root.allocated, root.count + 1, searchMessage, 1);
+        root.children[root.count++] = RootChild{step.chain[1], lo, hi};
         return true;
     }
     extendChain(search, step.childPMembers, step.childNMembers, step.chain);
@@ -368,7 +376,7 @@ bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCo
         fillChildMembers(step, lo, hi);
         int32_t np = step->childPMembers[0];
         if (np + step->childNMembers[0] >= parameters.MinGene && np >= half &&
-            !searchChild(search, *step))
+            !searchChild(search, *step, lo, hi))
             return false;
         ++lo;
         ++hi;
@@ -502,6 +510,30 @@ bool replayTrace(SearchContext& search, const SearchTrace& trace) {
         ++r;
     }
     return true;
+}
+
+void countRootConditions(SearchContext& search, const int32_t* rootMembers) {
+    const int16_t rootChain[1] = {0};
+    SearchStep step;
+    prepareSearchStep(search, &step, rootMembers, rootMembers, rootChain);
+    countNextConditions(search, rootMembers, rootMembers, rootChain, step.nextCounts,
+                        step.reachCounts);
+}
+
+// The root step made this child from its candidates for the child's condition; they are
+// collected and ordered again the same way, from the same counts.
+void searchRootChild(SearchContext& search, const int32_t* rootMembers, const RootChild& child) {
+    const int16_t rootChain[1] = {0};
+    SearchStep step;
+    bindSearchStep(search, &step, rootMembers, rootMembers, rootChain);
+    step.chain[0] = 1;
+    step.chain[1] = static_cast<int16_t>(child.condition);
+    step.candidates[0] = 0;
+    collectRisingCandidates(search, &step, child.condition);
+    collectFallingCandidates(search, &step, child.condition);
+    orderByRatio(step.candidates, step.candidateRatios);
+    fillChildMembers(&step, child.lo, child.hi);
+    extendChain(search, step.childPMembers, step.childNMembers, step.chain);
 }
 
 }  // namespace reg_cluster

@@ -11,6 +11,17 @@ namespace reg_cluster {
 
 struct SearchLevel;
 
+// A child of the root: the condition it adds, and the window of the root's candidates for
+// that condition, in ratio order, that holds its members.
+struct RootChild {
+    int32_t condition, lo, hi;
+};
+
+struct RootChildren {
+    RootChild* children;
+    size_t count, allocated;
+};
+
 // What one search works on: the run's parameters and matrix, read only, the store it
 // offers its clusters to, and its own working tables, so that several searches can run
 // over one matrix at once.
@@ -18,10 +29,10 @@ struct SearchContext {
     const ClusteringParameters* parameters;
     const ExpressionMatrix* matrix;
     ClusterStore* store;
-    float* firstSteps;          // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
-    SearchLevel* levels;        // the scratch of each chain length, made when first reached
-    SearchTrace* trace;         // when set, every node offered to the store is recorded here
-    SearchTrace* rootChildren;  // when set, the root's children are recorded, not searched
+    float* firstSteps;           // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
+    SearchLevel* levels;         // the scratch of each chain length, made when first reached
+    SearchTrace* trace;          // when set, every node offered to the store is recorded here
+    RootChildren* rootChildren;  // when set, the root's children are recorded, not searched
     const std::atomic<bool>* abandoned;  // when set and true, the search stops
 };
 
@@ -44,6 +55,11 @@ void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* 
 // search had met it already, in a part the store has not taken) the search goes on here.
 // Answers false once the store is full.
 bool replayTrace(SearchContext& search, const SearchTrace& trace);
+
+// The root step's counts, which searchRootChild needs, kept in the search's scratch.
+void countRootConditions(SearchContext& search, const int32_t* rootMembers);
+// Searches below a child the root step recorded, as the root step would have.
+void searchRootChild(SearchContext& search, const int32_t* rootMembers, const RootChild& child);
 
 // Counts per condition the members that can take it as the chain's next condition and
 // still reach MinC conditions (nextCounts), and those that can use it at this or a later

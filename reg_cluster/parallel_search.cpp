@@ -49,13 +49,17 @@ enum class SubtreeState : uint8_t { open, traced, givenUp };
 // worker has taken it yet, and searches it straight into the store.
 struct SubtreeSearch {
     SubtreeSearch(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
-                  size_t subtreeTraceBytes)
-        : parameters(parameters), matrix(matrix), subtreeTraceBytes(subtreeTraceBytes) {}
+                  const int32_t* rootMembers, size_t subtreeTraceBytes)
+        : parameters(parameters),
+          matrix(matrix),
+          rootMembers(rootMembers),
+          subtreeTraceBytes(subtreeTraceBytes) {}
 
     const ClusteringParameters& parameters;
     const ExpressionMatrix& matrix;
+    const int32_t* rootMembers;
     const size_t subtreeTraceBytes;
-    SearchTrace roots{};
+    RootChildren roots{};
     SearchTrace* traces = nullptr;  // per subtree
     std::atomic<size_t> nextSubtree{0};
     std::atomic<bool> abandoned{false};
@@ -68,9 +72,8 @@ struct SubtreeSearch {
     pthread_cond_t tracesReplayed = PTHREAD_COND_INITIALIZER;
 };
 
-void searchSubtree(SearchContext& search, const SearchTrace& roots, size_t subtree) {
-    extendChain(search, tracedPMembers(roots, subtree), tracedNMembers(roots, subtree),
-                tracedChain(roots, subtree));
+void searchSubtree(SearchContext& search, const SubtreeSearch& work, size_t subtree) {
+    searchRootChild(search, work.rootMembers, work.roots.children[subtree]);
 }
 
 // Claims the next subtree once the waiting traces leave room; answers the number of
@@ -79,8 +82,7 @@ size_t claimSubtree(SubtreeSearch& work) {
     pthread_mutex_lock(&work.mutex);
     while (work.waitingBytes > waitingTraceBytes && !work.abandoned)
         pthread_cond_wait(&work.tracesReplayed, &work.mutex);
-    size_t t = work.abandoned ? work.roots.recordCount
-                              : std::min(work.nextSubtree++, work.roots.recordCount);
+    size_t t = work.abandoned ? work.roots.count : std::min(work.nextSubtree++, work.roots.count);
     pthread_mutex_unlock(&work.mutex);
     return t;
 }
@@ -104,11 +106,12 @@ void* searchSubtrees(void* shared) {
     SearchContext search;
     initSearch(&search, work.parameters, work.matrix, &seen);
     search.abandoned = &work.abandoned;
-    for (size_t t = claimSubtree(work); t < work.roots.recordCount; t = claimSubtree(work)) {
+    countRootConditions(search, work.rootMembers);
+    for (size_t t = claimSubtree(work); t < work.roots.count; t = claimSubtree(work)) {
         initGrowingStore(&seen);
         search.trace = &work.traces[t];
         search.trace->byteLimit = work.subtreeTraceBytes;
-        searchSubtree(search, work.roots, t);
+        searchSubtree(search, work, t);
         releaseClusterStore(&seen);
         finishSubtree(work, t);
     }
@@ -140,7 +143,7 @@ bool completeSubtree(SearchContext& live, SubtreeSearch& work, size_t t) {
     size_t unclaimed = t;
     bool claimed = work.nextSubtree.compare_exchange_strong(unclaimed, t + 1);
     if (claimed || !waitForTrace(work, t)) {
-        searchSubtree(live, work.roots, t);
+        searchSubtree(live, work, t);
         return !clusterStoreFull(*live.store);
     }
     bool goOn = replayTrace(live, work.traces[t]);
@@ -151,7 +154,7 @@ bool completeSubtree(SearchContext& live, SubtreeSearch& work, size_t t) {
 // The caller takes the first subtree before any worker starts, so a run whose store fills
 // early is not left waiting for a worker.
 void searchSubtreesInOrder(SearchContext& live, SubtreeSearch& work, int32_t threads) {
-    size_t subtrees = work.roots.recordCount;
+    size_t subtrees = work.roots.count;
     work.traces = zeroAllocArray<SearchTrace>(subtrees, taskMessage, 1);
     work.states = zeroAllocArray<SubtreeState>(subtrees, taskMessage, 1);
     work.nextSubtree = 1;
@@ -161,7 +164,7 @@ void searchSubtreesInOrder(SearchContext& live, SubtreeSearch& work, int32_t thr
     while (startedCount < workers &&
            startSearchThread(&started[startedCount], work.matrix, searchSubtrees, &work))
         ++startedCount;
-    searchSubtree(live, work.roots, 0);
+    searchSubtree(live, work, 0);
     bool goOn = !clusterStoreFull(*live.store);
     for (size_t t = 1; t < subtrees && goOn; ++t) goOn = completeSubtree(live, work, t);
     pthread_mutex_lock(&work.mutex);
@@ -195,12 +198,15 @@ void* searchRoot(void* rootSearch) {
     if (root.threads <= 1) {
         extendChain(live, rootMembers, rootMembers, rootChain);
     } else {
-        SubtreeSearch work(root.parameters, root.matrix, root.subtreeTraceBytes);
+        SubtreeSearch work(root.parameters, root.matrix, rootMembers, root.subtreeTraceBytes);
         live.rootChildren = &work.roots;
         extendChain(live, rootMembers, rootMembers, rootChain);
         live.rootChildren = nullptr;
-        if (work.roots.recordCount > 0) searchSubtreesInOrder(live, work, root.threads);
-        releaseTrace(&work.roots);
+        if (work.roots.count > 0) {
+            countRootConditions(live, rootMembers);
+            searchSubtreesInOrder(live, work, root.threads);
+        }
+        std::free(work.roots.children);
     }
     std::free(rootMembers);
     releaseSearch(&live);
