@@ -84,13 +84,15 @@ void allocSlots(ClusterStore* store, size_t entries, const char* message, int st
     store->slots = zeroAllocArray<int32_t>(store->slotCount, message, status);
 }
 
-// A growing store doubles its entries and rebuilds its slots when it runs out of them.
+// Entries grow in a growing store only; the slots grow with the count in every store, so
+// that a run storing few clusters touches few pages of them.
 void makeRoomForEntry(ClusterStore* store) {
-    if (static_cast<size_t>(store->count) < store->entriesAllocated) return;
-    reserveArray(&store->storedClusters, &store->entriesAllocated,
-                 static_cast<size_t>(store->count) + 1, copyMessage, 1);
+    size_t needed = static_cast<size_t>(store->count) + 1;
+    if (needed > store->entriesAllocated)
+        reserveArray(&store->storedClusters, &store->entriesAllocated, needed, copyMessage, 1);
+    if (2 * needed <= store->slotCount) return;
     std::free(store->slots);
-    allocSlots(store, store->entriesAllocated, copyMessage, 1);
+    allocSlots(store, 2 * needed, copyMessage, 1);
     for (int32_t k = 0; k < store->count; ++k)
         store->slots[slotFor(*store, store->storedClusters[k])] = k + 1;
 }
@@ -179,7 +181,7 @@ void initClusterStore(ClusterStore* store, FILE* resultOut) {
     store->capacity = maxClusterCount;
     store->storedClusters = allocArray<ClusterEntry>(maxClusterCount, storeMessage, 0);
     store->entriesAllocated = maxClusterCount;
-    allocSlots(store, maxClusterCount, storeMessage, 0);
+    allocSlots(store, 0, storeMessage, 0);
 }
 
 void initGrowingStore(ClusterStore* store) {

@@ -71,8 +71,7 @@ struct ClusterStore {
     int16_t* conditionPool;
     size_t conditionPoolSize, conditionPoolAllocated;
     // Open addressing by a hash of both sets: a slot holds an entry number + 1, or 0 when
-    // free. There are
-    // at least twice as many slots as entries allocated, a power of two.
+    // free. There are at least twice as many slots as entries stored, a power of two.
     int32_t* slots;
     size_t slotCount;
 };
