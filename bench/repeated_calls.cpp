@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "drivers/minimal_jni.h"
-#include "reg_cluster/run_context.h"
+#include "reg_cluster/jni_entry.h"
 #include "rule_groups/jni_entry.h"
 
 namespace {

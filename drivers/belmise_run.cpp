@@ -2,7 +2,7 @@
 // RegClusterer.getRegCluster, in the same order, made as the JNI entry makes it.
 // Exit status: 0 after a run, 1 when the call rejected its input, 2 for a usage error.
 #include "drivers/minimal_jni.h"
-#include "reg_cluster/run_context.h"
+#include "reg_cluster/jni_entry.h"
 
 static const char usage[] =
     "usage: belmise-run DATAFILE NUMGENES NUMCONDITIONS REGTHRESHOLD MINGENE MINC EPSILON "
@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     MinimalJniEnv jni;
-    bool done = getRegClusterCall(jni.env(), MinimalJniEnv::toJString(argv[1]), numGenes,
-                                  numConditions, regthreshold, minGene, minC, epsilon,
-                                  MinimalJniEnv::toJString(argv[8]));
+    bool done = reg_cluster::getRegClusterCall(jni.env(), MinimalJniEnv::toJString(argv[1]),
+                                               numGenes, numConditions, regthreshold, minGene, minC,
+                                               epsilon, MinimalJniEnv::toJString(argv[8]));
     return done ? 0 : 1;
 }

@@ -6,12 +6,18 @@
 
 #include "reg_cluster/cluster_store.h"
 #include "reg_cluster/matrix_reader.h"
-#include "reg_cluster/run_context.h"
+#include "reg_cluster/memory.h"
 
-static const char searchMessage[] = "Error in mallocing";
+namespace reg_cluster {
 
-// What one step of the search works with: its node and its scratch, allocated once and
-// reused for every condition and window it tries.
+namespace {
+
+const char searchMessage[] = "Error in mallocing";
+const char firstStepsMessage[] = "Mallocation Error in BaseDif.\n";
+
+// A step at chain length n works with its node and the scratch of level n. A level's
+// tables are made when the search first reaches it and kept to the end of the search;
+// the member tables grow with the largest node met at that level.
 struct SearchStep {
     const int32_t* pMembers;
     const int32_t* nMembers;
@@ -21,162 +27,201 @@ struct SearchStep {
     int16_t* chain;  // copy of the chain; the child's condition goes to n + 1
     int32_t* childPMembers;
     int32_t* childNMembers;
-    int32_t* canditemp;
-    int32_t* reachtemp;
-    int32_t* MemTemp;  // gene for a p-member, -1 - gene for an n-member
-    float* RatioTemp;
+    int32_t* nextCounts;   // per condition, members that can take it next
+    int32_t* reachCounts;  // per condition, members that can use it now or later
+    int32_t* candidates;   // gene for a p-member, -1 - gene for an n-member; count first
+    float* candidateRatios;
 };
 
-static int32_t halfMinGene() { return clusterRun.MinGene / 2; }
+}  // namespace
 
-static int32_t neededRises(int32_t n) { return n < clusterRun.MinC ? clusterRun.MinC - n - 1 : 0; }
+struct SearchLevel {
+    int16_t* chain;        // n + 4 entries
+    int32_t* nextCounts;   // numConditions + 2 entries
+    int32_t* reachCounts;  // numConditions + 2 entries
+    int32_t* childPMembers;
+    int32_t* childNMembers;
+    int32_t* candidates;
+    float* candidateRatios;
+    size_t pAllocated, nAllocated, candidatesAllocated, ratiosAllocated;
+};
 
-static double valueOf(int32_t gene, int32_t condition) { return clusterRun.ETB[gene][condition]; }
+namespace {
 
-static int32_t rankOf(int32_t gene, int32_t condition) {
-    return clusterRun.TB[gene].rank[condition];
+int32_t halfMinGene(const SearchContext& search) { return search.parameters->MinGene / 2; }
+
+int32_t neededRises(const SearchContext& search, int32_t n) {
+    int32_t MinC = search.parameters->MinC;
+    return n < MinC ? MinC - n - 1 : 0;
 }
 
-static int32_t condAt(int32_t gene, int32_t position) {
-    return clusterRun.TB[gene].positions[position].cond;
+double valueOf(const SearchContext& search, int32_t gene, int32_t condition) {
+    return search.matrix->values[gene][condition];
 }
 
-template <typename T>
-static T* allocScratch(size_t count) {
-    return static_cast<T*>(allocOrExit(sizeof(T) * count, searchMessage, 1));
+int32_t rankOf(const SearchContext& search, int32_t gene, int32_t condition) {
+    return search.matrix->valueOrder[gene].rank[condition];
 }
 
-static void allocSearchStep(SearchStep* step, const int32_t* pMembers, const int32_t* nMembers,
-                            const int16_t* chain) {
-    int32_t np = pMembers[0];
-    int32_t nn = nMembers[0];
-    size_t counters = static_cast<size_t>(clusterRun.numConditions) + 2;
-    step->pMembers = pMembers;
-    step->nMembers = nMembers;
-    step->n = chain[0];
-    step->last = step->n >= 1 ? chain[step->n] : -1;
-    step->need = neededRises(step->n);
-    step->chain = allocScratch<int16_t>(step->n + 4);
-    std::memcpy(step->chain, chain, sizeof(int16_t) * (step->n + 1));
-    step->childPMembers = allocScratch<int32_t>(np + 3);
-    step->childNMembers = allocScratch<int32_t>(nn + 3);
-    step->canditemp =
-        static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * counters, searchMessage, 1));
-    step->reachtemp =
-        static_cast<int32_t*>(zeroAllocOrExit(sizeof(int32_t) * counters, searchMessage, 1));
-    step->MemTemp = allocScratch<int32_t>(np + nn + 3);
-    step->RatioTemp = allocScratch<float>(np + nn + 3);
+int32_t condAt(const SearchContext& search, int32_t gene, int32_t position) {
+    return search.matrix->valueOrder[gene].positions[position].cond;
 }
 
-static void releaseSearchStep(SearchStep* step) {
-    std::free(step->chain);
-    std::free(step->childPMembers);
-    std::free(step->childNMembers);
-    std::free(step->canditemp);
-    std::free(step->reachtemp);
-    std::free(step->MemTemp);
-    std::free(step->RatioTemp);
+SearchLevel& levelFor(const SearchContext& search, int32_t n) {
+    SearchLevel& level = search.levels[n];
+    if (level.chain == nullptr) {
+        size_t counters = static_cast<size_t>(search.matrix->numConditions) + 2;
+        level.chain = allocArray<int16_t>(n + 4, searchMessage, 1);
+        level.nextCounts = allocArray<int32_t>(counters, searchMessage, 1);
+        level.reachCounts = allocArray<int32_t>(counters, searchMessage, 1);
+    }
+    return level;
+}
+
+// Binds the step to the scratch of its level, grown for the node's members.
+void bindSearchStep(const SearchContext& search, SearchStep* step, const int32_t* pMembers,
+                    const int32_t* nMembers, const int16_t* chain) {
+    int32_t n = chain[0];
+    size_t np = pMembers[0];
+    size_t nn = nMembers[0];
+    SearchLevel& level = levelFor(search, n);
+    reserveArray(&level.childPMembers, &level.pAllocated, np + 3, searchMessage, 1);
+    reserveArray(&level.childNMembers, &level.nAllocated, nn + 3, searchMessage, 1);
+    reserveArray(&level.candidates, &level.candidatesAllocated, np + nn + 3, searchMessage, 1);
+    reserveArray(&level.candidateRatios, &level.ratiosAllocated, np + nn + 3, searchMessage, 1);
+    *step = SearchStep{pMembers,
+                       nMembers,
+                       n,
+                       static_cast<int16_t>(n >= 1 ? chain[n] : -1),
+                       neededRises(search, n),
+                       level.chain,
+                       level.childPMembers,
+                       level.childNMembers,
+                       level.nextCounts,
+                       level.reachCounts,
+                       level.candidates,
+                       level.candidateRatios};
+}
+
+void prepareSearchStep(const SearchContext& search, SearchStep* step, const int32_t* pMembers,
+                       const int32_t* nMembers, const int16_t* chain) {
+    bindSearchStep(search, step, pMembers, nMembers, chain);
+    size_t counters = static_cast<size_t>(search.matrix->numConditions) + 2;
+    std::memset(step->nextCounts, 0, sizeof(int32_t) * counters);
+    std::memset(step->reachCounts, 0, sizeof(int32_t) * counters);
+    std::memcpy(step->chain, chain, sizeof(int16_t) * (chain[0] + 1));
+}
+
+float firstStepOf(const SearchContext& search, int32_t g, const int16_t* chain) {
+    return static_cast<float>(valueOf(search, g, chain[2]) - valueOf(search, g, chain[1]));
 }
 
 // Every node below a two-condition chain measures its steps against that chain's first
 // step, v(c2) - v(c1), which is positive for p-members and negative for n-members.
-static void setBaseDifferences(const int32_t* pMembers, const int32_t* nMembers,
-                               const int16_t* chain) {
-    ClusterRunContext& run = clusterRun;
+void setFirstSteps(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
+                   const int16_t* chain) {
+    float* firstSteps = search.firstSteps;
     if (chain[0] <= 1) {
-        std::memset(run.BaseDif, 0, sizeof(float) * (static_cast<size_t>(run.numGenes) + 2));
+        std::memset(firstSteps, 0,
+                    sizeof(float) * (static_cast<size_t>(search.matrix->numGenes) + 2));
         return;
     }
     if (chain[0] != 2) return;
     for (int32_t i = 1; i <= pMembers[0]; ++i) {
         int32_t g = pMembers[i];
-        run.BaseDif[g] = static_cast<float>(valueOf(g, chain[2]) - valueOf(g, chain[1]));
-        if (run.BaseDif[g] <= 0) std::printf("BaseDif pgene error\n");
+        firstSteps[g] = firstStepOf(search, g, chain);
+        if (firstSteps[g] <= 0) std::printf("BaseDif pgene error\n");
     }
     for (int32_t i = 1; i <= nMembers[0]; ++i) {
         int32_t g = nMembers[i];
-        run.BaseDif[g] = static_cast<float>(valueOf(g, chain[2]) - valueOf(g, chain[1]));
-        if (run.BaseDif[g] >= 0) std::printf("BaseDif ngene error\n");
+        firstSteps[g] = firstStepOf(search, g, chain);
+        if (firstSteps[g] >= 0) std::printf("BaseDif ngene error\n");
     }
+}
+
+// A node reached without its ancestors gets the first steps they would have left.
+void restoreFirstSteps(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
+                       const int16_t* chain) {
+    if (chain[0] <= 2) return setFirstSteps(search, pMembers, nMembers, chain);
+    for (int32_t i = 1; i <= pMembers[0]; ++i)
+        search.firstSteps[pMembers[i]] = firstStepOf(search, pMembers[i], chain);
+    for (int32_t i = 1; i <= nMembers[0]; ++i)
+        search.firstSteps[nMembers[i]] = firstStepOf(search, nMembers[i], chain);
 }
 
 // A p-member can take any position from the first significant rise above the last
 // condition up to the highest one that still leaves room for `need` further rises.
-static void countRisingMember(int32_t g, int32_t n, int16_t last, int32_t need, int32_t* canditemp,
-                              int32_t* reachtemp) {
-    int32_t numConditions = clusterRun.numConditions;
-    int32_t first = n == 0 ? 0 : upStep(g, rankOf(g, last));
+void countRisingMember(const SearchContext& search, int32_t g, int32_t n, int16_t last,
+                       int32_t need, int32_t* nextCounts, int32_t* reachCounts) {
+    const ExpressionMatrix& matrix = *search.matrix;
+    int32_t numConditions = matrix.numConditions;
+    int32_t first = n == 0 ? 0 : upStep(matrix, g, rankOf(search, g, last));
     if (first == -1) return;
     int32_t top = numConditions - 1;
     for (int32_t s = 0; s < need; ++s) {
-        top = downStep(g, top);
+        top = downStep(matrix, g, top);
         if (top < first) return;
     }
     for (int32_t p = first; p <= top; ++p) {
-        ++canditemp[condAt(g, p)];
-        ++reachtemp[condAt(g, p)];
+        ++nextCounts[condAt(search, g, p)];
+        ++reachCounts[condAt(search, g, p)];
     }
-    for (int32_t p = top + 1; p < numConditions; ++p) ++reachtemp[condAt(g, p)];
+    for (int32_t p = top + 1; p < numConditions; ++p) ++reachCounts[condAt(search, g, p)];
 }
 
 // The mirror image for an n-member, which adds only to counters that at least half of
 // MinGene members have reached already; p-members are counted first.
-static void countFallingMember(int32_t g, int32_t n, int16_t last, int32_t need, int32_t* canditemp,
-                               int32_t* reachtemp) {
-    int32_t half = halfMinGene();
-    int32_t first = n == 0 ? clusterRun.numConditions - 1 : downStep(g, rankOf(g, last));
+void countFallingMember(const SearchContext& search, int32_t g, int32_t n, int16_t last,
+                        int32_t need, int32_t* nextCounts, int32_t* reachCounts) {
+    const ExpressionMatrix& matrix = *search.matrix;
+    int32_t half = halfMinGene(search);
+    int32_t first =
+        n == 0 ? matrix.numConditions - 1 : downStep(matrix, g, rankOf(search, g, last));
     if (first == -1) return;
     int32_t bottom = 0;
     for (int32_t s = 0; s < need; ++s) {
-        bottom = upStep(g, bottom);
+        bottom = upStep(matrix, g, bottom);
         if (bottom == -1 || bottom > first) return;
     }
     for (int32_t p = first; p >= bottom; --p) {
-        int32_t c = condAt(g, p);
-        if (canditemp[c] >= half) ++canditemp[c];
-        if (reachtemp[c] >= half) ++reachtemp[c];
+        int32_t c = condAt(search, g, p);
+        if (nextCounts[c] >= half) ++nextCounts[c];
+        if (reachCounts[c] >= half) ++reachCounts[c];
     }
     for (int32_t p = bottom - 1; p >= 0; --p) {
-        int32_t c = condAt(g, p);
-        if (reachtemp[c] >= half) ++reachtemp[c];
+        int32_t c = condAt(search, g, p);
+        if (reachCounts[c] >= half) ++reachCounts[c];
     }
-}
-
-void countNextConditions(const int32_t* pMembers, const int32_t* nMembers, const int16_t* chain,
-                         int32_t* canditemp, int32_t* reachtemp) {
-    int32_t n = chain[0];
-    int16_t last = n >= 1 ? chain[n] : -1;
-    int32_t need = neededRises(n);
-    for (int32_t i = 1; i <= pMembers[0]; ++i)
-        countRisingMember(pMembers[i], n, last, need, canditemp, reachtemp);
-    for (int32_t i = 1; i <= nMembers[0]; ++i)
-        countFallingMember(nMembers[i], n, last, need, canditemp, reachtemp);
 }
 
 // Larger p-member side first; on a tie the first condition number must exceed the last,
 // so that a chain and its reverse are not both reported.
-static bool worthReporting(const int32_t* pMembers, const int32_t* nMembers, const int16_t* chain) {
+bool worthReporting(const SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
+                    const int16_t* chain) {
     int32_t n = chain[0];
     int32_t np = pMembers[0];
     int32_t nn = nMembers[0];
-    if (n < clusterRun.MinC || np + nn < clusterRun.MinGene) return false;
+    if (n < search.parameters->MinC || np + nn < search.parameters->MinGene) return false;
     return np > nn || (np == nn && n >= 1 && chain[1] > chain[n]);
 }
 
-// Can p-member g, after taking condition O, still rise `need` more times? The lowest usable
-// position is always taken; slack counts the positions left above beyond the rises needed.
-static bool upwardWalk(const SearchStep& step, int32_t g, int32_t O) {
-    int32_t numConditions = clusterRun.numConditions;
+// Can p-member g, after taking the next condition, still rise `need` more times? The
+// lowest usable position is always taken; slack counts the positions left above beyond
+// the rises needed.
+bool upwardWalk(const SearchContext& search, const SearchStep& step, int32_t g,
+                int32_t nextCondition) {
+    const ExpressionMatrix& matrix = *search.matrix;
+    int32_t numConditions = matrix.numConditions;
     int32_t steps = step.need;
-    int32_t at = upStep(g, rankOf(g, O));
+    int32_t at = upStep(matrix, g, rankOf(search, g, nextCondition));
     int32_t slack = at == -1 ? -steps : numConditions - at - steps;
     while (at >= 0 && steps > 0 && slack >= 0) {
-        if (step.reachtemp[condAt(g, at)] == 0) {
+        if (step.reachCounts[condAt(search, g, at)] == 0) {
             --slack;
             ++at;
         } else {
             --steps;
-            int32_t next = upStep(g, at);
+            int32_t next = upStep(matrix, g, at);
             if (next > at) slack += at - next + 1;
             at = next;
         }
@@ -186,18 +231,20 @@ static bool upwardWalk(const SearchStep& step, int32_t g, int32_t O) {
 }
 
 // The mirror walk of an n-member; it only uses conditions that MinGene members can reach.
-static bool downwardWalk(const SearchStep& step, int32_t g, int32_t O) {
+bool downwardWalk(const SearchContext& search, const SearchStep& step, int32_t g,
+                  int32_t nextCondition) {
+    const ExpressionMatrix& matrix = *search.matrix;
     int32_t steps = step.need;
-    int32_t at = downStep(g, rankOf(g, O));
+    int32_t at = downStep(matrix, g, rankOf(search, g, nextCondition));
     if (at == -1) return steps == 0;
     int32_t slack = at - steps + 1;
     while (steps > 0 && slack >= 0) {
-        if (step.reachtemp[condAt(g, at)] < clusterRun.MinGene) {
+        if (step.reachCounts[condAt(search, g, at)] < search.parameters->MinGene) {
             --slack;
             --at;
         } else {
             --steps;
-            int32_t next = downStep(g, at);
+            int32_t next = downStep(matrix, g, at);
             if (next < 0) break;
             slack += next - at + 1;
             at = next;
@@ -207,89 +254,80 @@ static bool downwardWalk(const SearchStep& step, int32_t g, int32_t O) {
     return steps == 0;
 }
 
-// The step from the last condition to O, relative to the chain's first step.
-static float stepRatio(int32_t n, int32_t g, double change) {
-    return n > 2 ? static_cast<float>(change / clusterRun.BaseDif[g]) : 0.0f;
+// The step from the last condition to the next, relative to the chain's first step.
+float stepRatio(const SearchContext& search, int32_t n, int32_t g, double change) {
+    return n > 2 ? static_cast<float>(change / search.firstSteps[g]) : 0.0f;
 }
 
-static void appendCandidate(SearchStep* step, int32_t entry, float ratio) {
-    int32_t at = ++step->MemTemp[0];
-    step->MemTemp[at] = entry;
-    step->RatioTemp[at] = ratio;
+void appendCandidate(SearchStep* step, int32_t entry, float ratio) {
+    int32_t at = ++step->candidates[0];
+    step->candidates[at] = entry;
+    step->candidateRatios[at] = ratio;
 }
 
-static void collectRisingCandidates(SearchStep* step, int32_t O) {
-    const ClusterRunContext& run = clusterRun;
+void collectRisingCandidates(const SearchContext& search, SearchStep* step, int32_t nextCondition) {
+    const ClusteringParameters& parameters = *search.parameters;
+    const float* geneRange = search.matrix->geneRange;
+    int32_t numConditions = search.matrix->numConditions;
     int32_t n = step->n;
     for (int32_t i = 1; i <= step->pMembers[0]; ++i) {
         int32_t g = step->pMembers[i];
-        double change = n == 0 ? 0.0 : valueOf(g, O) - valueOf(g, step->last);
-        if (n > 0 && !(change >= static_cast<double>(run.regthreshold) * run.geneRange[g]))
+        double change =
+            n == 0 ? 0.0 : valueOf(search, g, nextCondition) - valueOf(search, g, step->last);
+        if (n > 0 && !(change >= static_cast<double>(parameters.regthreshold) * geneRange[g]))
             continue;
-        if (run.numConditions - rankOf(g, O) < run.MinC - n) continue;
-        if (!upwardWalk(*step, g, O)) continue;
-        appendCandidate(step, g, stepRatio(n, g, change));
+        if (numConditions - rankOf(search, g, nextCondition) < parameters.MinC - n) continue;
+        if (!upwardWalk(search, *step, g, nextCondition)) continue;
+        appendCandidate(step, g, stepRatio(search, n, g, change));
     }
 }
 
-static void collectFallingCandidates(SearchStep* step, int32_t O) {
-    const ClusterRunContext& run = clusterRun;
+void collectFallingCandidates(const SearchContext& search, SearchStep* step,
+                              int32_t nextCondition) {
+    const ClusteringParameters& parameters = *search.parameters;
+    const float* geneRange = search.matrix->geneRange;
     int32_t n = step->n;
     for (int32_t i = 1; i <= step->nMembers[0]; ++i) {
         int32_t g = step->nMembers[i];
-        double change = n == 0 ? 0.0 : valueOf(g, O) - valueOf(g, step->last);
-        if (n > 0 && !(change <= -(static_cast<double>(run.geneRange[g]) * run.regthreshold)))
+        double change =
+            n == 0 ? 0.0 : valueOf(search, g, nextCondition) - valueOf(search, g, step->last);
+        if (n > 0 && !(change <= -(static_cast<double>(geneRange[g]) * parameters.regthreshold)))
             continue;
-        if (rankOf(g, O) + 1 < run.MinC - n) continue;
-        if (!downwardWalk(*step, g, O)) continue;
-        appendCandidate(step, -1 - g, stepRatio(n, g, change));
+        if (rankOf(search, g, nextCondition) + 1 < parameters.MinC - n) continue;
+        if (!downwardWalk(search, *step, g, nextCondition)) continue;
+        appendCandidate(step, -1 - g, stepRatio(search, n, g, change));
     }
 }
 
 // Stable insertion sort by ascending ratio: equal ratios keep p-members first, each side
 // in list order.
-static void orderByRatio(int32_t* MemTemp, float* RatioTemp) {
-    int32_t count = MemTemp[0];
+void orderByRatio(int32_t* candidates, float* ratios) {
+    int32_t count = candidates[0];
     for (int32_t i = 2; i <= count; ++i) {
-        int32_t entry = MemTemp[i];
-        float ratio = RatioTemp[i];
+        int32_t entry = candidates[i];
+        float ratio = ratios[i];
         int32_t j = i;
-        for (; j > 1 && RatioTemp[j - 1] > ratio; --j) {
-            MemTemp[j] = MemTemp[j - 1];
-            RatioTemp[j] = RatioTemp[j - 1];
+        for (; j > 1 && ratios[j - 1] > ratio; --j) {
+            candidates[j] = candidates[j - 1];
+            ratios[j] = ratios[j - 1];
         }
-        MemTemp[j] = entry;
-        RatioTemp[j] = ratio;
+        candidates[j] = entry;
+        ratios[j] = ratio;
     }
 }
 
 // A spread that is not a number (infinite ratios) counts as wider than epsilon, so that
 // the window loop always moves on.
-static bool withinEpsilon(const float* ratios, int32_t lo, int32_t hi) {
-    return static_cast<double>(ratios[hi]) - ratios[lo] <= static_cast<double>(clusterRun.epsilon);
+bool withinEpsilon(const ClusteringParameters& parameters, const float* ratios, int32_t lo,
+                   int32_t hi) {
+    return static_cast<double>(ratios[hi]) - ratios[lo] <= static_cast<double>(parameters.epsilon);
 }
 
-bool nextWindow(const float* ratios, int32_t count, int32_t* lo, int32_t* hi) {
-    int32_t MinGene = clusterRun.MinGene;
-    while (*hi <= count) {
-        if (withinEpsilon(ratios, *lo, *hi)) {
-            while (*hi < count && withinEpsilon(ratios, *lo, *hi + 1)) ++*hi;
-            return true;
-        }
-        while (*lo <= *hi - MinGene && !withinEpsilon(ratios, *lo, *hi)) ++*lo;
-        if (!withinEpsilon(ratios, *lo, *hi)) {
-            ++*lo;
-            ++*hi;
-        }
-    }
-    return false;
-}
-
-static void fillChildMembers(SearchStep* step, int32_t lo, int32_t hi) {
+void fillChildMembers(SearchStep* step, int32_t lo, int32_t hi) {
     step->childPMembers[0] = 0;
     step->childNMembers[0] = 0;
     for (int32_t i = lo; i <= hi; ++i) {
-        int32_t entry = step->MemTemp[i];
+        int32_t entry = step->candidates[i];
         if (entry >= 0)
             step->childPMembers[++step->childPMembers[0]] = entry;
         else
@@ -297,45 +335,205 @@ static void fillChildMembers(SearchStep* step, int32_t lo, int32_t hi) {
     }
 }
 
-// Calls the search once per coherent window of O's candidates. Answers false once the
-// store is full, which ends the whole search.
-static bool extendWithCondition(SearchStep* step, int32_t O) {
-    const ClusterRunContext& run = clusterRun;
-    int32_t half = halfMinGene();
+// A full store ends the whole search, and so do a trace that overflows and another thread
+// that abandons the search.
+bool searchStopped(const SearchContext& search) {
+    return clusterStoreFull(*search.store) ||
+           (search.trace != nullptr && search.trace->overflowed) ||
+           (search.abandoned != nullptr && search.abandoned->load(std::memory_order_relaxed));
+}
+
+// Searches below the child the step has made, or records it when the search only splits
+// its root. Answers false when the search is to stop.
+bool searchChild(SearchContext& search, const SearchStep& step, int32_t lo, int32_t hi) {
+    if (search.rootChildren != nullptr && step.n == 0) {
+        RootChildren& root = *search.rootChildren;
+        reserveArray(&root.children, &root.allocated, root.count + 1, searchMessage, 1);
+        root.children[root.count++] = RootChild{step.chain[1], lo, hi};
+        return true;
+    }
+    extendChain(search, step.childPMembers, step.childNMembers, step.chain);
+    return !searchStopped(search);
+}
+
+// Calls the search once per coherent window of the next condition's candidates. Answers
+// false once the store is full, which ends the whole search.
+bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCondition) {
+    const ClusteringParameters& parameters = *search.parameters;
+    int32_t half = halfMinGene(search);
     step->chain[0] = static_cast<int16_t>(step->n + 1);
-    step->chain[step->n + 1] = static_cast<int16_t>(O);
-    step->MemTemp[0] = 0;
-    collectRisingCandidates(step, O);
-    if (step->MemTemp[0] < half) return true;
-    collectFallingCandidates(step, O);
-    orderByRatio(step->MemTemp, step->RatioTemp);
-    int32_t count = step->MemTemp[0];
-    if (count < run.MinGene) return true;
+    step->chain[step->n + 1] = static_cast<int16_t>(nextCondition);
+    step->candidates[0] = 0;
+    collectRisingCandidates(search, step, nextCondition);
+    if (step->candidates[0] < half) return true;
+    collectFallingCandidates(search, step, nextCondition);
+    orderByRatio(step->candidates, step->candidateRatios);
+    int32_t count = step->candidates[0];
+    if (count < parameters.MinGene) return true;
     int32_t lo = 1;
-    int32_t hi = run.MinGene;
-    while (nextWindow(step->RatioTemp, count, &lo, &hi)) {
+    int32_t hi = parameters.MinGene;
+    while (nextWindow(parameters, step->candidateRatios, count, &lo, &hi)) {
         fillChildMembers(step, lo, hi);
         int32_t np = step->childPMembers[0];
-        if (np + step->childNMembers[0] >= run.MinGene && np >= half) {
-            extendChain(step->childPMembers, step->childNMembers, step->chain);
-            if (clusterStoreFull()) return false;
-        }
+        if (np + step->childNMembers[0] >= parameters.MinGene && np >= half &&
+            !searchChild(search, *step, lo, hi))
+            return false;
         ++lo;
         ++hi;
     }
     return true;
 }
 
-void extendChain(const int32_t* pMembers, const int32_t* nMembers, const int16_t* chain) {
-    SearchStep step;
-    allocSearchStep(&step, pMembers, nMembers, chain);
-    setBaseDifferences(pMembers, nMembers, chain);
-    countNextConditions(pMembers, nMembers, chain, step.canditemp, step.reachtemp);
-    // A stored node is extended; a duplicate has been extended already, and a full store
-    // ends the search.
-    bool extend = !worthReporting(pMembers, nMembers, chain) ||
-                  offerCluster(chain, pMembers, nMembers) == OfferAnswer::stored;
-    for (int32_t O = 0; extend && O < clusterRun.numConditions; ++O)
-        if (step.canditemp[O] >= clusterRun.MinGene) extend = extendWithCondition(&step, O);
-    releaseSearchStep(&step);
+void extendChildren(SearchContext& search, SearchStep* step) {
+    int32_t MinGene = search.parameters->MinGene;
+    bool goOn = true;
+    for (int32_t c = 0; goOn && c < search.matrix->numConditions; ++c)
+        if (step->nextCounts[c] >= MinGene) goOn = extendWithCondition(search, step, c);
 }
+
+// Searches the chains that extend a node the store has just taken, as extendChain does
+// after storing it; its ancestors' first steps are restored from its own chain.
+void extendStoredNode(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
+                      const int16_t* chain) {
+    SearchStep step;
+    prepareSearchStep(search, &step, pMembers, nMembers, chain);
+    restoreFirstSteps(search, pMembers, nMembers, chain);
+    countNextConditions(search, pMembers, nMembers, chain, step.nextCounts, step.reachCounts);
+    extendChildren(search, &step);
+}
+
+}  // namespace
+
+void initSearch(SearchContext* search, const ClusteringParameters& parameters,
+                const ExpressionMatrix& matrix, ClusterStore* store) {
+    search->parameters = &parameters;
+    search->matrix = &matrix;
+    search->store = store;
+    search->trace = nullptr;
+    search->rootChildren = nullptr;
+    search->abandoned = nullptr;
+    search->firstSteps =
+        zeroAllocArray<float>(static_cast<size_t>(matrix.numGenes) + 2, firstStepsMessage, 0);
+    // Every step adds a condition not yet in its chain, so chains hold at most numConditions.
+    size_t levelCount = static_cast<size_t>(matrix.numConditions) + 2;
+    search->levels = zeroAllocArray<SearchLevel>(levelCount, searchMessage, 1);
+}
+
+void releaseSearch(SearchContext* search) {
+    for (int32_t n = 0; search->levels != nullptr && n < search->matrix->numConditions + 2; ++n) {
+        SearchLevel& level = search->levels[n];
+        std::free(level.chain);
+        std::free(level.nextCounts);
+        std::free(level.reachCounts);
+        std::free(level.childPMembers);
+        std::free(level.childNMembers);
+        std::free(level.candidates);
+        std::free(level.candidateRatios);
+    }
+    std::free(search->levels);
+    std::free(search->firstSteps);
+    search->levels = nullptr;
+    search->firstSteps = nullptr;
+}
+
+int32_t* newRootMembers(const ExpressionMatrix& matrix) {
+    int32_t* members =
+        allocArray<int32_t>(static_cast<size_t>(matrix.numGenes) + 1, searchMessage, 1);
+    members[0] = 0;
+    for (int32_t g = 0; g < matrix.numGenes; ++g)
+        if (matrix.geneRange[g] > 0) members[++members[0]] = g;
+    return members;
+}
+
+void countNextConditions(const SearchContext& search, const int32_t* pMembers,
+                         const int32_t* nMembers, const int16_t* chain, int32_t* nextCounts,
+                         int32_t* reachCounts) {
+    int32_t n = chain[0];
+    int16_t last = n >= 1 ? chain[n] : -1;
+    int32_t need = neededRises(search, n);
+    for (int32_t i = 1; i <= pMembers[0]; ++i)
+        countRisingMember(search, pMembers[i], n, last, need, nextCounts, reachCounts);
+    for (int32_t i = 1; i <= nMembers[0]; ++i)
+        countFallingMember(search, nMembers[i], n, last, need, nextCounts, reachCounts);
+}
+
+bool nextWindow(const ClusteringParameters& parameters, const float* ratios, int32_t count,
+                int32_t* lo, int32_t* hi) {
+    while (*hi <= count) {
+        if (withinEpsilon(parameters, ratios, *lo, *hi)) {
+            while (*hi < count && withinEpsilon(parameters, ratios, *lo, *hi + 1)) ++*hi;
+            return true;
+        }
+        while (*lo <= *hi - parameters.MinGene && !withinEpsilon(parameters, ratios, *lo, *hi))
+            ++*lo;
+        if (!withinEpsilon(parameters, ratios, *lo, *hi)) {
+            ++*lo;
+            ++*hi;
+        }
+    }
+    return false;
+}
+
+void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
+                 const int16_t* chain) {
+    SearchStep step;
+    prepareSearchStep(search, &step, pMembers, nMembers, chain);
+    setFirstSteps(search, pMembers, nMembers, chain);
+    countNextConditions(search, pMembers, nMembers, chain, step.nextCounts, step.reachCounts);
+    if (!worthReporting(search, pMembers, nMembers, chain)) return extendChildren(search, &step);
+    // A stored node is extended; a duplicate has been extended already, and a full store
+    // ends the search. A traced node's record spans the nodes found below it.
+    OfferAnswer answer = offerCluster(*search.store, chain, pMembers, nMembers);
+    size_t record = 0;
+    if (search.trace != nullptr)
+        record = recordNode(search.trace, chain, pMembers, nMembers, answer == OfferAnswer::stored);
+    if (answer != OfferAnswer::stored) return;
+    extendChildren(search, &step);
+    if (search.trace != nullptr && !search.trace->overflowed) closeSubtree(search.trace, record);
+}
+
+bool replayTrace(SearchContext& search, const SearchTrace& trace) {
+    for (size_t r = 0; r < trace.recordCount;) {
+        const int16_t* chain = tracedChain(trace, r);
+        const int32_t* pMembers = tracedPMembers(trace, r);
+        const int32_t* nMembers = tracedNMembers(trace, r);
+        OfferAnswer answer = offerCluster(*search.store, chain, pMembers, nMembers);
+        if (answer == OfferAnswer::full) return false;
+        if (answer == OfferAnswer::duplicate) {
+            r = trace.records[r].subtreeEnd;
+            continue;
+        }
+        if (!trace.records[r].extended) {
+            extendStoredNode(search, pMembers, nMembers, chain);
+            if (clusterStoreFull(*search.store)) return false;
+        }
+        ++r;
+    }
+    return true;
+}
+
+void countRootConditions(SearchContext& search, const int32_t* rootMembers) {
+    const int16_t rootChain[1] = {0};
+    SearchStep step;
+    prepareSearchStep(search, &step, rootMembers, rootMembers, rootChain);
+    countNextConditions(search, rootMembers, rootMembers, rootChain, step.nextCounts,
+                        step.reachCounts);
+}
+
+// The root step made this child from its candidates for the child's condition; they are
+// collected and ordered again the same way, from the same counts.
+void searchRootChild(SearchContext& search, const int32_t* rootMembers, const RootChild& child) {
+    const int16_t rootChain[1] = {0};
+    SearchStep step;
+    bindSearchStep(search, &step, rootMembers, rootMembers, rootChain);
+    step.chain[0] = 1;
+    step.chain[1] = static_cast<int16_t>(child.condition);
+    step.candidates[0] = 0;
+    collectRisingCandidates(search, &step, child.condition);
+    collectFallingCandidates(search, &step, child.condition);
+    orderByRatio(step.candidates, step.candidateRatios);
+    fillChildMembers(&step, child.lo, child.hi);
+    extendChain(search, step.childPMembers, step.childNMembers, step.chain);
+}
+
+}  // namespace reg_cluster

@@ -1,143 +1,233 @@
 #include "reg_cluster/cluster_store.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
-static const char storeMessage[] = "Mallocation Error in CList or COrder.\n";
-static const char copyMessage[] = "Error in mallocing";
+#include "reg_cluster/memory.h"
 
-void initClusterStore() {
-    ClusterRunContext& run = clusterRun;
-    run.clusterCount = 0;
-    run.storeCapacity = maxClusterCount;
-    run.CList = static_cast<ClusterEntry*>(
-        allocOrExit(sizeof(ClusterEntry) * maxClusterCount, storeMessage, 0));
-    run.COrder =
-        static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * maxClusterCount, storeMessage, 0));
+namespace reg_cluster {
+
+namespace {
+
+const char storeMessage[] = "Mallocation Error in CList or COrder.\n";
+const char copyMessage[] = "Error in mallocing";
+
+uint64_t mixIntoKey(uint64_t key, uint64_t value) {
+    key ^= value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2);
+    return key * 0xff51afd7ed558ccdULL;
 }
 
-void releaseClusterStore() {
-    ClusterRunContext& run = clusterRun;
-    for (int32_t k = 0; run.CList != nullptr && k < run.clusterCount; ++k) {
-        std::free(run.CList[k].genes);
-        std::free(run.CList[k].condMask);
+// Both sets are ascending, so equal sets give equal keys whatever the chain order and
+// the member roles.
+uint32_t clusterKey(const ClusterStore& store, const ClusterEntry& cluster) {
+    uint64_t key = static_cast<uint64_t>(cluster.condCount);
+    for (int32_t i = 0; i < cluster.condCount; ++i)
+        key = mixIntoKey(key, static_cast<uint16_t>(store.conditionPool[cluster.conditionsAt + i]));
+    for (int32_t i = 0; i < cluster.geneCount; ++i)
+        key = mixIntoKey(key, static_cast<uint32_t>(store.genePool[cluster.genesAt + i]));
+    return static_cast<uint32_t>(key >> 32);
+}
+
+bool sameCluster(const ClusterStore& store, const ClusterEntry& a, const ClusterEntry& b) {
+    return a.geneCount == b.geneCount && a.condCount == b.condCount &&
+           std::equal(store.conditionPool + a.conditionsAt,
+                      store.conditionPool + a.conditionsAt + a.condCount,
+                      store.conditionPool + b.conditionsAt) &&
+           std::equal(store.genePool + a.genesAt, store.genePool + a.genesAt + a.geneCount,
+                      store.genePool + b.genesAt);
+}
+
+// The new cluster's sets go to the end of the pools, ascending; a duplicate takes them
+// back.
+ClusterEntry appendToPools(ClusterStore* store, const int16_t* chain, const int32_t* pMembers,
+                           const int32_t* nMembers) {
+    int32_t np = pMembers[0];
+    int32_t nn = nMembers[0];
+    ClusterEntry cluster{static_cast<uint32_t>(store->genePoolSize),
+                         static_cast<uint32_t>(store->conditionPoolSize), np + nn, chain[0]};
+    reserveArray(&store->genePool, &store->genePoolAllocated, store->genePoolSize + np + nn,
+                 copyMessage, 1);
+    reserveArray(&store->conditionPool, &store->conditionPoolAllocated,
+                 store->conditionPoolSize + chain[0], copyMessage, 1);
+    int32_t* genes = store->genePool + cluster.genesAt;
+    std::memcpy(genes, pMembers + 1, sizeof(int32_t) * np);
+    std::memcpy(genes + np, nMembers + 1, sizeof(int32_t) * nn);
+    sortGeneIds(genes, np + nn);
+    int16_t* conditions = store->conditionPool + cluster.conditionsAt;
+    std::memcpy(conditions, chain + 1, sizeof(int16_t) * chain[0]);
+    std::sort(conditions, conditions + chain[0]);
+    store->genePoolSize += np + nn;
+    store->conditionPoolSize += chain[0];
+    return cluster;
+}
+
+void takeBackFromPools(ClusterStore* store, const ClusterEntry& cluster) {
+    store->genePoolSize = cluster.genesAt;
+    store->conditionPoolSize = cluster.conditionsAt;
+}
+
+// The slot that holds the same cluster, or the free slot where it belongs.
+size_t slotFor(const ClusterStore& store, const ClusterEntry& cluster) {
+    size_t mask = store.slotCount - 1;
+    size_t slot = static_cast<size_t>(clusterKey(store, cluster)) & mask;
+    while (store.slots[slot] != 0 &&
+           !sameCluster(store, store.storedClusters[store.slots[slot] - 1], cluster))
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void allocSlots(ClusterStore* store, size_t entries, const char* message, int status) {
+    store->slotCount = 1;
+    while (store->slotCount < 2 * entries) store->slotCount *= 2;
+    store->slots = zeroAllocArray<int32_t>(store->slotCount, message, status);
+}
+
+// Entries grow in a growing store only; the slots grow with the count in every store, so
+// that a run storing few clusters touches few pages of them.
+void makeRoomForEntry(ClusterStore* store) {
+    size_t needed = static_cast<size_t>(store->count) + 1;
+    if (needed > store->entriesAllocated)
+        reserveArray(&store->storedClusters, &store->entriesAllocated, needed, copyMessage, 1);
+    if (2 * needed <= store->slotCount) return;
+    std::free(store->slots);
+    allocSlots(store, 2 * needed, copyMessage, 1);
+    for (int32_t k = 0; k < store->count; ++k)
+        store->slots[slotFor(*store, store->storedClusters[k])] = k + 1;
+}
+
+// Cluster lines are the bulk of a run's output; they are formatted here, each number as
+// "%d " would print it, and handed to the stream in pieces; flush() hands over the last.
+class LineWriter {
+public:
+    explicit LineWriter(FILE* out) : out_(out) {}
+
+    void number(int32_t value) {
+        if (used_ > sizeof buffer_ - 16) flush();
+        char digits[12];
+        int32_t count = 0;
+        uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : value;
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) buffer_[used_++] = '-';
+        while (count > 0) buffer_[used_++] = digits[--count];
     }
-    std::free(run.CList);
-    std::free(run.COrder);
-    run.CList = nullptr;
-    run.COrder = nullptr;
+    void text(const char* characters) {
+        for (; *characters != '\0'; ++characters) {
+            if (used_ == sizeof buffer_) flush();
+            buffer_[used_++] = *characters;
+        }
+    }
+    void numbersOf(const int16_t* chain) {
+        for (int32_t i = 1; i <= chain[0]; ++i) {
+            number(chain[i]);
+            text(" ");
+        }
+    }
+    void numbersOf(const int32_t* members) {
+        for (int32_t i = 1; i <= members[0]; ++i) {
+            number(members[i]);
+            text(" ");
+        }
+    }
+
+    void flush() {
+        std::fwrite(buffer_, 1, used_, out_);
+        used_ = 0;
+    }
+
+private:
+    FILE* out_;
+    char buffer_[4096];
+    size_t used_ = 0;
+};
+
+// "c1 c2 ... (np:nn", the start of a cluster's line in both outputs.
+void writeClusterHead(LineWriter* line, const int16_t* chain, const int32_t* pMembers,
+                      const int32_t* nMembers) {
+    line->numbersOf(chain);
+    line->text("(");
+    line->number(pMembers[0]);
+    line->text(":");
+    line->number(nMembers[0]);
+}
+
+// Standard output shows the chain and the two member counts; the result file adds the
+// members, p-members before the semicolon.
+void printCluster(FILE* out, const int16_t* chain, const int32_t* pMembers,
+                  const int32_t* nMembers) {
+    LineWriter shown(stdout);
+    writeClusterHead(&shown, chain, pMembers, nMembers);
+    shown.text(")\n");
+    shown.flush();
+    LineWriter line(out);
+    writeClusterHead(&line, chain, pMembers, nMembers);
+    line.text("): ");
+    line.numbersOf(pMembers);
+    line.text("; ");
+    line.numbersOf(nMembers);
+    line.text("\n");
+    line.flush();
+}
+
+}  // namespace
+
+void initClusterStore(ClusterStore* store, FILE* resultOut) {
+    *store = ClusterStore{};
+    store->resultOut = resultOut;
+    store->capacity = maxClusterCount;
+    store->storedClusters = allocArray<ClusterEntry>(maxClusterCount, storeMessage, 0);
+    store->entriesAllocated = maxClusterCount;
+    allocSlots(store, 0, storeMessage, 0);
+}
+
+void initGrowingStore(ClusterStore* store) {
+    *store = ClusterStore{};
+    store->capacity = std::numeric_limits<int32_t>::max();
+    allocSlots(store, 0, copyMessage, 1);
+}
+
+void releaseClusterStore(ClusterStore* store) {
+    std::free(store->storedClusters);
+    std::free(store->genePool);
+    std::free(store->conditionPool);
+    std::free(store->slots);
+    store->storedClusters = nullptr;
+    store->genePool = nullptr;
+    store->conditionPool = nullptr;
+    store->slots = nullptr;
 }
 
 void sortGeneIds(int32_t* ids, int32_t count) { std::sort(ids, ids + count); }
 
-static uint8_t* conditionMask(const int16_t* chain) {
-    uint8_t* mask =
-        static_cast<uint8_t*>(zeroAllocOrExit(clusterRun.numConditions, copyMessage, 1));
-    for (int32_t i = 1; i <= chain[0]; ++i) mask[chain[i]] = 1;
-    return mask;
-}
-
-// All members' gene numbers, ascending, whatever their roles.
-static int32_t* geneSignature(const int32_t* pMembers, const int32_t* nMembers) {
-    int32_t np = pMembers[0];
-    int32_t nn = nMembers[0];
-    int32_t* signature =
-        static_cast<int32_t*>(allocOrExit(sizeof(int32_t) * (np + nn), copyMessage, 1));
-    std::memcpy(signature, pMembers + 1, sizeof(int32_t) * np);
-    std::memcpy(signature + np, nMembers + 1, sizeof(int32_t) * nn);
-    sortGeneIds(signature, np + nn);
-    return signature;
-}
-
-static int32_t clusterSize(int32_t entry) {
-    const ClusterEntry& cluster = clusterRun.CList[entry];
-    return cluster.geneCount + cluster.condCount;
-}
-
-// First place in COrder whose cluster is at least this large; COrder is sorted by size,
-// so the search may halve.
-static int32_t firstOfSize(int32_t size) {
-    const int32_t* order = clusterRun.COrder;
-    auto smaller = [](int32_t entry, int32_t wanted) { return clusterSize(entry) < wanted; };
-    const int32_t* first = std::lower_bound(order, order + clusterRun.clusterCount, size, smaller);
-    return static_cast<int32_t>(first - order);
-}
-
-static bool sameCluster(const ClusterEntry& cluster, const uint8_t* mask, const int32_t* signature,
-                        int32_t geneCount, int32_t condCount) {
-    return cluster.geneCount == geneCount && cluster.condCount == condCount &&
-           std::memcmp(cluster.condMask, mask, clusterRun.numConditions) == 0 &&
-           std::memcmp(cluster.genes, signature, sizeof(int32_t) * geneCount) == 0;
-}
-
-// Only clusters of the same size can match, and they stand together from `from` on.
-static bool isStored(int32_t from, const uint8_t* mask, const int32_t* signature, int32_t geneCount,
-                     int32_t condCount) {
-    const ClusterRunContext& run = clusterRun;
-    int32_t size = geneCount + condCount;
-    for (int32_t l = from; l < run.clusterCount && clusterSize(run.COrder[l]) == size; ++l)
-        if (sameCluster(run.CList[run.COrder[l]], mask, signature, geneCount, condCount))
-            return true;
-    return false;
-}
-
-// The new entry goes in front of the stored clusters of its size.
-static void storeCluster(int32_t at, uint8_t* mask, int32_t* signature, int32_t geneCount,
-                         int32_t condCount) {
-    ClusterRunContext& run = clusterRun;
-    int32_t k = run.clusterCount;
-    run.CList[k] = ClusterEntry{signature, mask, geneCount, condCount};
-    std::memmove(run.COrder + at + 1, run.COrder + at, sizeof(int32_t) * (k - at));
-    run.COrder[at] = k;
-    ++run.clusterCount;
-}
-
-static void printConditions(FILE* out, const int16_t* chain) {
-    for (int32_t i = 1; i <= chain[0]; ++i) std::fprintf(out, "%d ", chain[i]);
-}
-
-static void printMembers(FILE* out, const int32_t* members) {
-    for (int32_t i = 1; i <= members[0]; ++i) std::fprintf(out, "%d ", members[i]);
-}
-
-static void printCluster(const int16_t* chain, const int32_t* pMembers, const int32_t* nMembers) {
-    FILE* out = clusterRun.resultOut;
-    printConditions(stdout, chain);
-    std::printf("(%d:%d)\n", pMembers[0], nMembers[0]);
-    printConditions(out, chain);
-    std::fprintf(out, "(%d:%d): ", pMembers[0], nMembers[0]);
-    printMembers(out, pMembers);
-    std::fputs("; ", out);
-    printMembers(out, nMembers);
-    std::fputs("\n", out);
-}
-
-OfferAnswer offerCluster(const int16_t* chain, const int32_t* pMembers, const int32_t* nMembers) {
-    if (clusterStoreFull()) return OfferAnswer::full;
-    int32_t geneCount = pMembers[0] + nMembers[0];
-    int32_t condCount = chain[0];
-    uint8_t* mask = conditionMask(chain);
-    int32_t* signature = geneSignature(pMembers, nMembers);
-    int32_t at = firstOfSize(geneCount + condCount);
-    if (isStored(at, mask, signature, geneCount, condCount)) {
-        std::free(mask);
-        std::free(signature);
+OfferAnswer offerCluster(ClusterStore& store, const int16_t* chain, const int32_t* pMembers,
+                         const int32_t* nMembers) {
+    if (clusterStoreFull(store)) return OfferAnswer::full;
+    makeRoomForEntry(&store);
+    ClusterEntry cluster = appendToPools(&store, chain, pMembers, nMembers);
+    size_t slot = slotFor(store, cluster);
+    if (store.slots[slot] != 0) {
+        takeBackFromPools(&store, cluster);
         return OfferAnswer::duplicate;
     }
-    storeCluster(at, mask, signature, geneCount, condCount);
-    if (clusterStoreFull()) {
+    store.storedClusters[store.count] = cluster;
+    store.slots[slot] = ++store.count;
+    if (clusterStoreFull(store)) {
         std::printf("Maximal Cluster Number is Reached.\n");
         return OfferAnswer::full;
     }
-    printCluster(chain, pMembers, nMembers);
+    if (store.resultOut != nullptr) printCluster(store.resultOut, chain, pMembers, nMembers);
     return OfferAnswer::stored;
 }
 
-void writeResultHeader() {
+void writeResultHeader(FILE* resultOut) {
     std::fputs(
         "Conditions (No. p-members: No. n-members): gene number for p-members ; gene "
         "number for p-members\n",
-        clusterRun.resultOut);
+        resultOut);
 }
+
+}  // namespace reg_cluster

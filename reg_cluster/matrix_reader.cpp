@@ -5,62 +5,77 @@
 #include <cstring>
 
 #include "common/partition_order.h"
-#include "reg_cluster/run_context.h"
+#include "reg_cluster/call_error.h"
+#include "reg_cluster/memory.h"
 
-static const char matrixMessage[] = "Mallocation Error in ETB or min or max";
-static const char indexMessage[] = "Mallocation Error in TB or PtTemp or ValTemp\n";
-static const char baseDifMessage[] = "Mallocation Error in BaseDif.\n";
+namespace reg_cluster {
 
-static FILE* openDataFile() {
-    FILE* in = std::fopen(clusterRun.datafile, "r");
-    if (in == nullptr) printClusterError("Error: %s: cannot open for reading\n", clusterRun.datafile);
-    return in;
+namespace {
+
+const char matrixMessage[] = "Mallocation Error in ETB or min or max";
+const char indexMessage[] = "Mallocation Error in TB or PtTemp or ValTemp\n";
+
+// One pass over the data file: the parameters it is read with and the buffer for header
+// lines, whose size is part of how the header is echoed.
+struct MatrixPass {
+    const ClusteringParameters& parameters;
+    char* line;
+    int32_t lineSize;
+    FILE* in;
+    bool echoEndsLine;  // whether the header's echo ended a line
+};
+
+bool openDataFile(MatrixPass* pass) {
+    pass->in = std::fopen(pass->parameters.datafile, "r");
+    if (pass->in == nullptr)
+        printClusterError("Error: %s: cannot open for reading\n", pass->parameters.datafile);
+    return pass->in != nullptr;
 }
 
 // An error line stands on a line of its own, also after an echo that did not end one.
-static const char* errorLineStart(bool echoEndsLine) { return echoEndsLine ? "" : "\n"; }
+const char* errorLineStart(const MatrixPass& pass) { return pass.echoEndsLine ? "" : "\n"; }
 
 // Echoes the header line by line up to and including the first line that begins with
 // "@data". A line longer than the buffer is taken in pieces, and each piece counts as a
-// line, both for the echo and for the test. Answers whether the marker was found;
-// *echoEndsLine tells whether the echo ended a line (a last line may have no line end).
-static bool skipHeader(FILE* in, char* line, int32_t lineSize, bool* echoEndsLine) {
-    *echoEndsLine = true;
-    while (std::fgets(line, lineSize, in) != nullptr) {
-        std::printf("\n %s", line);
-        size_t length = std::strlen(line);
-        *echoEndsLine = length > 0 && line[length - 1] == '\n';
-        if (std::strncmp(line, "@data", 5) == 0) return true;
-        if (std::feof(in)) break;
+// line, both for the echo and for the test. Answers whether the marker was found; a last
+// line may have no line end, which echoEndsLine remembers.
+bool skipHeader(MatrixPass* pass) {
+    pass->echoEndsLine = true;
+    while (std::fgets(pass->line, pass->lineSize, pass->in) != nullptr) {
+        std::printf("\n %s", pass->line);
+        size_t length = std::strlen(pass->line);
+        pass->echoEndsLine = length > 0 && pass->line[length - 1] == '\n';
+        if (std::strncmp(pass->line, "@data", 5) == 0) return true;
+        if (std::feof(pass->in)) break;
     }
-    printClusterError("%sError: %s: no line beginning with \"@data\"\n", errorLineStart(*echoEndsLine),
-                clusterRun.datafile);
+    printClusterError("%sError: %s: no line beginning with \"@data\"\n", errorLineStart(*pass),
+                      pass->parameters.datafile);
     return false;
 }
 
 // Reads one gene's values. Values are separated by a comma, white space, or a comma and
 // white space, and may span lines; white space after the gene's last value is consumed.
-// echoEndsLine tells whether the header's echo ended a line.
-static bool readGeneValues(FILE* in, int32_t gene, float* values, bool echoEndsLine) {
-    int32_t last = clusterRun.numConditions - 1;
+bool readGeneValues(const MatrixPass& pass, int32_t gene, float* values) {
+    const ClusteringParameters& parameters = pass.parameters;
+    int32_t last = parameters.numConditions - 1;
     for (int32_t c = 0; c <= last; ++c) {
-        int scanned = std::fscanf(in, c < last ? "%f," : "%f\n", &values[c]);
+        int scanned = std::fscanf(pass.in, c < last ? "%f," : "%f\n", &values[c]);
         if (scanned == 1) continue;
         if (scanned == EOF)
-            printClusterError("%sError: %s: file ends at gene %d, condition %d; "
-                        "%d genes of %d values declared\n",
-                        errorLineStart(echoEndsLine), clusterRun.datafile, gene, c,
-                        clusterRun.numGenes, last + 1);
+            printClusterError(
+                "%sError: %s: file ends at gene %d, condition %d; "
+                "%d genes of %d values declared\n",
+                errorLineStart(pass), parameters.datafile, gene, c, parameters.numGenes, last + 1);
         else
             printClusterError("%sError: %s: gene %d, condition %d: value cannot be read\n",
-                        errorLineStart(echoEndsLine), clusterRun.datafile, gene, c);
+                              errorLineStart(pass), parameters.datafile, gene, c);
         return false;
     }
     return true;
 }
 
 // A range of 0 or one that is not a number leaves the gene out of every cluster.
-static float valueRange(const float* values, int32_t count) {
+float valueRange(const float* values, int32_t count) {
     float low = values[0];
     float high = values[0];
     for (int32_t c = 1; c < count; ++c) {
@@ -72,145 +87,126 @@ static float valueRange(const float* values, int32_t count) {
 
 // First pass: the values of every gene and its range. Rows are allocated as their genes
 // are read, so a file shorter than declared stops before the whole table is made.
-static bool readValues(char* line, int32_t lineSize) {
-    ClusterRunContext& run = clusterRun;
-    FILE* in = openDataFile();
-    if (in == nullptr) return false;
-    bool echoEndsLine = true;
-    bool ok = skipHeader(in, line, lineSize, &echoEndsLine);
-    for (int32_t g = 0; ok && g < run.numGenes; ++g) {
-        run.ETB[g] =
-            static_cast<float*>(allocOrExit(sizeof(float) * run.numConditions, matrixMessage, 0));
-        ok = readGeneValues(in, g, run.ETB[g], echoEndsLine);
-        if (ok) run.geneRange[g] = valueRange(run.ETB[g], run.numConditions);
+bool readValues(MatrixPass* pass, ExpressionMatrix* matrix) {
+    if (!openDataFile(pass)) return false;
+    bool ok = skipHeader(pass);
+    for (int32_t g = 0; ok && g < matrix->numGenes; ++g) {
+        matrix->values[g] = allocArray<float>(matrix->numConditions, matrixMessage, 0);
+        ok = readGeneValues(*pass, g, matrix->values[g]);
+        if (ok) matrix->geneRange[g] = valueRange(matrix->values[g], matrix->numConditions);
     }
-    std::fclose(in);
+    std::fclose(pass->in);
     return ok;
 }
 
 // Links each position j to the highest position k below it whose value lies at least the
 // threshold share of the range lower. That k never decreases as j rises, so each k is
-// linked once, to the first j that reaches it.
-static void linkPositions(PositionEntry* positions, const int16_t* order, const float* values,
-                          float range) {
-    double threshold = clusterRun.regthreshold;
+// linked once, to the first j that reaches it. Each position keeps the link a step up
+// from it meets first: its own or that of the next linked position above.
+void linkPositions(PositionEntry* positions, const int16_t* conditionOrder, const float* values,
+                   int32_t numConditions, float range, double threshold) {
+    for (int32_t p = 0; p < numConditions; ++p) {
+        positions[p].stepUp = -1;
+        positions[p].stepDown = -1;
+    }
     int32_t lastK = -1;
-    for (int32_t j = 1; j < clusterRun.numConditions; ++j) {
-        double high = values[order[j]];
+    for (int32_t j = 1; j < numConditions; ++j) {
+        double high = values[conditionOrder[j]];
         int32_t k = j - 1;
-        while (k >= 0 && !((high - static_cast<double>(values[order[k]])) / range >= threshold))
+        while (k >= 0 &&
+               !((high - static_cast<double>(values[conditionOrder[k]])) / range >= threshold))
             --k;
         if (k > lastK) {
-            positions[k].up = static_cast<int16_t>(j);
-            positions[j].down = static_cast<int16_t>(k);
+            positions[k].stepUp = static_cast<int16_t>(j);
+            positions[j].stepDown = static_cast<int16_t>(k);
             lastK = k;
         }
     }
+    for (int32_t p = numConditions - 2; p >= 0; --p)
+        if (positions[p].stepUp == -1) positions[p].stepUp = positions[p + 1].stepUp;
+    for (int32_t p = 1; p < numConditions; ++p)
+        if (positions[p].stepDown == -1) positions[p].stepDown = positions[p - 1].stepDown;
 }
 
-static void allocRegulationIndex() {
-    ClusterRunContext& run = clusterRun;
-    run.TB = static_cast<GeneRegulationIndex*>(
-        zeroAllocOrExit(sizeof(GeneRegulationIndex) * run.numGenes, indexMessage, 0));
-    for (int32_t g = 0; g < run.numGenes; ++g) {
-        GeneRegulationIndex& index = run.TB[g];
-        index.rank = static_cast<int16_t*>(
-            allocOrExit(sizeof(int16_t) * run.numConditions, indexMessage, 0));
-        index.positions = static_cast<PositionEntry*>(
-            allocOrExit(sizeof(PositionEntry) * run.numConditions, indexMessage, 0));
-        for (int32_t p = 0; p < run.numConditions; ++p) {
-            index.positions[p].up = -1;
-            index.positions[p].down = -1;
+void allocValueOrder(ExpressionMatrix* matrix) {
+    size_t numConditions = static_cast<size_t>(matrix->numConditions);
+    size_t cells = static_cast<size_t>(matrix->numGenes) * numConditions;
+    matrix->valueOrder = allocArray<GeneRegulationIndex>(matrix->numGenes, indexMessage, 0);
+    matrix->rankBlock = allocArray<int16_t>(cells, indexMessage, 0);
+    matrix->positionBlock = allocArray<PositionEntry>(cells, indexMessage, 0);
+    for (int32_t g = 0; g < matrix->numGenes; ++g) {
+        matrix->valueOrder[g].rank = matrix->rankBlock + g * numConditions;
+        matrix->valueOrder[g].positions = matrix->positionBlock + g * numConditions;
+    }
+}
+
+// Second pass: the header is echoed once more; each gene's conditions are put in value
+// order, with their ranks and regulation links, from the values the first pass read.
+bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
+    if (!openDataFile(pass)) return false;
+    bool ok = skipHeader(pass);
+    std::fclose(pass->in);
+    if (!ok) return false;
+    int32_t numConditions = matrix->numConditions;
+    int16_t* conditionOrder = allocArray<int16_t>(numConditions, indexMessage, 0);
+    for (int32_t g = 0; g < matrix->numGenes; ++g) {
+        for (int32_t c = 0; c < numConditions; ++c) conditionOrder[c] = static_cast<int16_t>(c);
+        const float* geneValues = matrix->values[g];
+        sortConditionsByValue(conditionOrder, numConditions, geneValues);
+        GeneRegulationIndex& index = matrix->valueOrder[g];
+        linkPositions(index.positions, conditionOrder, geneValues, numConditions,
+                      matrix->geneRange[g], pass->parameters.regthreshold);
+        for (int32_t p = 0; p < numConditions; ++p) {
+            index.positions[p].cond = conditionOrder[p];
+            index.rank[conditionOrder[p]] = static_cast<int16_t>(p);
         }
     }
-}
-
-// Second pass: each gene's conditions in value order, their ranks and regulation links.
-static bool indexGenes(char* line, int32_t lineSize) {
-    ClusterRunContext& run = clusterRun;
-    FILE* in = openDataFile();
-    if (in == nullptr) return false;
-    int16_t* PtTemp =
-        static_cast<int16_t*>(allocOrExit(sizeof(int16_t) * run.numConditions, indexMessage, 0));
-    float* ValTemp =
-        static_cast<float*>(allocOrExit(sizeof(float) * run.numConditions, indexMessage, 0));
-    bool echoEndsLine = true;
-    bool ok = skipHeader(in, line, lineSize, &echoEndsLine);
-    for (int32_t g = 0; ok && g < run.numGenes; ++g) {
-        for (int32_t c = 0; c < run.numConditions; ++c) PtTemp[c] = static_cast<int16_t>(c);
-        ok = readGeneValues(in, g, ValTemp, echoEndsLine);
-        if (!ok) break;
-        sortConditionsByValue(PtTemp, run.numConditions, ValTemp);
-        GeneRegulationIndex& index = run.TB[g];
-        linkPositions(index.positions, PtTemp, ValTemp, run.geneRange[g]);
-        for (int32_t p = 0; p < run.numConditions; ++p) {
-            index.positions[p].cond = PtTemp[p];
-            index.rank[PtTemp[p]] = static_cast<int16_t>(p);
-        }
-    }
-    std::fclose(in);
-    std::free(PtTemp);
-    std::free(ValTemp);
-    return ok;
-}
-
-bool readMatrix() {
-    ClusterRunContext& run = clusterRun;
-    run.ETB =
-        static_cast<float**>(zeroAllocOrExit(sizeof(float*) * run.numGenes, matrixMessage, 0));
-    run.geneRange =
-        static_cast<float*>(allocOrExit(sizeof(float) * run.numGenes, matrixMessage, 0));
-    int32_t lineSize = 8 * run.numConditions;
-    char* line = static_cast<char*>(allocOrExit(lineSize, matrixMessage, 0));
-    bool ok = readValues(line, lineSize);
-    if (ok) {
-        allocRegulationIndex();
-        ok = indexGenes(line, lineSize);
-    }
-    std::free(line);
-    if (!ok) {
-        releaseMatrix();
-        return false;
-    }
-    run.BaseDif = static_cast<float*>(zeroAllocOrExit(
-        sizeof(float) * (static_cast<size_t>(run.numGenes) + 2), baseDifMessage, 0));
+    std::free(conditionOrder);
     return true;
 }
 
-void releaseMatrix() {
-    ClusterRunContext& run = clusterRun;
-    for (int32_t g = 0; run.ETB != nullptr && g < run.numGenes; ++g) std::free(run.ETB[g]);
-    for (int32_t g = 0; run.TB != nullptr && g < run.numGenes; ++g) {
-        std::free(run.TB[g].rank);
-        std::free(run.TB[g].positions);
+}  // namespace
+
+bool readMatrix(const ClusteringParameters& parameters, ExpressionMatrix* matrix) {
+    *matrix = ExpressionMatrix{};
+    matrix->numGenes = parameters.numGenes;
+    matrix->numConditions = parameters.numConditions;
+    matrix->values = zeroAllocArray<float*>(parameters.numGenes, matrixMessage, 0);
+    matrix->geneRange = allocArray<float>(parameters.numGenes, matrixMessage, 0);
+    int32_t lineSize = 8 * parameters.numConditions;
+    MatrixPass pass{parameters, allocArray<char>(lineSize, matrixMessage, 0), lineSize, nullptr,
+                    true};
+    bool ok = readValues(&pass, matrix);
+    if (ok) {
+        allocValueOrder(matrix);
+        ok = indexGenes(&pass, matrix);
     }
-    std::free(run.ETB);
-    std::free(run.TB);
-    std::free(run.geneRange);
-    std::free(run.BaseDif);
-    run.ETB = nullptr;
-    run.TB = nullptr;
-    run.geneRange = nullptr;
-    run.BaseDif = nullptr;
+    std::free(pass.line);
+    if (!ok) releaseMatrix(matrix);
+    return ok;
+}
+
+void releaseMatrix(ExpressionMatrix* matrix) {
+    for (int32_t g = 0; matrix->values != nullptr && g < matrix->numGenes; ++g)
+        std::free(matrix->values[g]);
+    std::free(matrix->values);
+    std::free(matrix->valueOrder);
+    std::free(matrix->rankBlock);
+    std::free(matrix->positionBlock);
+    std::free(matrix->geneRange);
+    matrix->values = nullptr;
+    matrix->valueOrder = nullptr;
+    matrix->rankBlock = nullptr;
+    matrix->positionBlock = nullptr;
+    matrix->geneRange = nullptr;
 }
 
 // Equal values keep the order of the shared partition scheme; a value that is not a number
 // counts as greater.
-void sortConditionsByValue(int16_t* idx, int32_t count, const float* values) {
-    common::partitionOrder(idx, count,
-                           [values](int16_t x, int16_t pivot) { return values[x] <= values[pivot]; });
+void sortConditionsByValue(int16_t* conditions, int32_t count, const float* values) {
+    common::partitionOrder(conditions, count, [values](int16_t x, int16_t pivot) {
+        return values[x] <= values[pivot];
+    });
 }
 
-int16_t upStep(int32_t gene, int32_t p) {
-    const PositionEntry* positions = clusterRun.TB[gene].positions;
-    for (; p < clusterRun.numConditions; ++p)
-        if (positions[p].up != -1) return positions[p].up;
-    return -1;
-}
-
-int16_t downStep(int32_t gene, int32_t p) {
-    const PositionEntry* positions = clusterRun.TB[gene].positions;
-    for (; p >= 0; --p)
-        if (positions[p].down != -1) return positions[p].down;
-    return -1;
-}
+}  // namespace reg_cluster

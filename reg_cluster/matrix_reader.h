@@ -3,29 +3,28 @@
 
 #include <cstdint>
 
-// One place in a gene's value order, lowest value first.
-struct PositionEntry {
-    int16_t cond;  // condition standing at this position
-    int16_t up;    // higher position this one links to, or -1
-    int16_t down;  // lower position linking to this one, or -1
-};
+#include "reg_cluster/tables.h"
 
-struct GeneRegulationIndex {
-    int16_t* rank;             // rank[c]: position of condition c
-    PositionEntry* positions;  // numConditions entries
-};
+namespace reg_cluster {
 
-// Fills ETB, geneRange and TB from the data file and allocates BaseDif, echoing the header
-// once per pass. On bad input prints one "Error: ..." line, releases what it made and
-// answers false.
-bool readMatrix();
+// Fills the matrix's values, gene ranges and value order from the data file, echoing the
+// header once per pass. On bad input prints one "Error: ..." line, releases what it made
+// and answers false.
+bool readMatrix(const ClusteringParameters& parameters, ExpressionMatrix* matrix);
 
 // Frees what readMatrix made; safe on a partly built or empty matrix.
-void releaseMatrix();
+void releaseMatrix(ExpressionMatrix* matrix);
 
-void sortConditionsByValue(int16_t* idx, int32_t count, const float* values);
+void sortConditionsByValue(int16_t* conditions, int32_t count, const float* values);
 
 // Lowest position rising from p by at least the threshold share of the gene's range, or -1.
-int16_t upStep(int32_t gene, int32_t p);
+inline int16_t upStep(const ExpressionMatrix& matrix, int32_t gene, int32_t p) {
+    return p < matrix.numConditions ? matrix.valueOrder[gene].positions[p].stepUp : -1;
+}
+
 // Highest position lying that far below p, or -1.
-int16_t downStep(int32_t gene, int32_t p);
+inline int16_t downStep(const ExpressionMatrix& matrix, int32_t gene, int32_t p) {
+    return p >= 0 ? matrix.valueOrder[gene].positions[p].stepDown : -1;
+}
+
+}  // namespace reg_cluster

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: first a normal build, then the same suite under
-# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, last a short
-# coverage-guided fuzzing run of both libraries.
+# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, then the threaded parts
+# under ThreadSanitizer, last a short coverage-guided fuzzing run of both libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,6 +14,13 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMINERS_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs")
+
+# ThreadSanitizer over what runs on several threads: the unit tests (but the deep-chain
+# test, which takes minutes under it and runs in the builds above) and every second golden
+# case on 3 threads.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMINERS_TSAN=ON
+cmake --build build-tsan -j"$jobs"
+(cd build-tsan && ctest --output-on-failure -j"$jobs" -E 'LongChain|^golden_|^fixtures_|driver_usage')
 
 # 30 s of fuzzing per library, both at once; skipped where clang has no libFuzzer.
 fuzz/run.sh 30

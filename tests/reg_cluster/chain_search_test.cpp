@@ -13,7 +13,13 @@
 
 namespace {
 
+using namespace reg_cluster;
+
 using Window = std::pair<int32_t, int32_t>;
+
+const char sampleMatrix[] =
+    "@data\n1,7,2,0,4\n12,24,14,10,18\n0.5,3.5,1,0,2\n5,5.2,4.8,5.1,4.9\n3,1,2,0.5,2.5\n"
+    "-1,-7,-2,0,-4\n2,2,9,8,1\n7,6,5,4,3\n";
 
 TEST(ChainSearch, WindowsAreMaximalRunsWithinEpsilon) {
     const float inf = std::numeric_limits<float>::infinity();
@@ -32,15 +38,16 @@ TEST(ChainSearch, WindowsAreMaximalRunsWithinEpsilon) {
         {"a spread that is not a number is wide", {0, inf, inf}, 0.5f, 1, {{1, 1}}},
     };
     for (const WindowCase& c : cases) {
-        clusterRun.epsilon = c.epsilon;
-        clusterRun.MinGene = c.MinGene;
+        ClusteringParameters parameters{};
+        parameters.epsilon = c.epsilon;
+        parameters.MinGene = c.MinGene;
         std::vector<float> ratios = c.ratios;
         ratios.insert(ratios.begin(), 0.0f);  // element 0 is the count's place
         int32_t count = static_cast<int32_t>(c.ratios.size());
         std::vector<Window> windows;
         int32_t lo = 1;
         int32_t hi = c.MinGene;
-        while (nextWindow(ratios.data(), count, &lo, &hi)) {
+        while (nextWindow(parameters, ratios.data(), count, &lo, &hi)) {
             windows.emplace_back(lo, hi);
             ++lo;
             ++hi;
@@ -85,8 +92,11 @@ TEST(ChainSearch, CountingStepRanges) {
                             c.MinC);
         ASSERT_TRUE(matrix.ok()) << c.name;
         std::vector<int32_t> canditemp(c.numConditions + 2, 0), reachtemp(c.numConditions + 2, 0);
-        countNextConditions(memberList(c.pMembers).data(), memberList(c.nMembers).data(),
+        SearchContext search;
+        initSearch(&search, matrix.parameters(), matrix.matrix(), nullptr);
+        countNextConditions(search, memberList(c.pMembers).data(), memberList(c.nMembers).data(),
                             c.chain.data(), canditemp.data(), reachtemp.data());
+        releaseSearch(&search);
         canditemp.resize(c.numConditions);
         reachtemp.resize(c.numConditions);
         EXPECT_EQ(canditemp, c.canditemp) << c.name;
@@ -94,36 +104,40 @@ TEST(ChainSearch, CountingStepRanges) {
     }
 }
 
-// The whole search from the root with the given store capacity; answers its output.
-std::string searchWithCapacity(const LoadedMatrix& matrix, int32_t capacity, std::string* lines) {
-    clusterRun.resultOut = std::fopen(matrix.resultPath().c_str(), "w");
-    initClusterStore();
-    clusterRun.storeCapacity = capacity;
-    int32_t* root = newRootMembers();
+// The whole search from the root with the given store capacity; answers its output and
+// sets the number of clusters stored.
+std::string searchWithCapacity(const LoadedMatrix& matrix, int32_t capacity, std::string* lines,
+                               int32_t* stored) {
+    ClusterStore store;
+    initClusterStore(&store, std::fopen(matrix.resultPath().c_str(), "w"));
+    store.capacity = capacity;
+    SearchContext search;
+    initSearch(&search, matrix.parameters(), matrix.matrix(), &store);
+    int32_t* root = newRootMembers(matrix.matrix());
     int16_t chain[1] = {0};
     ::testing::internal::CaptureStdout();
-    extendChain(root, root, chain);
+    extendChain(search, root, root, chain);
     std::string printed = ::testing::internal::GetCapturedStdout();
-    std::fclose(clusterRun.resultOut);
+    std::fclose(store.resultOut);
     *lines = readTextFile(matrix.resultPath());
+    *stored = store.count;
     std::free(root);
-    releaseClusterStore();
+    releaseSearch(&search);
+    releaseClusterStore(&store);
     return printed;
 }
 
 TEST(ChainSearch, FullStoreEndsTheWholeSearch) {
-    LoadedMatrix matrix(
-        "@data\n1,7,2,0,4\n12,24,14,10,18\n0.5,3.5,1,0,2\n5,5.2,4.8,5.1,4.9\n3,1,2,0.5,2.5\n"
-        "-1,-7,-2,0,-4\n2,2,9,8,1\n7,6,5,4,3\n",
-        8, 5, 0.2f, 3, 3, 0.2f);
+    LoadedMatrix matrix(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
     ASSERT_TRUE(matrix.ok());
     std::string allLines;
-    std::string all = searchWithCapacity(matrix, maxClusterCount, &allLines);
-    ASSERT_EQ(clusterRun.clusterCount, 6) << all;
+    int32_t stored = 0;
+    std::string all = searchWithCapacity(matrix, maxClusterCount, &allLines, &stored);
+    ASSERT_EQ(stored, 6) << all;
 
     std::string someLines;
-    std::string some = searchWithCapacity(matrix, 4, &someLines);
-    EXPECT_EQ(clusterRun.clusterCount, 4);
+    std::string some = searchWithCapacity(matrix, 4, &someLines, &stored);
+    EXPECT_EQ(stored, 4);
     // The first three clusters as before, then the message instead of the fourth, and
     // nothing after it.
     size_t threeLines = 0;
@@ -132,6 +146,53 @@ TEST(ChainSearch, FullStoreEndsTheWholeSearch) {
     size_t threeFileLines = 0;
     for (int i = 0; i < 3; ++i) threeFileLines = allLines.find('\n', threeFileLines) + 1;
     EXPECT_EQ(someLines, allLines.substr(0, threeFileLines));
+}
+
+// The offered nodes of the whole search, recorded with a store that only counts.
+SearchTrace traceOfSearch(const LoadedMatrix& matrix) {
+    ClusterStore seen;
+    initGrowingStore(&seen);
+    SearchTrace trace{};
+    SearchContext search;
+    initSearch(&search, matrix.parameters(), matrix.matrix(), &seen);
+    search.trace = &trace;
+    int32_t* root = newRootMembers(matrix.matrix());
+    int16_t chain[1] = {0};
+    extendChain(search, root, root, chain);
+    std::free(root);
+    releaseSearch(&search);
+    releaseClusterStore(&seen);
+    return trace;
+}
+
+// A trace of only the first nodes offered below the root, none of them extended: the
+// replay searches below each of them itself and so prints what the whole search prints.
+TEST(ChainSearch, ReplaySearchesBelowNodesTheTraceDidNotExtend) {
+    LoadedMatrix matrix(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
+    ASSERT_TRUE(matrix.ok());
+    std::string expectedLines;
+    int32_t stored = 0;
+    std::string expected = searchWithCapacity(matrix, maxClusterCount, &expectedLines, &stored);
+    SearchTrace full = traceOfSearch(matrix);
+    SearchTrace topNodes{};
+    for (size_t r = 0; r < full.recordCount; r = full.records[r].subtreeEnd)
+        recordNode(&topNodes, tracedChain(full, r), tracedPMembers(full, r),
+                   tracedNMembers(full, r), false);
+    ASSERT_LT(topNodes.recordCount, static_cast<size_t>(stored));
+
+    ClusterStore store;
+    initClusterStore(&store, std::fopen(matrix.resultPath().c_str(), "w"));
+    SearchContext search;
+    initSearch(&search, matrix.parameters(), matrix.matrix(), &store);
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(replayTrace(search, topNodes));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
+    std::fclose(store.resultOut);
+    EXPECT_EQ(readTextFile(matrix.resultPath()), expectedLines);
+    releaseSearch(&search);
+    releaseClusterStore(&store);
+    releaseTrace(&full);
+    releaseTrace(&topNodes);
 }
 
 }  // namespace

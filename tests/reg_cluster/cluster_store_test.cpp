@@ -1,27 +1,25 @@
 #include "reg_cluster/cluster_store.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/reg_cluster/matrix_fixture.h"
+#include "tests/reg_cluster/test_files.h"
 
 namespace {
+
+using namespace reg_cluster;
 
 class ClusterStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = ::testing::TempDir() + std::to_string(getpid()) + "_belmise_store_result.txt";
-        clusterRun = ClusterRunContext{};
-        clusterRun.numConditions = 10;
-        clusterRun.resultOut = std::fopen(path_.c_str(), "w");
-        initClusterStore();
+        path_ = scratchPath("store_result.txt");
+        initClusterStore(&store_, std::fopen(path_.c_str(), "w"));
     }
     void TearDown() override {
-        if (clusterRun.resultOut != nullptr) std::fclose(clusterRun.resultOut);
-        releaseClusterStore();
+        if (store_.resultOut != nullptr) std::fclose(store_.resultOut);
+        releaseClusterStore(&store_);
         std::remove(path_.c_str());
     }
 
@@ -35,17 +33,18 @@ protected:
         std::vector<int32_t> nMembers{static_cast<int32_t>(n.size())};
         nMembers.insert(nMembers.end(), n.begin(), n.end());
         ::testing::internal::CaptureStdout();
-        OfferAnswer answer = offerCluster(chain.data(), pMembers.data(), nMembers.data());
+        OfferAnswer answer = offerCluster(store_, chain.data(), pMembers.data(), nMembers.data());
         printed_ += ::testing::internal::GetCapturedStdout();
         return answer;
     }
 
     std::string resultLines() {
-        std::fclose(clusterRun.resultOut);
-        clusterRun.resultOut = nullptr;
+        std::fclose(store_.resultOut);
+        store_.resultOut = nullptr;
         return readTextFile(path_);
     }
 
+    ClusterStore store_{};
     std::string path_;
     std::string printed_;
 };
@@ -78,19 +77,19 @@ TEST_F(ClusterStoreTest, DuplicateTestIgnoresChainOrderAndRoles) {
         {"the first one again", {2, 5, 7}, {1, 4, 6, 9}, {}, OfferAnswer::duplicate},
     };
     for (const OfferCase& c : cases) EXPECT_EQ(offer(c.chain, c.p, c.n), c.answer) << c.name;
-    EXPECT_EQ(clusterRun.clusterCount, 6);
+    EXPECT_EQ(store_.count, 6);
     EXPECT_EQ(printed_,
               "2 5 7 (2:2)\n2 5 7 (3:1)\n2 5 8 (4:0)\n2 5 (5:0)\n2 5 7 (5:0)\n2 5 (2:0)\n");
 }
 
 TEST_F(ClusterStoreTest, FullStoreTakesNoMoreClusters) {
-    EXPECT_EQ(clusterRun.storeCapacity, 60000);
-    clusterRun.storeCapacity = 3;
+    EXPECT_EQ(store_.capacity, 60000);
+    store_.capacity = 3;
     EXPECT_EQ(offer({1, 2}, {1, 2}, {}), OfferAnswer::stored);
     EXPECT_EQ(offer({1, 3}, {1, 2}, {}), OfferAnswer::stored);
     EXPECT_EQ(offer({1, 4}, {1, 2}, {}), OfferAnswer::full);
     EXPECT_EQ(offer({1, 5}, {1, 2}, {}), OfferAnswer::full);
-    EXPECT_EQ(clusterRun.clusterCount, 3);
+    EXPECT_EQ(store_.count, 3);
     EXPECT_EQ(printed_, "1 2 (2:0)\n1 3 (2:0)\nMaximal Cluster Number is Reached.\n");
     EXPECT_EQ(resultLines(), "1 2 (2:0): 1 2 ; \n1 3 (2:0): 1 2 ; \n");
 }

@@ -1,65 +1,41 @@
-// A matrix file of the test's own, loaded into the process-wide run context.
+// A matrix file of the test's own, read into a matrix of the test's own.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "reg_cluster/matrix_reader.h"
-#include "reg_cluster/run_context.h"
+#include "reg_cluster/tables.h"
+#include "tests/reg_cluster/test_files.h"
 
-inline void writeTextFile(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
-
-inline std::string readTextFile(const std::string& path) {
-    std::string text;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return "(missing)";
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-    std::fclose(f);
-    return text;
-}
-
-// Sets every parameter of a run; the data file is `path`, the result file `resultPath`.
-inline void setRunParameters(const std::string& path, const std::string& resultPath,
-                             int32_t numGenes, int32_t numConditions, float regthreshold,
-                             int32_t MinGene, int32_t MinC, float epsilon) {
-    ClusterRunContext& run = clusterRun;
-    run.datafile = path.c_str();
-    run.resultfile = resultPath.c_str();
-    run.numGenes = numGenes;
-    run.numConditions = numConditions;
-    run.regthreshold = regthreshold;
-    run.MinGene = MinGene;
-    run.MinC = MinC;
-    run.epsilon = epsilon;
+inline reg_cluster::ClusteringParameters runParameters(const std::string& path,
+                                                       const std::string& resultPath,
+                                                       int32_t numGenes, int32_t numConditions,
+                                                       float regthreshold, int32_t MinGene,
+                                                       int32_t MinC, float epsilon) {
+    return reg_cluster::ClusteringParameters{
+        numGenes, numConditions, regthreshold, MinGene,
+        MinC,     epsilon,       path.c_str(), resultPath.c_str()};
 }
 
 // Writes the matrix text to a file, reads it with readMatrix and releases it at the end.
-// The run context holds one matrix, so only one of these may live at a time.
 class LoadedMatrix {
 public:
     LoadedMatrix(const std::string& text, int32_t numGenes, int32_t numConditions,
                  float regthreshold, int32_t MinGene = 1, int32_t MinC = 1, float epsilon = 0)
-        : path_(::testing::TempDir() + std::to_string(getpid()) + "_belmise_matrix.txt"),
-          resultPath_(::testing::TempDir() + std::to_string(getpid()) + "_belmise_result.txt") {
+        : path_(scratchPath("matrix.txt")),
+          resultPath_(scratchPath("result.txt")),
+          parameters_(runParameters(path_, resultPath_, numGenes, numConditions, regthreshold,
+                                    MinGene, MinC, epsilon)) {
         writeTextFile(path_, text);
-        setRunParameters(path_, resultPath_, numGenes, numConditions, regthreshold, MinGene,
-                         MinC, epsilon);
         ::testing::internal::CaptureStdout();
-        ok_ = readMatrix();
+        ok_ = reg_cluster::readMatrix(parameters_, &matrix_);
         echo_ = ::testing::internal::GetCapturedStdout();
     }
     ~LoadedMatrix() {
-        releaseMatrix();
+        reg_cluster::releaseMatrix(&matrix_);
         std::remove(path_.c_str());
         std::remove(resultPath_.c_str());
     }
@@ -68,11 +44,16 @@ public:
 
     bool ok() const { return ok_; }
     const std::string& echo() const { return echo_; }
+    const std::string& path() const { return path_; }
     const std::string& resultPath() const { return resultPath_; }
+    const reg_cluster::ClusteringParameters& parameters() const { return parameters_; }
+    const reg_cluster::ExpressionMatrix& matrix() const { return matrix_; }
 
 private:
     std::string path_;
     std::string resultPath_;
+    reg_cluster::ClusteringParameters parameters_;
+    reg_cluster::ExpressionMatrix matrix_{};
     bool ok_ = false;
     std::string echo_;
 };

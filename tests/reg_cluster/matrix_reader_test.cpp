@@ -10,9 +10,12 @@
 
 namespace {
 
-std::vector<float> row(int32_t gene) {
-    const float* values = clusterRun.ETB[gene];
-    return std::vector<float>(values, values + clusterRun.numConditions);
+using namespace reg_cluster;
+
+std::vector<float> row(const LoadedMatrix& loaded, int32_t gene) {
+    const ExpressionMatrix& matrix = loaded.matrix();
+    const float* values = matrix.values[gene];
+    return std::vector<float>(values, values + matrix.numConditions);
 }
 
 TEST(MatrixReader, AcceptedLayoutsGiveTheSameValues) {
@@ -30,10 +33,10 @@ TEST(MatrixReader, AcceptedLayoutsGiveTheSameValues) {
     for (const auto& c : cases) {
         LoadedMatrix matrix(c.second, 2, 3, 0.1f);
         ASSERT_TRUE(matrix.ok()) << c.first << matrix.echo();
-        EXPECT_EQ(row(0), (std::vector<float>{1.5f, 2, 3})) << c.first;
-        EXPECT_EQ(row(1), (std::vector<float>{4, 5, 6})) << c.first;
-        EXPECT_EQ(clusterRun.geneRange[0], 1.5f) << c.first;
-        EXPECT_EQ(clusterRun.geneRange[1], 2.0f) << c.first;
+        EXPECT_EQ(row(matrix, 0), (std::vector<float>{1.5f, 2, 3})) << c.first;
+        EXPECT_EQ(row(matrix, 1), (std::vector<float>{4, 5, 6})) << c.first;
+        EXPECT_EQ(matrix.matrix().geneRange[0], 1.5f) << c.first;
+        EXPECT_EQ(matrix.matrix().geneRange[1], 2.0f) << c.first;
     }
 }
 
@@ -45,7 +48,7 @@ TEST(MatrixReader, HeaderIsEchoedPieceByPieceOncePerPass) {
         ASSERT_TRUE(matrix.ok()) << matrix.echo();
         const std::string onePass = "\n % long \n comment\n \n\n @DATA\n\n xxxxxxx\n @data1\n";
         EXPECT_EQ(matrix.echo(), onePass + onePass);
-        EXPECT_EQ(row(0), std::vector<float>{7});
+        EXPECT_EQ(row(matrix, 0), std::vector<float>{7});
     }
     LoadedMatrix single("@data\n1 2\n", 1, 2, 0.1f);
     EXPECT_EQ(single.echo(), "\n @data\n\n @data\n");
@@ -81,15 +84,15 @@ TEST(MatrixReader, BadInputIsReportedOnOneLine) {
         EXPECT_FALSE(matrix.ok()) << c.name;
         // The error stands on a line of its own; what was printed before the reader ends a line.
         std::string printed = "\n" + matrix.echo();
-        std::string expected = std::string("\nError: ") + clusterRun.datafile + ": " + c.message;
+        std::string expected = "\nError: " + matrix.path() + ": " + c.message;
         ASSERT_GE(printed.size(), expected.size()) << c.name;
         EXPECT_EQ(printed.substr(printed.size() - expected.size()), expected) << c.name;
-        EXPECT_EQ(clusterRun.ETB, nullptr) << c.name;
+        EXPECT_EQ(matrix.matrix().values, nullptr) << c.name;
     }
     const std::string missing = "/nonexistent/matrix.txt";
-    setRunParameters(missing, missing, 1, 1, 0.1f, 1, 1, 0);
+    ExpressionMatrix unread{};
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(readMatrix());
+    EXPECT_FALSE(readMatrix(runParameters(missing, missing, 1, 1, 0.1f, 1, 1, 0), &unread));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Error: /nonexistent/matrix.txt: cannot open for reading\n");
 }
@@ -109,47 +112,42 @@ TEST(MatrixReader, ConditionOrderKeepsItsRuleForEqualValues) {
     }
 }
 
-TEST(MatrixReader, RegulationLinksAndSteps) {
-    struct LinkCase {
+// Positions are linked where their values lie the threshold share of the range apart; a
+// step from a position follows the first link met going up (or down) from it.
+TEST(MatrixReader, StepsFollowTheRegulationLinks) {
+    struct StepCase {
         const char* name;
         std::string values;
         float regthreshold;
-        std::vector<int16_t> up, down;       // per position
         std::vector<int16_t> upSteps, downSteps;  // upStep and downStep from each position
     };
-    const std::vector<LinkCase> cases = {
-        {"0, 0.5, 2 with 0.5", "0,0.5,2", 0.5f, {-1, 2, -1}, {-1, -1, 1}, {2, 2, -1}, {-1, -1, 1}},
-        {"each position one step up", "0,1,2,3", 0.3f, {1, 2, 3, -1}, {-1, 0, 1, 2},
-         {1, 2, 3, -1}, {-1, 0, 1, 2}},
-        {"a far partner is linked once", "0,0.1,1,1.1", 0.5f, {-1, 2, -1, -1}, {-1, -1, 1, -1},
-         {2, 2, -1, -1}, {-1, -1, 1, 1}},
-        {"threshold above the range", "0,3,1", 2.0f, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1},
-         {-1, -1, -1}},
-        {"all values equal", "4,4,4", 0.1f, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1},
-         {-1, -1, -1}},
+    const std::vector<StepCase> cases = {
+        {"0, 0.5, 2 with 0.5", "0,0.5,2", 0.5f, {2, 2, -1}, {-1, -1, 1}},
+        {"each position one step up", "0,1,2,3", 0.3f, {1, 2, 3, -1}, {-1, 0, 1, 2}},
+        {"a far partner is linked once", "0,0.1,1,1.1", 0.5f, {2, 2, -1, -1}, {-1, -1, 1, 1}},
+        {"threshold above the range", "0,3,1", 2.0f, {-1, -1, -1}, {-1, -1, -1}},
+        {"all values equal", "4,4,4", 0.1f, {-1, -1, -1}, {-1, -1, -1}},
     };
-    for (const LinkCase& c : cases) {
-        int32_t count = static_cast<int32_t>(c.up.size());
+    for (const StepCase& c : cases) {
+        int32_t count = static_cast<int32_t>(c.upSteps.size());
         LoadedMatrix matrix("@data\n" + c.values + "\n", 1, count, c.regthreshold);
         ASSERT_TRUE(matrix.ok()) << c.name;
-        std::vector<int16_t> up, down, upSteps, downSteps;
+        std::vector<int16_t> upSteps, downSteps;
         for (int32_t p = 0; p < count; ++p) {
-            up.push_back(clusterRun.TB[0].positions[p].up);
-            down.push_back(clusterRun.TB[0].positions[p].down);
-            upSteps.push_back(upStep(0, p));
-            downSteps.push_back(downStep(0, p));
+            upSteps.push_back(upStep(matrix.matrix(), 0, p));
+            downSteps.push_back(downStep(matrix.matrix(), 0, p));
         }
-        EXPECT_EQ(up, c.up) << c.name;
-        EXPECT_EQ(down, c.down) << c.name;
         EXPECT_EQ(upSteps, c.upSteps) << c.name;
         EXPECT_EQ(downSteps, c.downSteps) << c.name;
+        EXPECT_EQ(upStep(matrix.matrix(), 0, count), -1) << c.name;
+        EXPECT_EQ(downStep(matrix.matrix(), 0, -1), -1) << c.name;
     }
 }
 
 TEST(MatrixReader, RankIsTheInverseOfTheValueOrder) {
     LoadedMatrix matrix("@data\n2,1,2,5\nnan,1,2,3\n", 2, 4, 0.1f);
     ASSERT_TRUE(matrix.ok());
-    const GeneRegulationIndex& index = clusterRun.TB[0];
+    const GeneRegulationIndex& index = matrix.matrix().valueOrder[0];
     std::vector<int16_t> conds, ranks;
     for (int32_t p = 0; p < 4; ++p) conds.push_back(index.positions[p].cond);
     for (int32_t c = 0; c < 4; ++c) ranks.push_back(index.rank[c]);
@@ -157,7 +155,7 @@ TEST(MatrixReader, RankIsTheInverseOfTheValueOrder) {
     EXPECT_EQ(ranks, (std::vector<int16_t>{2, 0, 1, 3}));
     // A first value that is not a number makes the range one too, which keeps the gene
     // out of every cluster.
-    EXPECT_TRUE(std::isnan(clusterRun.geneRange[1]));
+    EXPECT_TRUE(std::isnan(matrix.matrix().geneRange[1]));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-#include "reg_cluster/run_context.h"
+#include "reg_cluster/clustering_run.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "drivers/minimal_jni.h"
+#include "reg_cluster/call_error.h"
+#include "reg_cluster/jni_entry.h"
 #include "tests/reg_cluster/matrix_fixture.h"
 
 namespace {
+
+using namespace reg_cluster;
 
 // Taken while the program starts, before any test has run.
 const jint countBeforeAnyRun = Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr);
@@ -30,9 +34,8 @@ const char sampleMatrix[] =
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataPath_ = ::testing::TempDir() + std::to_string(getpid()) + "_belmise_run_data.txt";
-        resultPath_ = ::testing::TempDir() + std::to_string(getpid()) + "_belmise_run_result.txt";
-        clusterRun = ClusterRunContext{};
+        dataPath_ = scratchPath("run_data.txt");
+        resultPath_ = scratchPath("run_result.txt");
     }
     void TearDown() override {
         std::remove(dataPath_.c_str());
@@ -43,10 +46,9 @@ protected:
     std::string run(const std::string& matrix, int32_t numGenes, int32_t numConditions,
                     float regthreshold, int32_t MinGene, int32_t MinC, float epsilon) {
         writeTextFile(dataPath_, matrix);
-        setRunParameters(dataPath_, resultPath_, numGenes, numConditions, regthreshold, MinGene,
-                         MinC, epsilon);
         ::testing::internal::CaptureStdout();
-        runClustering();
+        runClustering(runParameters(dataPath_, resultPath_, numGenes, numConditions, regthreshold,
+                                    MinGene, MinC, epsilon));
         return ::testing::internal::GetCapturedStdout();
     }
 
@@ -99,8 +101,8 @@ TEST_F(RunTest, RejectedRunLeavesTheHeaderAloneInTheResultFile) {
     for (const BadRun& c : cases) {
         run(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
         ASSERT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 6);
-        std::string out = run(sampleMatrix, c.numGenes, c.numConditions, c.regthreshold,
-                              c.MinGene, c.MinC, c.epsilon);
+        std::string out = run(sampleMatrix, c.numGenes, c.numConditions, c.regthreshold, c.MinGene,
+                              c.MinC, c.epsilon);
         std::string fileEnds = "Error: " + dataPath_ +
                                ": file ends at gene 8, condition 0; 9 genes of 5 values declared\n";
         EXPECT_EQ(lastLine(out), c.message.empty() ? fileEnds : c.message) << c.name;
@@ -148,7 +150,7 @@ TEST_F(RunTest, CallsThatOverlapARunningOneAreRefused) {
         firstDone = getRegClusterCall(jni.env(), MinimalJniEnv::toJString(pipePath.c_str()), 8, 5,
                                       0.2, 3, 3, 0.2, result);
     });
-    while (!clusterCallRunning.load()) std::this_thread::yield();
+    while (!clusterCallRunning()) std::this_thread::yield();
     EXPECT_FALSE(getRegClusterCall(jni.env(), MinimalJniEnv::toJString(dataPath_.c_str()), 2, 2,
                                    0.2, 1, 1, 0.2, result));
     EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), -1);
@@ -165,7 +167,6 @@ TEST_F(RunTest, CallsThatOverlapARunningOneAreRefused) {
               std::string::npos);
     EXPECT_NE(printed.find("Error: " + pipePath + ": no line beginning with \"@data\"\n"),
               std::string::npos);
-    EXPECT_EQ(clusterRun.numGenes, 8);
     EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0);
 }
 
@@ -177,17 +178,18 @@ TEST_F(RunTest, LongChainsDoNotNeedALargeCallerStack) {
     for (int32_t c = 0; c < conditions; ++c)
         matrix += std::to_string(c) + (c + 1 < conditions ? "," : "\n");
     writeTextFile(dataPath_, matrix);
-    setRunParameters(dataPath_, resultPath_, 1, conditions, 0.0001f, 1, conditions, 0.5f);
+    ClusteringParameters parameters =
+        runParameters(dataPath_, resultPath_, 1, conditions, 0.0001f, 1, conditions, 0.5f);
     pthread_attr_t attributes;
     ASSERT_EQ(pthread_attr_init(&attributes), 0);
     ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
     pthread_t caller;
     ::testing::internal::CaptureStdout();
-    auto runOnCaller = [](void*) -> void* {
-        runClustering();
+    auto runOnCaller = [](void* parameters) -> void* {
+        runClustering(*static_cast<ClusteringParameters*>(parameters));
         return nullptr;
     };
-    ASSERT_EQ(pthread_create(&caller, &attributes, runOnCaller, nullptr), 0);
+    ASSERT_EQ(pthread_create(&caller, &attributes, runOnCaller, &parameters), 0);
     pthread_join(caller, nullptr);
     pthread_attr_destroy(&attributes);
     EXPECT_EQ(lastLine(::testing::internal::GetCapturedStdout()),

@@ -1,0 +1,19 @@
+// One clustering run: argument checks, the result file, the search, timing and release.
+#pragma once
+
+#include <cstdint>
+
+#include "reg_cluster/tables.h"
+
+namespace reg_cluster {
+
+// Prints the parameters as the run uses them, checks them, reads the matrix, searches it
+// and writes every cluster found. Answers false when it rejected the arguments or the
+// input, after printing why.
+bool runClustering(const ClusteringParameters& parameters);
+
+// The clusters found by the last run; 0 before any run and after a rejected call.
+int32_t lastClusterCount();
+void clearClusterCount();
+
+}  // namespace reg_cluster

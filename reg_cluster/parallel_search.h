@@ -1,0 +1,23 @@
+// The whole search from the root, on threads whose stacks hold the deepest chain.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "reg_cluster/tables.h"
+
+namespace reg_cluster {
+
+// Searches the matrix from the root into the store, on `threads` threads at most. With
+// more than one, the root's subtrees are searched by worker threads into traces, and this
+// thread offers every traced node to the store in the order one thread would have met it,
+// so the store takes, prints and writes exactly what a single search would.
+// A worker gives up a subtree whose trace would hold more than subtreeTraceBytes, and this
+// thread searches it itself.
+constexpr size_t defaultSubtreeTraceBytes = 128 << 10;
+
+void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+                    ClusterStore* store, int32_t threads,
+                    size_t subtreeTraceBytes = defaultSubtreeTraceBytes);
+
+}  // namespace reg_cluster

@@ -1,0 +1,54 @@
+// The nodes a search met, kept with their chains and member lists in the order met, so that
+// another thread can go through them later in that order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace reg_cluster {
+
+// Offsets and record numbers are 32-bit: a worker's trace is bounded far below that.
+struct TraceRecord {
+    uint32_t chainAt;          // the node's chain in the chain pool
+    uint32_t membersAt;        // its p-member list in the member pool, its n-member list after
+    uint32_t subtreeEnd : 31;  // the first record that is not below this node
+    uint32_t extended : 1;     // whether the nodes below it were searched and recorded
+};
+
+struct SearchTrace {
+    size_t byteLimit;  // a trace that would hold more overflows; 0 for no limit
+    bool overflowed;   // set instead of recording past the limit
+    TraceRecord* records;
+    size_t recordCount, recordsAllocated;
+    int16_t* chainPool;
+    size_t chainPoolSize, chainPoolAllocated;
+    int32_t* memberPool;
+    size_t memberPoolSize, memberPoolAllocated;
+};
+
+void releaseTrace(SearchTrace* trace);
+
+// The memory the trace holds.
+size_t traceBytes(const SearchTrace& trace);
+
+// Appends a node without anything below it yet; answers its record number. Past the
+// byte limit the trace only notes that it overflowed.
+size_t recordNode(SearchTrace* trace, const int16_t* chain, const int32_t* pMembers,
+                  const int32_t* nMembers, bool extended);
+// Ends a node's subtree after the records made since.
+inline void closeSubtree(SearchTrace* trace, size_t record) {
+    trace->records[record].subtreeEnd = static_cast<uint32_t>(trace->recordCount);
+}
+
+inline const int16_t* tracedChain(const SearchTrace& trace, size_t record) {
+    return trace.chainPool + trace.records[record].chainAt;
+}
+inline const int32_t* tracedPMembers(const SearchTrace& trace, size_t record) {
+    return trace.memberPool + trace.records[record].membersAt;
+}
+inline const int32_t* tracedNMembers(const SearchTrace& trace, size_t record) {
+    const int32_t* pMembers = tracedPMembers(trace, record);
+    return pMembers + pMembers[0] + 1;
+}
+
+}  // namespace reg_cluster

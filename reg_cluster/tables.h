@@ -1,0 +1,79 @@
+// The record types of a reg-cluster run: its parameters, the expression matrix with each
+// gene's value order, and the stored clusters.
+//
+// Two array shapes run through the search: a member list is an int32 array whose element 0
+// is the count, followed by gene numbers; a chain is an int16 array whose element 0 is the
+// length, followed by condition numbers. Genes and conditions are numbered from 0 in file
+// and column order.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace reg_cluster {
+
+// The arguments of one getRegCluster call as the run uses them: the two decimals rounded
+// to float, the paths borrowed from the caller for the length of the call.
+struct ClusteringParameters {
+    int32_t numGenes;
+    int32_t numConditions;
+    float regthreshold;
+    int32_t MinGene;
+    int32_t MinC;
+    float epsilon;
+    const char* datafile;
+    const char* resultfile;
+};
+
+// One place in a gene's value order, lowest value first. Two positions are linked when
+// their values lie at least the threshold share of the gene's range apart; the search
+// steps along these links, so each place keeps where its steps lead.
+struct PositionEntry {
+    int16_t cond;      // condition standing at this position
+    int16_t stepUp;    // lowest position linked up from this one or from one above it, or -1
+    int16_t stepDown;  // highest position linked down to from this one or one below, or -1
+};
+
+// A gene's conditions in value order, with the steps between positions.
+struct GeneRegulationIndex {
+    int16_t* rank;             // rank[c]: position of condition c
+    PositionEntry* positions;  // numConditions entries
+};
+
+struct ExpressionMatrix {
+    int32_t numGenes;
+    int32_t numConditions;
+    float** values;                   // numGenes rows of numConditions values
+    float* geneRange;                 // per gene, its largest value minus its smallest
+    GeneRegulationIndex* valueOrder;  // per gene, pointing into the two blocks below
+    int16_t* rankBlock;
+    PositionEntry* positionBlock;
+};
+
+// A stored cluster: its sets of conditions and genes, without chain order or member roles,
+// each kept ascending in one of the store's pools. The pools stay far below 2^32 entries:
+// a run stores at most 60000 clusters, and a worker's store is bounded with its trace.
+struct ClusterEntry {
+    uint32_t genesAt;       // first of its genes in the gene pool
+    uint32_t conditionsAt;  // first of its conditions in the condition pool
+    int32_t geneCount;      // p-members plus n-members
+    int32_t condCount;
+};
+
+struct ClusterStore {
+    FILE* resultOut;   // where stored clusters are written; none for a store that only counts
+    int32_t capacity;  // clusters the store takes before it is full
+    int32_t count;
+    ClusterEntry* storedClusters;  // in the order they were stored
+    size_t entriesAllocated;
+    int32_t* genePool;
+    size_t genePoolSize, genePoolAllocated;
+    int16_t* conditionPool;
+    size_t conditionPoolSize, conditionPoolAllocated;
+    // Open addressing by a hash of both sets: a slot holds an entry number + 1, or 0 when
+    // free. There are at least twice as many slots as entries stored, a power of two.
+    int32_t* slots;
+    size_t slotCount;
+};
+
+}  // namespace reg_cluster
