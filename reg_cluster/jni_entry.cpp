@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "common/call_guard.h"
 #include "reg_cluster/call_error.h"
 #include "reg_cluster/clustering_run.h"
 
@@ -68,18 +69,11 @@ bool runCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions, j
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                        jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
                        jstring resultfile) {
-    if (callRunning.exchange(true)) {
-        std::printf("\nError: getRegCluster: refused while another call is running\n");
-        std::fflush(stdout);
-        return false;
-    }
-    clearClusterCallError();
-    bool done = runCall(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
-                        epsilon, resultfile);
-    // The Java side may print too; our lines must reach the stream before it does.
-    std::fflush(stdout);
-    callRunning.store(false);
-    return done;
+    return common::runOneAtATime(callRunning, "getRegCluster", [&] {
+        clearClusterCallError();
+        return runCall(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
+                       epsilon, resultfile);
+    });
 }
 
 bool clusterCallRunning() { return callRunning.load(); }

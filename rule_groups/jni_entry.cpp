@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/call_guard.h"
 #include "rule_groups/call_error.h"
 #include "rule_groups/topk_run.h"
 
@@ -54,20 +55,11 @@ bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArgument
 bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
                             jint pTrans, jint nTrans, jint numItems, jint kValue,
                             jstring ruleFile) {
-    // Calls share the kept error line, standard output and "status.tmp": a call that
-    // overlapped a running one would mix its lines into those of the running call.
-    if (ruleCallRunning.exchange(true)) {
-        std::printf("\nError: constructTopKRules: refused while another call is running\n");
-        std::fflush(stdout);
-        return false;
-    }
-    clearRuleCallError();
-    TopKArguments args{nullptr, classlabel, support, pTrans, nTrans, numItems, kValue, nullptr};
-    bool done = convertAndRun(env, datafile, ruleFile, args);
-    // The Java side may print too; our lines must reach the stream before it does.
-    std::fflush(stdout);
-    ruleCallRunning.store(false);
-    return done;
+    return common::runOneAtATime(ruleCallRunning, "constructTopKRules", [&] {
+        clearRuleCallError();
+        TopKArguments args{nullptr, classlabel, support, pTrans, nTrans, numItems, kValue, nullptr};
+        return convertAndRun(env, datafile, ruleFile, args);
+    });
 }
 
 }  // namespace rule_groups
