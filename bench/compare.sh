@@ -13,7 +13,8 @@
 # Without --all it runs the calls the speed work is judged by; --all adds every other real
 # configuration of bench/quorant.sh and bench/belmise.sh. QUORANT_THREADS and
 # BELMISE_THREADS pass through to the new build. Calls are stopped after COMPARE_TIMEOUT
-# seconds (default 900). DATA_DIR overrides the data folder.
+# seconds (default 900); ONLY=REGEX keeps the calls whose line matches REGEX. DATA_DIR
+# overrides the data folder.
 #
 # --instructions runs a few small real calls once under callgrind instead, single-threaded,
 # and prints the instructions each build executes: figures free of timing noise.
@@ -27,7 +28,7 @@ for arg in "$@"; do
     case $arg in
         --all) with_rest=true ;;
         --instructions) count_instructions=true ;;
-        -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) base_ref=$arg ;;
     esac
 done
@@ -94,6 +95,11 @@ belmise matrix/all_top2000.matrix 2000 128 0.3 10 4 0.5
 if $with_rest; then
     calls=$(printf '%s\n%s\n%s\n' "$calls" "$(rest_of_quorant)" "$(rest_of_belmise)" |
         awk 'NF && !seen[$0]++')
+fi
+
+if [ -n "${ONLY:-}" ]; then
+    calls=$(grep -E -- "$ONLY" <<< "$calls")
+    small_calls=$(grep -E -- "$ONLY" <<< "$small_calls")
 fi
 
 work=$(mktemp -d)
