@@ -13,8 +13,13 @@ inline bool inSet(const uint64_t* set, int32_t i) { return (set[i >> 6] >> (i & 
 
 // The functions that count with sets are compiled twice, so that the processor's population
 // count instruction is used where the machine has one; the helpers below go inline into
-// each copy.
+// each copy. The loader picks the copy before ThreadSanitizer's runtime is ready, which
+// crashes, so a ThreadSanitizer build keeps one copy.
+#if defined(__SANITIZE_THREAD__)
+#define COUNTS_WITH_SETS
+#else
 #define COUNTS_WITH_SETS __attribute__((target_clones("popcnt", "default")))
+#endif
 #define SET_HELPER [[gnu::always_inline]] inline
 
 // How many numbers the two sets share.
