@@ -161,6 +161,28 @@ bool checkFrequentItemCount(const RunContext& run) {
     return false;
 }
 
+void allocDataRows(const RunContext& run, DataRows& rows) {
+    rows.itemCapacity = std::max<size_t>(run.numItems, 1024);
+    rows.items = allocArray<int32_t>(rows.itemCapacity);
+    rows.itemStart = zeroArray<size_t>(static_cast<size_t>(run.totalRows) + 1);
+    rows.positive = zeroArray<bool>(run.totalRows);
+}
+
+// Appends the row just read as data row number row. The item block doubles when it runs
+// short; a large block moves without its pages being copied or touched beyond the items.
+void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, DataRows& rows) {
+    size_t start = rows.itemStart[row];
+    size_t end = start + reader.rowItemCount;
+    if (end > rows.itemCapacity) {
+        rows.itemCapacity = std::max(end, 2 * rows.itemCapacity);
+        rows.items = static_cast<int32_t*>(
+            reallocOrExit(rows.items, sizeof(int32_t) * rows.itemCapacity));
+    }
+    std::memcpy(rows.items + start, reader.rowItems, sizeof(int32_t) * reader.rowItemCount);
+    rows.itemStart[row + 1] = end;
+    rows.positive[row] = positive;
+}
+
 }  // namespace
 
 void allocTransactionReader(const RunContext& run, TransactionReader& reader) {
@@ -239,7 +261,8 @@ bool readDataRow(const RunContext& run, TransactionReader& reader) {
     return true;
 }
 
-bool countItemSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats) {
+bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+                         DataRows& rows) {
     stats.positiveRows = 0;
     stats.negativeRows = 0;
     for (int32_t row = 0; row < run.totalRows; ++row) {
@@ -248,6 +271,7 @@ bool countItemSupports(const RunContext& run, TransactionReader& reader, ItemSta
         int32_t* support = positive ? stats.itemPosSupport : stats.itemNegSupport;
         for (int32_t i = 0; i < reader.rowItemCount; ++i) ++support[reader.rowItems[i]];
         ++(positive ? stats.positiveRows : stats.negativeRows);
+        keepDataRow(reader, row, positive, rows);
     }
     return true;
 }
@@ -276,12 +300,14 @@ void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPo
     });
 }
 
-bool readItemStatistics(RunContext& run, TransactionReader& reader, ItemStatistics& stats) {
+bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+                  DataRows& rows) {
     size_t bytes = sizeof(int32_t) * run.numItems;
     stats.itemPosSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
     stats.itemNegSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
+    allocDataRows(run, rows);
     if (!beginDataPass(run, reader)) return false;
-    bool counted = countItemSupports(run, reader, stats);
+    bool counted = readRowsAndSupports(run, reader, stats, rows);
     endDataPass(reader);
     if (!counted || !checkClassCounts(run, stats)) return false;
     selectFrequentItems(run, stats);
@@ -291,6 +317,13 @@ bool readItemStatistics(RunContext& run, TransactionReader& reader, ItemStatisti
     std::memcpy(stats.itemOrder, stats.frequentItems, sizeof(int32_t) * n);
     orderItemsByConfidence(stats.itemOrder, n, stats.itemPosSupport, stats.itemNegSupport);
     return true;
+}
+
+void freeDataRows(DataRows& rows) {
+    std::free(rows.items);
+    std::free(rows.itemStart);
+    std::free(rows.positive);
+    rows = DataRows{};
 }
 
 void freeItemStatistics(ItemStatistics& stats) {

@@ -1,5 +1,5 @@
-// Reading the transaction file: rows, item supports per class, the frequent items and their
-// confidence order.
+// Reading the transaction file in one pass: its rows, item supports per class, the frequent
+// items and their confidence order.
 #pragma once
 
 #include "rule_groups/tables.h"
@@ -33,6 +33,24 @@ struct ItemStatistics {
     int32_t negativeRows;
 };
 
+// The data rows as the pass read them, so that the loader sorts them from memory instead of
+// reading the file again: row r's distinct items, in order of first occurrence, are
+// items[itemStart[r] .. itemStart[r + 1]).
+struct DataRows {
+    int32_t* items;  // itemCapacity entries, grown as rows come in
+    size_t itemCapacity;
+    size_t* itemStart;  // totalRows + 1 entries
+    bool* positive;     // totalRows entries: the row is of the target class
+};
+
+inline const int32_t* dataRowItems(const DataRows& rows, int32_t row) {
+    return rows.items + rows.itemStart[row];
+}
+inline int32_t dataRowItemCount(const DataRows& rows, int32_t row) {
+    return static_cast<int32_t>(rows.itemStart[row + 1] - rows.itemStart[row]);
+}
+void freeDataRows(DataRows& rows);
+
 void allocTransactionReader(const RunContext& run, TransactionReader& reader);
 void freeTransactionReader(TransactionReader& reader);
 
@@ -49,12 +67,15 @@ bool skipToData(TransactionReader& reader);
 // after printing one error line, at the end of the file or on a line the row format rejects.
 bool readDataRow(const RunContext& run, TransactionReader& reader);
 
-// First pass over the file: item supports of both classes, then the frequent items and their
-// order. Answers false after printing the error when the file breaks the call's contract.
-bool readItemStatistics(RunContext& run, TransactionReader& reader, ItemStatistics& stats);
+// The one pass over the file: its rows into rows, item supports of both classes, then the
+// frequent items and their order. Answers false after printing the error when the file breaks
+// the call's contract.
+bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+                  DataRows& rows);
 void freeItemStatistics(ItemStatistics& stats);
 
-bool countItemSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats);
+bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+                         DataRows& rows);
 void selectFrequentItems(RunContext& run, ItemStatistics& stats);
 // Share of positive rows among the rows holding an item, in double precision.
 inline double itemConfidence(int32_t posSupport, int32_t negSupport) {

@@ -27,6 +27,10 @@ void* zeroAllocOrExit(size_t bytes) {
     return checkedBlock(std::calloc(bytes == 0 ? 1 : bytes, 1), bytes);
 }
 
+void* reallocOrExit(void* block, size_t bytes) {
+    return checkedBlock(std::realloc(block, bytes == 0 ? 1 : bytes), bytes);
+}
+
 RunContext newRunContext(const TopKArguments& args) {
     RunContext run{};
     static_cast<TopKArguments&>(run) = args;

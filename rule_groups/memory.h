@@ -12,6 +12,8 @@ namespace rule_groups {
 // Allocation that ends the process with the subsystem's message when memory runs out.
 void* allocOrExit(size_t bytes);
 void* zeroAllocOrExit(size_t bytes);
+// The block moved to one of the given size, its contents kept as far as they fit.
+void* reallocOrExit(void* block, size_t bytes);
 
 template <typename T>
 T* allocArray(size_t count) {

@@ -62,66 +62,50 @@ void freeTransposedTable(const RunContext& run, TransposedTable& table) {
     std::free(table.rowListLength);
 }
 
-// The first pass settled the class counts and each item's rows; a second pass that finds
-// more has read a file that changed in between, and must not write past the tables.
-bool reportChangedFile(const RunContext& run) {
-    printRuleError("Error: %s: changed while being read\n", run.datafile);
-    return false;
-}
-
 // Gives a kept row its provisional number and enters it in the lists of its frequent items.
-bool keepRow(RunContext& run, const TransactionReader& reader, const ItemStatistics& stats,
-             bool positive, int32_t m, int32_t dataRow, TransposedTable& table,
-             RowNumbering& rows) {
-    int32_t number;
-    if (positive) {
-        if (run.posCount >= run.pTrans) return reportChangedFile(run);
-        number = run.posCount++;
-    } else {
-        if (run.negCount >= run.nTrans) return reportChangedFile(run);
-        number = run.pTrans + run.negCount++;
-    }
+// The row lists have room for every row holding their item, and the class counts are those
+// of the rows read, so no table overflows.
+void keepRow(RunContext& run, const DataRows& data, int32_t dataRow, int32_t m,
+             TransposedTable& table, RowNumbering& rows) {
+    int32_t number = data.positive[dataRow] ? run.posCount++ : run.pTrans + run.negCount++;
     rows.frequentCount[number] = m;
     rows.dataRowIndex[number] = dataRow;
-    for (int32_t i = 0; i < reader.rowItemCount; ++i) {
-        int32_t f = run.frequentIndex[reader.rowItems[i]];
-        if (f == -1) continue;
-        if (table.rowListLength[f] >= rowListCapacity(stats, f)) return reportChangedFile(run);
-        table.rowList[f][table.rowListLength[f]++] = static_cast<int16_t>(number);
+    const int32_t* items = dataRowItems(data, dataRow);
+    for (int32_t i = 0; i < dataRowItemCount(data, dataRow); ++i) {
+        int32_t f = run.frequentIndex[items[i]];
+        if (f != -1) table.rowList[f][table.rowListLength[f]++] = static_cast<int16_t>(number);
     }
-    return true;
 }
 
-// Sorts the row just read into set aside, kept or dropped. A row holding every frequent item
-// holds every item set, so it is counted in the table's supports instead of entering the tree.
-bool classifyRow(RunContext& run, const TransactionReader& reader, const ItemStatistics& stats,
-                 int32_t dataRow, TransposedTable& table, RowNumbering& rows,
-                 RowHeaderTable* header) {
+int32_t frequentItemsOfRow(const RunContext& run, const DataRows& data, int32_t dataRow) {
+    const int32_t* items = dataRowItems(data, dataRow);
     int32_t m = 0;
-    for (int32_t i = 0; i < reader.rowItemCount; ++i) {
-        if (run.frequentIndex[reader.rowItems[i]] != -1) ++m;
+    for (int32_t i = 0; i < dataRowItemCount(data, dataRow); ++i) {
+        if (run.frequentIndex[items[i]] != -1) ++m;
     }
-    bool positive = reader.label == run.classlabel;
+    return m;
+}
+
+// Sorts a data row into set aside, kept or dropped. A row holding every frequent item holds
+// every item set, so it is counted in the table's supports instead of entering the tree.
+void classifyRow(RunContext& run, const DataRows& data, int32_t dataRow, TransposedTable& table,
+                 RowNumbering& rows, RowHeaderTable* header) {
+    int32_t m = frequentItemsOfRow(run, data, dataRow);
+    bool positive = data.positive[dataRow];
     if (m == run.frequentItemCount) {
         ++(positive ? header->posSupport : header->negSupport);
         run.setAsideRows[run.setAsideCount++] = dataRow;
-        return true;
+    } else if (!positive || m >= 2) {
+        keepRow(run, data, dataRow, m, table, rows);
     }
-    if (positive && m < 2) return true;
-    return keepRow(run, reader, stats, positive, m, dataRow, table, rows);
 }
 
-// Second pass over the data file.
-bool classifyRows(RunContext& run, TransactionReader& reader, const ItemStatistics& stats,
-                  TransposedTable& table, RowNumbering& rows, RowHeaderTable* header) {
+void classifyRows(RunContext& run, const DataRows& data, TransposedTable& table,
+                  RowNumbering& rows, RowHeaderTable* header) {
     run.setAsideRows = zeroArray<int32_t>(run.totalRows);
-    if (!beginDataPass(run, reader)) return false;
-    bool ok = true;
-    for (int32_t row = 0; ok && row < run.totalRows; ++row) {
-        ok = readDataRow(run, reader) && classifyRow(run, reader, stats, row, table, rows, header);
+    for (int32_t row = 0; row < run.totalRows; ++row) {
+        classifyRow(run, data, row, table, rows, header);
     }
-    endDataPass(reader);
-    return ok;
 }
 
 // Within each class, row ids follow ascending m; the partition ordering settles equal m.
@@ -312,20 +296,23 @@ RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
     TransactionReader reader;
     allocTransactionReader(run, reader);
     ItemStatistics stats = {};
-    TransposedTable table = {};
-    RowNumbering rows = {};
+    DataRows data = {};
+    bool read = readDataFile(run, reader, stats, data);
+    freeTransactionReader(reader);
     RowPrefixTree* tree = nullptr;
-    if (readItemStatistics(run, reader, stats)) {
+    if (read) {
+        TransposedTable table = {};
+        RowNumbering rows = {};
         allocTransposedTable(run, table, stats);
         allocRowNumbering(run, rows);
-        if (classifyRows(run, reader, stats, table, rows, header)) {
-            tree = buildTree(run, header, table, rows, stats);
-        }
+        classifyRows(run, data, table, rows, header);
+        freeDataRows(data);
+        tree = buildTree(run, header, table, rows, stats);
+        freeRowNumbering(rows);
+        freeTransposedTable(run, table);
     }
-    freeRowNumbering(rows);
-    freeTransposedTable(run, table);
+    freeDataRows(data);
     freeItemStatistics(stats);
-    freeTransactionReader(reader);
     return tree;
 }
 

@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override {
         freeItemStatistics(stats_);
+        freeDataRows(rows_);
         std::free(run.frequentIndex);
         std::remove(path_.c_str());
     }
@@ -45,7 +46,7 @@ protected:
         TransactionReader reader;
         allocTransactionReader(run, reader);
         ::testing::internal::CaptureStdout();
-        *ok = readItemStatistics(run, reader, stats_);
+        *ok = readDataFile(run, reader, stats_, rows_);
         freeTransactionReader(reader);
         return ::testing::internal::GetCapturedStdout();
     }
@@ -53,6 +54,7 @@ protected:
     std::string path_;
     RunContext run{};
     ItemStatistics stats_ = {};
+    DataRows rows_ = {};
 };
 
 TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
@@ -140,6 +142,7 @@ TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
         EXPECT_EQ(printed, expected) << c.name;
         EXPECT_EQ(ok, c.message.empty()) << c.name;
         freeItemStatistics(stats_);
+        freeDataRows(rows_);
         std::free(run.frequentIndex);
         run.frequentIndex = nullptr;
     }
