@@ -52,17 +52,16 @@ void freeTopKLists(RunContext& run) {
 
 void allocRuleGroupStore(RunContext& run) {
     int32_t capacity = groupStoreCapacity(run);
-    run.groupItems = allocRows<int32_t>(capacity, run.frequentItemCount);
+    run.groupItems = allocRowBlock<int32_t>(capacity, run.frequentItemCount);
     run.groupItemCount = zeroArray<int32_t>(capacity);
-    run.groupRows = allocRows<uint8_t>(capacity, run.totalRows);
+    run.groupRows = allocRowBlock<uint8_t>(capacity, run.totalRows);
     run.groupCount = 0;
     run.topkGroup = allocRows<int32_t>(run.posCount, run.kValue);
 }
 
 void freeRuleGroupStore(RunContext& run) {
-    int32_t capacity = groupStoreCapacity(run);
-    freeRows(run.groupItems, capacity);
-    freeRows(run.groupRows, capacity);
+    freeTable(run.groupItems);
+    freeTable(run.groupRows);
     freeTable(run.groupItemCount);
     freeRows(run.topkGroup, run.posCount);
 }

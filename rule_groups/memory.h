@@ -32,6 +32,19 @@ T** allocRows(int32_t rows, int32_t columns) {
     return table;
 }
 
+// The same in one block, row pointers first, released with freeTable; rows may trade places.
+// A large zeroed block gets its pages from the system as they are first touched, so rows that
+// are never written cost no memory.
+template <typename T>
+T** allocRowBlock(int32_t rows, int32_t columns) {
+    size_t pointerBytes = sizeof(T*) * rows;
+    size_t rowBytes = sizeof(T) * columns;
+    auto* table = static_cast<T**>(zeroAllocOrExit(pointerBytes + rowBytes * rows));
+    char* first = reinterpret_cast<char*>(table) + pointerBytes;
+    for (int32_t r = 0; r < rows; ++r) table[r] = reinterpret_cast<T*>(first + rowBytes * r);
+    return table;
+}
+
 template <typename T>
 void freeRows(T**& table, int32_t rows) {
     if (table == nullptr) return;

@@ -62,19 +62,11 @@ void freeTransposedTable(const RunContext& run, TransposedTable& table) {
     std::free(table.rowListLength);
 }
 
-// Gives a kept row its provisional number and enters it in the lists of its frequent items.
-// The row lists have room for every row holding their item, and the class counts are those
-// of the rows read, so no table overflows.
-void keepRow(RunContext& run, const DataRows& data, int32_t dataRow, int32_t m,
-             TransposedTable& table, RowNumbering& rows) {
-    int32_t number = data.positive[dataRow] ? run.posCount++ : run.pTrans + run.negCount++;
+// Gives a kept row its provisional number and notes its m and data row under it.
+void keepRow(RunContext& run, bool positive, int32_t dataRow, int32_t m, RowNumbering& rows) {
+    int32_t number = positive ? run.posCount++ : run.pTrans + run.negCount++;
     rows.frequentCount[number] = m;
     rows.dataRowIndex[number] = dataRow;
-    const int32_t* items = dataRowItems(data, dataRow);
-    for (int32_t i = 0; i < dataRowItemCount(data, dataRow); ++i) {
-        int32_t f = run.frequentIndex[items[i]];
-        if (f != -1) table.rowList[f][table.rowListLength[f]++] = static_cast<int16_t>(number);
-    }
 }
 
 int32_t frequentItemsOfRow(const RunContext& run, const DataRows& data, int32_t dataRow) {
@@ -88,24 +80,22 @@ int32_t frequentItemsOfRow(const RunContext& run, const DataRows& data, int32_t 
 
 // Sorts a data row into set aside, kept or dropped. A row holding every frequent item holds
 // every item set, so it is counted in the table's supports instead of entering the tree.
-void classifyRow(RunContext& run, const DataRows& data, int32_t dataRow, TransposedTable& table,
-                 RowNumbering& rows, RowHeaderTable* header) {
+void classifyRow(RunContext& run, const DataRows& data, int32_t dataRow, RowNumbering& rows,
+                 RowHeaderTable* header) {
     int32_t m = frequentItemsOfRow(run, data, dataRow);
     bool positive = data.positive[dataRow];
     if (m == run.frequentItemCount) {
         ++(positive ? header->posSupport : header->negSupport);
         run.setAsideRows[run.setAsideCount++] = dataRow;
     } else if (!positive || m >= 2) {
-        keepRow(run, data, dataRow, m, table, rows);
+        keepRow(run, positive, dataRow, m, rows);
     }
 }
 
-void classifyRows(RunContext& run, const DataRows& data, TransposedTable& table,
-                  RowNumbering& rows, RowHeaderTable* header) {
+void classifyRows(RunContext& run, const DataRows& data, RowNumbering& rows,
+                  RowHeaderTable* header) {
     run.setAsideRows = zeroArray<int32_t>(run.totalRows);
-    for (int32_t row = 0; row < run.totalRows; ++row) {
-        classifyRow(run, data, row, table, rows, header);
-    }
+    for (int32_t row = 0; row < run.totalRows; ++row) classifyRow(run, data, row, rows, header);
 }
 
 // Within each class, row ids follow ascending m; the partition ordering settles equal m.
@@ -147,14 +137,37 @@ void fillRootTable(const RunContext& run, const RowNumbering& rows, RowHeaderTab
     header->posEntryCount = posCount;
 }
 
-// Gives the row lists their final row ids, ascending.
-void renumberRowLists(const RunContext& run, TransposedTable& table, const RowNumbering& rows) {
-    for (int32_t f = 0; f < run.frequentItemCount; ++f) {
-        int16_t* list = table.rowList[f];
-        int32_t n = table.rowListLength[f];
-        for (int32_t i = 0; i < n; ++i) list[i] = static_cast<int16_t>(rows.rowIdOf[list[i]]);
-        sortRowIds(list, 0, n - 1);
+// Enters the row ids first .. first + count - 1 in the lists of their frequent items.
+void enterRowsInLists(const RunContext& run, const DataRows& data, int32_t first, int32_t count,
+                      TransposedTable& table) {
+    for (int32_t id = first; id < first + count; ++id) {
+        const int32_t* items = dataRowItems(data, run.rowLineIndex[id]);
+        int32_t n = dataRowItemCount(data, run.rowLineIndex[id]);
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t f = run.frequentIndex[items[i]];
+            if (f != -1) table.rowList[f][table.rowListLength[f]++] = static_cast<int16_t>(id);
+        }
     }
+}
+
+// Taken by ascending row id, the rows leave every list ascending. Each list has room for
+// every data row holding its item.
+void fillRowLists(const RunContext& run, const DataRows& data, TransposedTable& table) {
+    enterRowsInLists(run, data, 0, run.posCount, table);
+    enterRowsInLists(run, data, run.pTrans, run.negCount, table);
+}
+
+// Sorts the data rows into set aside, kept and dropped, numbers the kept ones and fills the
+// root table and the transposed table with them.
+void sortDataRows(RunContext& run, const DataRows& data, RowHeaderTable* header,
+                  TransposedTable& table) {
+    RowNumbering rows = {};
+    allocRowNumbering(run, rows);
+    classifyRows(run, data, rows, header);
+    numberRows(run, rows);
+    fillRootTable(run, rows, header);
+    freeRowNumbering(rows);
+    fillRowLists(run, data, table);
 }
 
 // The holding sets number the items in path order: the items of a row set pass through few
@@ -187,12 +200,9 @@ void attachItems(const RunContext& run, const TransposedTable& table, const Item
     }
 }
 
-RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, TransposedTable& table,
-                         RowNumbering& rows, const ItemStatistics& stats) {
-    numberRows(run, rows);
-    fillRootTable(run, rows, header);
+RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, const TransposedTable& table,
+                         const ItemStatistics& stats) {
     allocRuleGroupStore(run);
-    renumberRowLists(run, table, rows);
     int32_t* pathOrder = listsInPathOrder(table, run.frequentItemCount);
     recordHoldings(run, table, stats, pathOrder);
     RowPrefixTree* tree = createRowPrefixTree(header, table, pathOrder, run.frequentItemCount);
@@ -245,7 +255,7 @@ int32_t countNodes(const TransposedTable& table, const int32_t* order, int32_t l
 RowTreeNode* appendNode(RowPrefixTree* tree, int16_t row, RowTreeNode* parent,
                         RowTreeNode* previousSibling) {
     RowTreeNode* node = &tree->nodes[tree->nodeCount++];
-    *node = RowTreeNode{row, 0, 0, parent, nullptr, nullptr, nullptr, nullptr};
+    *node = RowTreeNode{row, 0, 0, nullptr, nullptr, nullptr, nullptr};
     if (previousSibling != nullptr) {
         previousSibling->nextSibling = node;
     } else if (parent != nullptr) {
@@ -302,13 +312,10 @@ RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
     RowPrefixTree* tree = nullptr;
     if (read) {
         TransposedTable table = {};
-        RowNumbering rows = {};
         allocTransposedTable(run, table, stats);
-        allocRowNumbering(run, rows);
-        classifyRows(run, data, table, rows, header);
+        sortDataRows(run, data, header, table);
         freeDataRows(data);
-        tree = buildTree(run, header, table, rows, stats);
-        freeRowNumbering(rows);
+        tree = buildTree(run, header, table, stats);
         freeTransposedTable(run, table);
     }
     freeDataRows(data);
@@ -318,10 +325,6 @@ RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
 
 void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key) {
     common::partitionOrder(indexes, n, [key](int32_t x, int32_t p) { return key[x] <= key[p]; });
-}
-
-void sortRowIds(int16_t* list, int32_t first, int32_t last) {
-    if (last > first) std::sort(list + first, list + last + 1);
 }
 
 int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount) {

@@ -15,9 +15,6 @@ RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header);
 // goes left of the pivot when its key is at most the pivot's.
 void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key);
 
-// Sorts the distinct row ids list[first .. last] ascending.
-void sortRowIds(int16_t* list, int32_t first, int32_t last);
-
 // The first listCount row lists of the table, ascending, by index in the depth-first order of
 // their paths.
 int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount);
