@@ -81,10 +81,26 @@ LineRead readLine(TransactionReader& reader) {
 // The white space a token can hold: the rest of it delimits tokens.
 bool isTokenWhiteSpace(char c) { return c == '\t' || c == '\v' || c == '\f'; }
 
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// Most tokens are a few digits and nothing else: those need none of the rules below, and up to
+// nine digits cannot leave 32 bits. Answers false for any other token; *end is where the
+// digits stop.
+bool readPlainNumber(const char* token, int32_t* value, const char** end) {
+    const char* p = token;
+    int32_t digits = 0;
+    for (; isDigit(*p) && p - token < 9; ++p) digits = digits * 10 + (*p - '0');
+    *value = digits;
+    *end = p;
+    return p > token && classOf(*p) != CharClass::other;
+}
+
 // A token read as atoi reads it: leading white space and sign, then the digits up to the first
 // other character; values beyond 32 bits saturate instead of wrapping. *end is where the
 // digits stop.
 int32_t readIntToken(const char* token, const char** end) {
+    int32_t plain = 0;
+    if (readPlainNumber(token, &plain, end)) return plain;
     constexpr int64_t beyond = int64_t{INT32_MAX} + 1;
     const char* p = token;
     while (isTokenWhiteSpace(*p)) ++p;

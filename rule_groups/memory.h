@@ -15,6 +15,12 @@ void* zeroAllocOrExit(size_t bytes);
 // The block moved to one of the given size, its contents kept as far as they fit.
 void* reallocOrExit(void* block, size_t bytes);
 
+// A block its caller writes whole right away. A large one gets all its pages from the system
+// in one go, far cheaper than a fault at each page's first touch. Released with
+// freeWrittenBlock.
+void* allocWrittenBlock(size_t bytes);
+void freeWrittenBlock(void* block);
+
 template <typename T>
 T* allocArray(size_t count) {
     return static_cast<T*>(allocOrExit(sizeof(T) * count));

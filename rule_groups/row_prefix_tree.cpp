@@ -292,7 +292,7 @@ void insertPathsInOrder(const TransposedTable& table, const int32_t* order, int3
 void giveNodesItemRoom(RowPrefixTree* tree) {
     int64_t total = 0;
     for (int32_t i = 0; i < tree->nodeCount; ++i) total += tree->nodes[i].count;
-    tree->itemBlock = allocArray<int32_t>(total);
+    tree->itemBlock = static_cast<int32_t*>(allocWrittenBlock(sizeof(int32_t) * total));
     int32_t* next = tree->itemBlock;
     for (int32_t i = 0; i < tree->nodeCount; ++i) {
         tree->nodes[i].items = next;
@@ -340,7 +340,8 @@ RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable
     RowTreeNode** roots = zeroArray<RowTreeNode*>(header->entryCount);
     auto* tree = allocArray<RowPrefixTree>(1);
     *tree = RowPrefixTree{header->entryCount, header, roots, nullptr, 0, nullptr};
-    tree->nodes = allocArray<RowTreeNode>(countNodes(table, pathOrder, listCount));
+    size_t nodeBytes = sizeof(RowTreeNode) * countNodes(table, pathOrder, listCount);
+    tree->nodes = static_cast<RowTreeNode*>(allocWrittenBlock(nodeBytes));
     insertPathsInOrder(table, pathOrder, listCount, tree);
     giveNodesItemRoom(tree);
     return tree;
@@ -348,8 +349,8 @@ RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable
 
 void freeRowPrefixTree(RowPrefixTree* tree) {
     if (tree == nullptr) return;
-    std::free(tree->itemBlock);
-    std::free(tree->nodes);
+    freeWrittenBlock(tree->itemBlock);
+    freeWrittenBlock(tree->nodes);
     std::free(tree->roots);
     std::free(tree);
 }
