@@ -69,6 +69,8 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
         {"two signs read as 0", "@data\n+-5\n", 0, {}},
         {"large labels saturate", "@data\n99999999999\n", INT32_MAX, {}},
         {"however many digits", "@data\n3333333333333333333333333\n", INT32_MAX, {}},
+        {"nine digits", "@data\n999999999\n", 999999999, {}},
+        {"ten digits within 32 bits", "@data\n2147483646\n", 2147483646, {}},
         {"large negative labels saturate", "@data\n-99999999999\n", INT32_MIN, {}},
         {"the least 32-bit label", "@data\n-2147483648\n", INT32_MIN, {}},
         {"carriage returns", "@data\r\n2,3\r\n", 3, {2}},
@@ -104,6 +106,30 @@ TEST_F(DataReaderTest, SupportsFrequentItemsAndOrder) {
     EXPECT_EQ(run.frequentIndex[4], 0);
     EXPECT_EQ(run.frequentIndex[9], -1);
     EXPECT_EQ(stats_.itemOrder[0], 4);
+}
+
+TEST_F(DataReaderTest, KeepsEveryRowsDistinctItemsAndClass) {
+    // Enough items in all to make the item block grow several times.
+    std::string text = "@data\n";
+    std::vector<std::vector<int32_t>> expected;
+    for (int32_t row = 0; row < 60; ++row) {
+        std::vector<int32_t> items;
+        for (int32_t i = 0; i < 40; ++i) items.push_back(1 + (row + 5 * i) % 49);
+        for (int32_t item : items) text += std::to_string(item) + ", " + std::to_string(item) + " ";
+        text += row % 3 == 0 ? "2\n" : "1\n";
+        expected.push_back(items);
+    }
+    writeData(text, 40, 20);
+    run.support = 1;
+    bool ok = false;
+    EXPECT_EQ(readStatistics(&ok), "");
+    ASSERT_TRUE(ok);
+    for (int32_t row = 0; row < 60; ++row) {
+        const int32_t* items = dataRowItems(rows_, row);
+        std::vector<int32_t> kept(items, items + dataRowItemCount(rows_, row));
+        EXPECT_EQ(kept, expected[row]) << row;
+        EXPECT_EQ(rows_.positive[row], row % 3 != 0) << row;
+    }
 }
 
 TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
