@@ -178,24 +178,39 @@ bool checkFrequentItemCount(const RunContext& run) {
 }
 
 void allocDataRows(const RunContext& run, DataRows& rows) {
-    rows.itemCapacity = std::max<size_t>(run.numItems, 1024);
-    rows.items = allocArray<int32_t>(rows.itemCapacity);
-    rows.itemStart = zeroArray<size_t>(static_cast<size_t>(run.totalRows) + 1);
+    rows.byteCapacity = 4096;
+    rows.bytes = allocArray<uint8_t>(rows.byteCapacity);
+    rows.rowStart = zeroArray<size_t>(static_cast<size_t>(run.totalRows) + 1);
     rows.positive = zeroArray<bool>(run.totalRows);
 }
 
-// Appends the row just read as data row number row. The item block doubles when it runs
-// short; a large block moves without its pages being copied or touched beyond the items.
+constexpr size_t maxItemBytes = 5;  // 32 bits at seven a byte
+
+// Appends the step from one item to the next at *at.
+void appendItemStep(uint32_t before, uint32_t item, uint8_t** at) {
+    uint32_t step = item - before;
+    uint32_t zigzag = (step << 1) ^ (0u - (step >> 31));
+    for (; zigzag >= 0x80; zigzag >>= 7) *(*at)++ = static_cast<uint8_t>(zigzag | 0x80);
+    *(*at)++ = static_cast<uint8_t>(zigzag);
+}
+
+// Appends the row just read as data row number row. The byte block doubles when it may run
+// short; a large block moves without its pages being copied or touched beyond the rows.
 void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, DataRows& rows) {
-    size_t start = rows.itemStart[row];
-    size_t end = start + reader.rowItemCount;
-    if (end > rows.itemCapacity) {
-        rows.itemCapacity = std::max(end, 2 * rows.itemCapacity);
-        rows.items = static_cast<int32_t*>(
-            reallocOrExit(rows.items, sizeof(int32_t) * rows.itemCapacity));
+    size_t start = rows.rowStart[row];
+    size_t most = start + maxItemBytes * reader.rowItemCount;
+    if (most > rows.byteCapacity) {
+        rows.byteCapacity = std::max(most, 2 * rows.byteCapacity);
+        rows.bytes = static_cast<uint8_t*>(reallocOrExit(rows.bytes, rows.byteCapacity));
     }
-    std::memcpy(rows.items + start, reader.rowItems, sizeof(int32_t) * reader.rowItemCount);
-    rows.itemStart[row + 1] = end;
+    uint8_t* at = rows.bytes + start;
+    uint32_t before = 0;
+    for (int32_t i = 0; i < reader.rowItemCount; ++i) {
+        auto item = static_cast<uint32_t>(reader.rowItems[i]);
+        appendItemStep(before, item, &at);
+        before = item;
+    }
+    rows.rowStart[row + 1] = static_cast<size_t>(at - rows.bytes);
     rows.positive[row] = positive;
 }
 
@@ -336,8 +351,8 @@ bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& st
 }
 
 void freeDataRows(DataRows& rows) {
-    std::free(rows.items);
-    std::free(rows.itemStart);
+    std::free(rows.bytes);
+    std::free(rows.rowStart);
     std::free(rows.positive);
     rows = DataRows{};
 }

@@ -34,21 +34,43 @@ struct ItemStatistics {
 };
 
 // The data rows as the pass read them, so that the loader sorts them from memory instead of
-// reading the file again: row r's distinct items, in order of first occurrence, are
-// items[itemStart[r] .. itemStart[r + 1]).
+// reading the file again: each row's distinct items, in order of first occurrence, and its
+// class. An item is kept as its step from the item before it, in as few bytes as that takes
+// (seven bits a byte, the high bit set on all but the last): the items of a row mostly
+// ascend in small steps, so a row takes about a byte an item, a sixth of its line.
 struct DataRows {
-    int32_t* items;  // itemCapacity entries, grown as rows come in
-    size_t itemCapacity;
-    size_t* itemStart;  // totalRows + 1 entries
-    bool* positive;     // totalRows entries: the row is of the target class
+    uint8_t* bytes;  // byteCapacity bytes, grown as rows come in
+    size_t byteCapacity;
+    size_t* rowStart;  // totalRows + 1 entries: row r is bytes[rowStart[r] .. rowStart[r + 1])
+    bool* positive;    // totalRows entries: the row is of the target class
 };
 
-inline const int32_t* dataRowItems(const DataRows& rows, int32_t row) {
-    return rows.items + rows.itemStart[row];
+// A walk over the items of one data row.
+struct DataRowWalk {
+    const uint8_t* next;
+    const uint8_t* end;
+    uint32_t item;  // the item read last, 0 before the first
+};
+
+inline DataRowWalk walkDataRow(const DataRows& rows, int32_t row) {
+    return DataRowWalk{rows.bytes + rows.rowStart[row], rows.bytes + rows.rowStart[row + 1], 0};
 }
-inline int32_t dataRowItemCount(const DataRows& rows, int32_t row) {
-    return static_cast<int32_t>(rows.itemStart[row + 1] - rows.itemStart[row]);
+
+// Reads the next item into *item; answers false at the end of the row.
+inline bool nextRowItem(DataRowWalk& walk, int32_t* item) {
+    if (walk.next == walk.end) return false;
+    uint32_t zigzag = 0;
+    for (int32_t shift = 0;; shift += 7) {
+        uint8_t byte = *walk.next++;
+        zigzag |= static_cast<uint32_t>(byte & 0x7f) << shift;
+        if (byte < 0x80) break;
+    }
+    // Even codes are steps up, odd ones steps down.
+    walk.item += (zigzag & 1) != 0 ? ~(zigzag >> 1) : zigzag >> 1;
+    *item = static_cast<int32_t>(walk.item);
+    return true;
 }
+
 void freeDataRows(DataRows& rows);
 
 void allocTransactionReader(const RunContext& run, TransactionReader& reader);

@@ -70,10 +70,10 @@ void keepRow(RunContext& run, bool positive, int32_t dataRow, int32_t m, RowNumb
 }
 
 int32_t frequentItemsOfRow(const RunContext& run, const DataRows& data, int32_t dataRow) {
-    const int32_t* items = dataRowItems(data, dataRow);
+    DataRowWalk walk = walkDataRow(data, dataRow);
     int32_t m = 0;
-    for (int32_t i = 0; i < dataRowItemCount(data, dataRow); ++i) {
-        if (run.frequentIndex[items[i]] != -1) ++m;
+    for (int32_t item = 0; nextRowItem(walk, &item);) {
+        if (run.frequentIndex[item] != -1) ++m;
     }
     return m;
 }
@@ -141,10 +141,9 @@ void fillRootTable(const RunContext& run, const RowNumbering& rows, RowHeaderTab
 void enterRowsInLists(const RunContext& run, const DataRows& data, int32_t first, int32_t count,
                       TransposedTable& table) {
     for (int32_t id = first; id < first + count; ++id) {
-        const int32_t* items = dataRowItems(data, run.rowLineIndex[id]);
-        int32_t n = dataRowItemCount(data, run.rowLineIndex[id]);
-        for (int32_t i = 0; i < n; ++i) {
-            int32_t f = run.frequentIndex[items[i]];
+        DataRowWalk walk = walkDataRow(data, run.rowLineIndex[id]);
+        for (int32_t item = 0; nextRowItem(walk, &item);) {
+            int32_t f = run.frequentIndex[item];
             if (f != -1) table.rowList[f][table.rowListLength[f]++] = static_cast<int16_t>(id);
         }
     }

@@ -109,12 +109,14 @@ TEST_F(DataReaderTest, SupportsFrequentItemsAndOrder) {
 }
 
 TEST_F(DataReaderTest, KeepsEveryRowsDistinctItemsAndClass) {
-    // Enough items in all to make the item block grow several times.
+    // Steps up and down of one to three bytes, and enough of them to make the block of the
+    // kept rows grow several times.
+    run.numItems = 300000;
     std::string text = "@data\n";
     std::vector<std::vector<int32_t>> expected;
     for (int32_t row = 0; row < 60; ++row) {
         std::vector<int32_t> items;
-        for (int32_t i = 0; i < 40; ++i) items.push_back(1 + (row + 5 * i) % 49);
+        for (int32_t i = 0; i < 40; ++i) items.push_back(1 + (row + 5 * i) % 49 * 6121);
         for (int32_t item : items) text += std::to_string(item) + ", " + std::to_string(item) + " ";
         text += row % 3 == 0 ? "2\n" : "1\n";
         expected.push_back(items);
@@ -125,8 +127,9 @@ TEST_F(DataReaderTest, KeepsEveryRowsDistinctItemsAndClass) {
     EXPECT_EQ(readStatistics(&ok), "");
     ASSERT_TRUE(ok);
     for (int32_t row = 0; row < 60; ++row) {
-        const int32_t* items = dataRowItems(rows_, row);
-        std::vector<int32_t> kept(items, items + dataRowItemCount(rows_, row));
+        DataRowWalk walk = walkDataRow(rows_, row);
+        std::vector<int32_t> kept;
+        for (int32_t item = 0; nextRowItem(walk, &item);) kept.push_back(item);
         EXPECT_EQ(kept, expected[row]) << row;
         EXPECT_EQ(rows_.positive[row], row % 3 != 0) << row;
     }
