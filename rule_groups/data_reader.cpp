@@ -194,8 +194,8 @@ void appendItemStep(uint32_t before, uint32_t item, uint8_t** at) {
     *(*at)++ = static_cast<uint8_t>(zigzag);
 }
 
-// Appends the row just read as data row number row. The byte block doubles when it may run
-// short; a large block moves without its pages being copied or touched beyond the rows.
+// Appends the row just read as data row number row; the byte block doubles whenever the row
+// might not fit.
 void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, DataRows& rows) {
     size_t start = rows.rowStart[row];
     size_t most = start + maxItemBytes * reader.rowItemCount;
