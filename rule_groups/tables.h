@@ -46,8 +46,8 @@ struct RowPrefixTree {
     int32_t* itemBlock;
 };
 
-// For every frequent item, by frequent index: the kept rows that hold it, finally as
-// ascending row ids.
+// For every frequent item, by frequent index: the kept rows that hold it, as ascending row
+// ids.
 struct TransposedTable {
     int16_t** rowList;
     int16_t* rowListLength;
