@@ -81,10 +81,26 @@ LineRead readLine(TransactionReader& reader) {
 // The white space a token can hold: the rest of it delimits tokens.
 bool isTokenWhiteSpace(char c) { return c == '\t' || c == '\v' || c == '\f'; }
 
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// Most tokens are a few digits and nothing else: those need none of the rules below, and up to
+// nine digits cannot leave 32 bits. Answers false for any other token; *end is where the
+// digits stop.
+bool readPlainNumber(const char* token, int32_t* value, const char** end) {
+    const char* p = token;
+    int32_t digits = 0;
+    for (; isDigit(*p) && p - token < 9; ++p) digits = digits * 10 + (*p - '0');
+    *value = digits;
+    *end = p;
+    return p > token && classOf(*p) != CharClass::other;
+}
+
 // A token read as atoi reads it: leading white space and sign, then the digits up to the first
 // other character; values beyond 32 bits saturate instead of wrapping. *end is where the
 // digits stop.
 int32_t readIntToken(const char* token, const char** end) {
+    int32_t plain = 0;
+    if (readPlainNumber(token, &plain, end)) return plain;
     constexpr int64_t beyond = int64_t{INT32_MAX} + 1;
     const char* p = token;
     while (isTokenWhiteSpace(*p)) ++p;
@@ -159,6 +175,43 @@ bool checkFrequentItemCount(const RunContext& run) {
     printRuleError("Error: %s: %d frequent items at support %d, at most %d allowed\n", run.datafile,
                    run.frequentItemCount, run.support, maxFrequentItems);
     return false;
+}
+
+void allocDataRows(const RunContext& run, DataRows& rows) {
+    rows.byteCapacity = 4096;
+    rows.bytes = allocArray<uint8_t>(rows.byteCapacity);
+    rows.rowStart = zeroArray<size_t>(static_cast<size_t>(run.totalRows) + 1);
+    rows.positive = zeroArray<bool>(run.totalRows);
+}
+
+constexpr size_t maxItemBytes = 5;  // 32 bits at seven a byte
+
+// Appends the step from one item to the next at *at.
+void appendItemStep(uint32_t before, uint32_t item, uint8_t** at) {
+    uint32_t step = item - before;
+    uint32_t zigzag = (step << 1) ^ (0u - (step >> 31));
+    for (; zigzag >= 0x80; zigzag >>= 7) *(*at)++ = static_cast<uint8_t>(zigzag | 0x80);
+    *(*at)++ = static_cast<uint8_t>(zigzag);
+}
+
+// Appends the row just read as data row number row; the byte block doubles whenever the row
+// might not fit.
+void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, DataRows& rows) {
+    size_t start = rows.rowStart[row];
+    size_t most = start + maxItemBytes * reader.rowItemCount;
+    if (most > rows.byteCapacity) {
+        rows.byteCapacity = std::max(most, 2 * rows.byteCapacity);
+        rows.bytes = static_cast<uint8_t*>(reallocOrExit(rows.bytes, rows.byteCapacity));
+    }
+    uint8_t* at = rows.bytes + start;
+    uint32_t before = 0;
+    for (int32_t i = 0; i < reader.rowItemCount; ++i) {
+        auto item = static_cast<uint32_t>(reader.rowItems[i]);
+        appendItemStep(before, item, &at);
+        before = item;
+    }
+    rows.rowStart[row + 1] = static_cast<size_t>(at - rows.bytes);
+    rows.positive[row] = positive;
 }
 
 }  // namespace
@@ -239,7 +292,8 @@ bool readDataRow(const RunContext& run, TransactionReader& reader) {
     return true;
 }
 
-bool countItemSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats) {
+bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+                         DataRows& rows) {
     stats.positiveRows = 0;
     stats.negativeRows = 0;
     for (int32_t row = 0; row < run.totalRows; ++row) {
@@ -248,6 +302,7 @@ bool countItemSupports(const RunContext& run, TransactionReader& reader, ItemSta
         int32_t* support = positive ? stats.itemPosSupport : stats.itemNegSupport;
         for (int32_t i = 0; i < reader.rowItemCount; ++i) ++support[reader.rowItems[i]];
         ++(positive ? stats.positiveRows : stats.negativeRows);
+        keepDataRow(reader, row, positive, rows);
     }
     return true;
 }
@@ -276,12 +331,14 @@ void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPo
     });
 }
 
-bool readItemStatistics(RunContext& run, TransactionReader& reader, ItemStatistics& stats) {
+bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+                  DataRows& rows) {
     size_t bytes = sizeof(int32_t) * run.numItems;
     stats.itemPosSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
     stats.itemNegSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
+    allocDataRows(run, rows);
     if (!beginDataPass(run, reader)) return false;
-    bool counted = countItemSupports(run, reader, stats);
+    bool counted = readRowsAndSupports(run, reader, stats, rows);
     endDataPass(reader);
     if (!counted || !checkClassCounts(run, stats)) return false;
     selectFrequentItems(run, stats);
@@ -291,6 +348,13 @@ bool readItemStatistics(RunContext& run, TransactionReader& reader, ItemStatisti
     std::memcpy(stats.itemOrder, stats.frequentItems, sizeof(int32_t) * n);
     orderItemsByConfidence(stats.itemOrder, n, stats.itemPosSupport, stats.itemNegSupport);
     return true;
+}
+
+void freeDataRows(DataRows& rows) {
+    std::free(rows.bytes);
+    std::free(rows.rowStart);
+    std::free(rows.positive);
+    rows = DataRows{};
 }
 
 void freeItemStatistics(ItemStatistics& stats) {

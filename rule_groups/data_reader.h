@@ -1,5 +1,5 @@
-// Reading the transaction file: rows, item supports per class, the frequent items and their
-// confidence order.
+// Reading the transaction file in one pass: its rows, item supports per class, the frequent
+// items and their confidence order.
 #pragma once
 
 #include "rule_groups/tables.h"
@@ -33,6 +33,46 @@ struct ItemStatistics {
     int32_t negativeRows;
 };
 
+// The data rows as the pass read them, so that the loader sorts them from memory instead of
+// reading the file again: each row's distinct items, in order of first occurrence, and its
+// class. An item is kept as its step from the item before it, in as few bytes as that takes
+// (seven bits a byte, the high bit set on all but the last): the items of a row mostly
+// ascend in small steps, so a row takes about a byte an item, a sixth of its line.
+struct DataRows {
+    uint8_t* bytes;  // byteCapacity bytes, grown as rows come in
+    size_t byteCapacity;
+    size_t* rowStart;  // totalRows + 1 entries: row r is bytes[rowStart[r] .. rowStart[r + 1])
+    bool* positive;    // totalRows entries: the row is of the target class
+};
+
+// A walk over the items of one data row.
+struct DataRowWalk {
+    const uint8_t* next;
+    const uint8_t* end;
+    uint32_t item;  // the item read last, 0 before the first
+};
+
+inline DataRowWalk walkDataRow(const DataRows& rows, int32_t row) {
+    return DataRowWalk{rows.bytes + rows.rowStart[row], rows.bytes + rows.rowStart[row + 1], 0};
+}
+
+// Reads the next item into *item; answers false at the end of the row.
+inline bool nextRowItem(DataRowWalk& walk, int32_t* item) {
+    if (walk.next == walk.end) return false;
+    uint32_t zigzag = 0;
+    for (int32_t shift = 0;; shift += 7) {
+        uint8_t byte = *walk.next++;
+        zigzag |= static_cast<uint32_t>(byte & 0x7f) << shift;
+        if (byte < 0x80) break;
+    }
+    // Even codes are steps up, odd ones steps down.
+    walk.item += (zigzag & 1) != 0 ? ~(zigzag >> 1) : zigzag >> 1;
+    *item = static_cast<int32_t>(walk.item);
+    return true;
+}
+
+void freeDataRows(DataRows& rows);
+
 void allocTransactionReader(const RunContext& run, TransactionReader& reader);
 void freeTransactionReader(TransactionReader& reader);
 
@@ -49,12 +89,15 @@ bool skipToData(TransactionReader& reader);
 // after printing one error line, at the end of the file or on a line the row format rejects.
 bool readDataRow(const RunContext& run, TransactionReader& reader);
 
-// First pass over the file: item supports of both classes, then the frequent items and their
-// order. Answers false after printing the error when the file breaks the call's contract.
-bool readItemStatistics(RunContext& run, TransactionReader& reader, ItemStatistics& stats);
+// The one pass over the file: its rows into rows, item supports of both classes, then the
+// frequent items and their order. Answers false after printing the error when the file breaks
+// the call's contract.
+bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+                  DataRows& rows);
 void freeItemStatistics(ItemStatistics& stats);
 
-bool countItemSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats);
+bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+                         DataRows& rows);
 void selectFrequentItems(RunContext& run, ItemStatistics& stats);
 // Share of positive rows among the rows holding an item, in double precision.
 inline double itemConfidence(int32_t posSupport, int32_t negSupport) {

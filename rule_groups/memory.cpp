@@ -1,5 +1,7 @@
 #include "rule_groups/memory.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -19,12 +21,44 @@ void* checkedBlock(void* block, size_t bytes) {
     return block;
 }
 
+// A written block keeps its whole size in front of it; from this size on it is mapped.
+constexpr size_t mappedBlockMinimum = size_t{1} << 20;
+constexpr size_t blockHeader = 16;
+
+void* mapPopulated(size_t bytes) {
+    void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return start == MAP_FAILED ? nullptr : start;
+}
+
 }  // namespace
+
+void* allocWrittenBlock(size_t bytes) {
+    size_t total = bytes + blockHeader;
+    void* start = total >= mappedBlockMinimum ? mapPopulated(total) : std::malloc(total);
+    *static_cast<size_t*>(checkedBlock(start, bytes)) = total;
+    return static_cast<char*>(start) + blockHeader;
+}
+
+void freeWrittenBlock(void* block) {
+    if (block == nullptr) return;
+    char* start = static_cast<char*>(block) - blockHeader;
+    size_t total = *reinterpret_cast<size_t*>(start);
+    if (total >= mappedBlockMinimum) {
+        munmap(start, total);
+    } else {
+        std::free(start);
+    }
+}
 
 void* allocOrExit(size_t bytes) { return checkedBlock(std::malloc(bytes == 0 ? 1 : bytes), bytes); }
 
 void* zeroAllocOrExit(size_t bytes) {
     return checkedBlock(std::calloc(bytes == 0 ? 1 : bytes, 1), bytes);
+}
+
+void* reallocOrExit(void* block, size_t bytes) {
+    return checkedBlock(std::realloc(block, bytes == 0 ? 1 : bytes), bytes);
 }
 
 RunContext newRunContext(const TopKArguments& args) {
@@ -48,17 +82,16 @@ void freeTopKLists(RunContext& run) {
 
 void allocRuleGroupStore(RunContext& run) {
     int32_t capacity = groupStoreCapacity(run);
-    run.groupItems = allocRows<int32_t>(capacity, run.frequentItemCount);
+    run.groupItems = allocRowBlock<int32_t>(capacity, run.frequentItemCount);
     run.groupItemCount = zeroArray<int32_t>(capacity);
-    run.groupRows = allocRows<uint8_t>(capacity, run.totalRows);
+    run.groupRows = allocRowBlock<uint8_t>(capacity, run.totalRows);
     run.groupCount = 0;
     run.topkGroup = allocRows<int32_t>(run.posCount, run.kValue);
 }
 
 void freeRuleGroupStore(RunContext& run) {
-    int32_t capacity = groupStoreCapacity(run);
-    freeRows(run.groupItems, capacity);
-    freeRows(run.groupRows, capacity);
+    freeTable(run.groupItems);
+    freeTable(run.groupRows);
     freeTable(run.groupItemCount);
     freeRows(run.topkGroup, run.posCount);
 }

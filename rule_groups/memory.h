@@ -12,6 +12,14 @@ namespace rule_groups {
 // Allocation that ends the process with the subsystem's message when memory runs out.
 void* allocOrExit(size_t bytes);
 void* zeroAllocOrExit(size_t bytes);
+// The block moved to one of the given size, its contents kept as far as they fit.
+void* reallocOrExit(void* block, size_t bytes);
+
+// A block its caller writes whole right away. A large one gets all its pages from the system
+// in one go, far cheaper than a fault at each page's first touch. Released with
+// freeWrittenBlock.
+void* allocWrittenBlock(size_t bytes);
+void freeWrittenBlock(void* block);
 
 template <typename T>
 T* allocArray(size_t count) {
@@ -27,6 +35,19 @@ template <typename T>
 T** allocRows(int32_t rows, int32_t columns) {
     T** table = allocArray<T*>(rows);
     for (int32_t r = 0; r < rows; ++r) table[r] = zeroArray<T>(columns);
+    return table;
+}
+
+// The same in one block, row pointers first, released with freeTable; rows may trade places.
+// A large zeroed block gets its pages from the system as they are first touched, so rows that
+// are never written cost no memory.
+template <typename T>
+T** allocRowBlock(int32_t rows, int32_t columns) {
+    size_t pointerBytes = sizeof(T*) * rows;
+    size_t rowBytes = sizeof(T) * columns;
+    auto* table = static_cast<T**>(zeroAllocOrExit(pointerBytes + rowBytes * rows));
+    char* first = reinterpret_cast<char*>(table) + pointerBytes;
+    for (int32_t r = 0; r < rows; ++r) table[r] = reinterpret_cast<T*>(first + rowBytes * r);
     return table;
 }
 

@@ -62,66 +62,40 @@ void freeTransposedTable(const RunContext& run, TransposedTable& table) {
     std::free(table.rowListLength);
 }
 
-// The first pass settled the class counts and each item's rows; a second pass that finds
-// more has read a file that changed in between, and must not write past the tables.
-bool reportChangedFile(const RunContext& run) {
-    printRuleError("Error: %s: changed while being read\n", run.datafile);
-    return false;
-}
-
-// Gives a kept row its provisional number and enters it in the lists of its frequent items.
-bool keepRow(RunContext& run, const TransactionReader& reader, const ItemStatistics& stats,
-             bool positive, int32_t m, int32_t dataRow, TransposedTable& table,
-             RowNumbering& rows) {
-    int32_t number;
-    if (positive) {
-        if (run.posCount >= run.pTrans) return reportChangedFile(run);
-        number = run.posCount++;
-    } else {
-        if (run.negCount >= run.nTrans) return reportChangedFile(run);
-        number = run.pTrans + run.negCount++;
-    }
+// Gives a kept row its provisional number and notes its m and data row under it.
+void keepRow(RunContext& run, bool positive, int32_t dataRow, int32_t m, RowNumbering& rows) {
+    int32_t number = positive ? run.posCount++ : run.pTrans + run.negCount++;
     rows.frequentCount[number] = m;
     rows.dataRowIndex[number] = dataRow;
-    for (int32_t i = 0; i < reader.rowItemCount; ++i) {
-        int32_t f = run.frequentIndex[reader.rowItems[i]];
-        if (f == -1) continue;
-        if (table.rowListLength[f] >= rowListCapacity(stats, f)) return reportChangedFile(run);
-        table.rowList[f][table.rowListLength[f]++] = static_cast<int16_t>(number);
-    }
-    return true;
 }
 
-// Sorts the row just read into set aside, kept or dropped. A row holding every frequent item
-// holds every item set, so it is counted in the table's supports instead of entering the tree.
-bool classifyRow(RunContext& run, const TransactionReader& reader, const ItemStatistics& stats,
-                 int32_t dataRow, TransposedTable& table, RowNumbering& rows,
-                 RowHeaderTable* header) {
+int32_t frequentItemsOfRow(const RunContext& run, const DataRows& data, int32_t dataRow) {
+    DataRowWalk walk = walkDataRow(data, dataRow);
     int32_t m = 0;
-    for (int32_t i = 0; i < reader.rowItemCount; ++i) {
-        if (run.frequentIndex[reader.rowItems[i]] != -1) ++m;
+    for (int32_t item = 0; nextRowItem(walk, &item);) {
+        if (run.frequentIndex[item] != -1) ++m;
     }
-    bool positive = reader.label == run.classlabel;
+    return m;
+}
+
+// Sorts a data row into set aside, kept or dropped. A row holding every frequent item holds
+// every item set, so it is counted in the table's supports instead of entering the tree.
+void classifyRow(RunContext& run, const DataRows& data, int32_t dataRow, RowNumbering& rows,
+                 RowHeaderTable* header) {
+    int32_t m = frequentItemsOfRow(run, data, dataRow);
+    bool positive = data.positive[dataRow];
     if (m == run.frequentItemCount) {
         ++(positive ? header->posSupport : header->negSupport);
         run.setAsideRows[run.setAsideCount++] = dataRow;
-        return true;
+    } else if (!positive || m >= 2) {
+        keepRow(run, positive, dataRow, m, rows);
     }
-    if (positive && m < 2) return true;
-    return keepRow(run, reader, stats, positive, m, dataRow, table, rows);
 }
 
-// Second pass over the data file.
-bool classifyRows(RunContext& run, TransactionReader& reader, const ItemStatistics& stats,
-                  TransposedTable& table, RowNumbering& rows, RowHeaderTable* header) {
+void classifyRows(RunContext& run, const DataRows& data, RowNumbering& rows,
+                  RowHeaderTable* header) {
     run.setAsideRows = zeroArray<int32_t>(run.totalRows);
-    if (!beginDataPass(run, reader)) return false;
-    bool ok = true;
-    for (int32_t row = 0; ok && row < run.totalRows; ++row) {
-        ok = readDataRow(run, reader) && classifyRow(run, reader, stats, row, table, rows, header);
-    }
-    endDataPass(reader);
-    return ok;
+    for (int32_t row = 0; row < run.totalRows; ++row) classifyRow(run, data, row, rows, header);
 }
 
 // Within each class, row ids follow ascending m; the partition ordering settles equal m.
@@ -163,14 +137,36 @@ void fillRootTable(const RunContext& run, const RowNumbering& rows, RowHeaderTab
     header->posEntryCount = posCount;
 }
 
-// Gives the row lists their final row ids, ascending.
-void renumberRowLists(const RunContext& run, TransposedTable& table, const RowNumbering& rows) {
-    for (int32_t f = 0; f < run.frequentItemCount; ++f) {
-        int16_t* list = table.rowList[f];
-        int32_t n = table.rowListLength[f];
-        for (int32_t i = 0; i < n; ++i) list[i] = static_cast<int16_t>(rows.rowIdOf[list[i]]);
-        sortRowIds(list, 0, n - 1);
+// Enters the row ids first .. first + count - 1 in the lists of their frequent items.
+void enterRowsInLists(const RunContext& run, const DataRows& data, int32_t first, int32_t count,
+                      TransposedTable& table) {
+    for (int32_t id = first; id < first + count; ++id) {
+        DataRowWalk walk = walkDataRow(data, run.rowLineIndex[id]);
+        for (int32_t item = 0; nextRowItem(walk, &item);) {
+            int32_t f = run.frequentIndex[item];
+            if (f != -1) table.rowList[f][table.rowListLength[f]++] = static_cast<int16_t>(id);
+        }
     }
+}
+
+// Taken by ascending row id, the rows leave every list ascending. Each list has room for
+// every data row holding its item.
+void fillRowLists(const RunContext& run, const DataRows& data, TransposedTable& table) {
+    enterRowsInLists(run, data, 0, run.posCount, table);
+    enterRowsInLists(run, data, run.pTrans, run.negCount, table);
+}
+
+// Sorts the data rows into set aside, kept and dropped, numbers the kept ones and fills the
+// root table and the transposed table with them.
+void sortDataRows(RunContext& run, const DataRows& data, RowHeaderTable* header,
+                  TransposedTable& table) {
+    RowNumbering rows = {};
+    allocRowNumbering(run, rows);
+    classifyRows(run, data, rows, header);
+    numberRows(run, rows);
+    fillRootTable(run, rows, header);
+    freeRowNumbering(rows);
+    fillRowLists(run, data, table);
 }
 
 // The holding sets number the items in path order: the items of a row set pass through few
@@ -203,12 +199,9 @@ void attachItems(const RunContext& run, const TransposedTable& table, const Item
     }
 }
 
-RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, TransposedTable& table,
-                         RowNumbering& rows, const ItemStatistics& stats) {
-    numberRows(run, rows);
-    fillRootTable(run, rows, header);
+RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, const TransposedTable& table,
+                         const ItemStatistics& stats) {
     allocRuleGroupStore(run);
-    renumberRowLists(run, table, rows);
     int32_t* pathOrder = listsInPathOrder(table, run.frequentItemCount);
     recordHoldings(run, table, stats, pathOrder);
     RowPrefixTree* tree = createRowPrefixTree(header, table, pathOrder, run.frequentItemCount);
@@ -261,7 +254,7 @@ int32_t countNodes(const TransposedTable& table, const int32_t* order, int32_t l
 RowTreeNode* appendNode(RowPrefixTree* tree, int16_t row, RowTreeNode* parent,
                         RowTreeNode* previousSibling) {
     RowTreeNode* node = &tree->nodes[tree->nodeCount++];
-    *node = RowTreeNode{row, 0, 0, parent, nullptr, nullptr, nullptr, nullptr};
+    *node = RowTreeNode{row, 0, 0, nullptr, nullptr, nullptr, nullptr};
     if (previousSibling != nullptr) {
         previousSibling->nextSibling = node;
     } else if (parent != nullptr) {
@@ -298,7 +291,7 @@ void insertPathsInOrder(const TransposedTable& table, const int32_t* order, int3
 void giveNodesItemRoom(RowPrefixTree* tree) {
     int64_t total = 0;
     for (int32_t i = 0; i < tree->nodeCount; ++i) total += tree->nodes[i].count;
-    tree->itemBlock = allocArray<int32_t>(total);
+    tree->itemBlock = static_cast<int32_t*>(allocWrittenBlock(sizeof(int32_t) * total));
     int32_t* next = tree->itemBlock;
     for (int32_t i = 0; i < tree->nodeCount; ++i) {
         tree->nodes[i].items = next;
@@ -312,29 +305,25 @@ RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
     TransactionReader reader;
     allocTransactionReader(run, reader);
     ItemStatistics stats = {};
-    TransposedTable table = {};
-    RowNumbering rows = {};
-    RowPrefixTree* tree = nullptr;
-    if (readItemStatistics(run, reader, stats)) {
-        allocTransposedTable(run, table, stats);
-        allocRowNumbering(run, rows);
-        if (classifyRows(run, reader, stats, table, rows, header)) {
-            tree = buildTree(run, header, table, rows, stats);
-        }
-    }
-    freeRowNumbering(rows);
-    freeTransposedTable(run, table);
-    freeItemStatistics(stats);
+    DataRows data = {};
+    bool read = readDataFile(run, reader, stats, data);
     freeTransactionReader(reader);
+    RowPrefixTree* tree = nullptr;
+    if (read) {
+        TransposedTable table = {};
+        allocTransposedTable(run, table, stats);
+        sortDataRows(run, data, header, table);
+        freeDataRows(data);
+        tree = buildTree(run, header, table, stats);
+        freeTransposedTable(run, table);
+    }
+    freeDataRows(data);
+    freeItemStatistics(stats);
     return tree;
 }
 
 void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key) {
     common::partitionOrder(indexes, n, [key](int32_t x, int32_t p) { return key[x] <= key[p]; });
-}
-
-void sortRowIds(int16_t* list, int32_t first, int32_t last) {
-    if (last > first) std::sort(list + first, list + last + 1);
 }
 
 int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount) {
@@ -350,7 +339,8 @@ RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable
     RowTreeNode** roots = zeroArray<RowTreeNode*>(header->entryCount);
     auto* tree = allocArray<RowPrefixTree>(1);
     *tree = RowPrefixTree{header->entryCount, header, roots, nullptr, 0, nullptr};
-    tree->nodes = allocArray<RowTreeNode>(countNodes(table, pathOrder, listCount));
+    size_t nodeBytes = sizeof(RowTreeNode) * countNodes(table, pathOrder, listCount);
+    tree->nodes = static_cast<RowTreeNode*>(allocWrittenBlock(nodeBytes));
     insertPathsInOrder(table, pathOrder, listCount, tree);
     giveNodesItemRoom(tree);
     return tree;
@@ -358,8 +348,8 @@ RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable
 
 void freeRowPrefixTree(RowPrefixTree* tree) {
     if (tree == nullptr) return;
-    std::free(tree->itemBlock);
-    std::free(tree->nodes);
+    freeWrittenBlock(tree->itemBlock);
+    freeWrittenBlock(tree->nodes);
     std::free(tree->roots);
     std::free(tree);
 }

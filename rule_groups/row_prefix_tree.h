@@ -1,4 +1,4 @@
-// Loading a run: the second pass over the data file, row ids, the root table, the transposed
+// Loading a run: the data rows sorted into set aside, kept and dropped, row ids, the root table, the transposed
 // table and the row prefix tree with its node item lists.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 namespace rule_groups {
 
-// Reads the data file twice, fills the root table, the row tables of the run context, the
+// Reads the data file once, fills the root table, the row tables of the run context, the
 // rule group store and the seeded top-k lists, and returns the tree built over the table.
 // Answers nullptr, after printing one error line, when the file breaks the call's contract.
 RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header);
@@ -14,9 +14,6 @@ RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header);
 // Orders the n values of indexes by ascending key[value] with the partition ordering; a value
 // goes left of the pivot when its key is at most the pivot's.
 void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key);
-
-// Sorts the distinct row ids list[first .. last] ascending.
-void sortRowIds(int16_t* list, int32_t first, int32_t last);
 
 // The first listCount row lists of the table, ascending, by index in the depth-first order of
 // their paths.

@@ -14,7 +14,6 @@ struct RowTreeNode {
     int16_t rowId;
     int16_t itemCount;  // entries of items in use; equals count once loading is done
     int32_t count;      // items whose row list begins with the path down to this node
-    RowTreeNode* parent;
     RowTreeNode* nextSibling;  // siblings stand in ascending position of their rows
     RowTreeNode* firstChild;
     RowTreeNode* nodeLink;  // next node of a header entry's chain
@@ -47,8 +46,8 @@ struct RowPrefixTree {
     int32_t* itemBlock;
 };
 
-// For every frequent item, by frequent index: the kept rows that hold it, finally as
-// ascending row ids.
+// For every frequent item, by frequent index: the kept rows that hold it, as ascending row
+// ids.
 struct TransposedTable {
     int16_t** rowList;
     int16_t* rowListLength;

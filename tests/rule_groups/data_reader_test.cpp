@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override {
         freeItemStatistics(stats_);
+        freeDataRows(rows_);
         std::free(run.frequentIndex);
         std::remove(path_.c_str());
     }
@@ -45,7 +46,7 @@ protected:
         TransactionReader reader;
         allocTransactionReader(run, reader);
         ::testing::internal::CaptureStdout();
-        *ok = readItemStatistics(run, reader, stats_);
+        *ok = readDataFile(run, reader, stats_, rows_);
         freeTransactionReader(reader);
         return ::testing::internal::GetCapturedStdout();
     }
@@ -53,6 +54,7 @@ protected:
     std::string path_;
     RunContext run{};
     ItemStatistics stats_ = {};
+    DataRows rows_ = {};
 };
 
 TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
@@ -67,6 +69,8 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
         {"two signs read as 0", "@data\n+-5\n", 0, {}},
         {"large labels saturate", "@data\n99999999999\n", INT32_MAX, {}},
         {"however many digits", "@data\n3333333333333333333333333\n", INT32_MAX, {}},
+        {"nine digits", "@data\n999999999\n", 999999999, {}},
+        {"ten digits within 32 bits", "@data\n2147483646\n", 2147483646, {}},
         {"large negative labels saturate", "@data\n-99999999999\n", INT32_MIN, {}},
         {"the least 32-bit label", "@data\n-2147483648\n", INT32_MIN, {}},
         {"carriage returns", "@data\r\n2,3\r\n", 3, {2}},
@@ -102,6 +106,33 @@ TEST_F(DataReaderTest, SupportsFrequentItemsAndOrder) {
     EXPECT_EQ(run.frequentIndex[4], 0);
     EXPECT_EQ(run.frequentIndex[9], -1);
     EXPECT_EQ(stats_.itemOrder[0], 4);
+}
+
+TEST_F(DataReaderTest, KeepsEveryRowsDistinctItemsAndClass) {
+    // Steps up and down of one to three bytes, and enough of them to make the block of the
+    // kept rows grow several times.
+    run.numItems = 300000;
+    std::string text = "@data\n";
+    std::vector<std::vector<int32_t>> expected;
+    for (int32_t row = 0; row < 60; ++row) {
+        std::vector<int32_t> items;
+        for (int32_t i = 0; i < 40; ++i) items.push_back(1 + (row + 5 * i) % 49 * 6121);
+        for (int32_t item : items) text += std::to_string(item) + ", " + std::to_string(item) + " ";
+        text += row % 3 == 0 ? "2\n" : "1\n";
+        expected.push_back(items);
+    }
+    writeData(text, 40, 20);
+    run.support = 1;
+    bool ok = false;
+    EXPECT_EQ(readStatistics(&ok), "");
+    ASSERT_TRUE(ok);
+    for (int32_t row = 0; row < 60; ++row) {
+        DataRowWalk walk = walkDataRow(rows_, row);
+        std::vector<int32_t> kept;
+        for (int32_t item = 0; nextRowItem(walk, &item);) kept.push_back(item);
+        EXPECT_EQ(kept, expected[row]) << row;
+        EXPECT_EQ(rows_.positive[row], row % 3 != 0) << row;
+    }
 }
 
 TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
@@ -140,6 +171,7 @@ TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
         EXPECT_EQ(printed, expected) << c.name;
         EXPECT_EQ(ok, c.message.empty()) << c.name;
         freeItemStatistics(stats_);
+        freeDataRows(rows_);
         std::free(run.frequentIndex);
         run.frequentIndex = nullptr;
     }

@@ -104,7 +104,6 @@ public:
         node.count = static_cast<int32_t>(items.size());
         node.itemCount = static_cast<int16_t>(items.size());
         node.items = itemStore_.back().data();
-        node.parent = parent;
         nodes_.push_back(node);
         RowTreeNode* made = &nodes_.back();
         if (parent) {
