@@ -343,15 +343,8 @@ bool searchStopped(const SearchContext& search) {
            (search.abandoned != nullptr && search.abandoned->load(std::memory_order_relaxed));
 }
 
-// Searches below the child the step has made, or records it when the search only splits
-// its root. Answers false when the search is to stop.
-bool searchChild(SearchContext& search, const SearchStep& step, int32_t lo, int32_t hi) {
-    if (search.rootChildren != nullptr && step.n == 0) {
-        RootChildren& root = *search.rootChildren;
-        reserveArray(&root.children, &root.allocated, root.count + 1, searchMessage, 1);
-        root.children[root.count++] = RootChild{step.chain[1], lo, hi};
-        return true;
-    }
+// Searches below the child the step has made; answers false when the search is to stop.
+bool searchChild(SearchContext& search, const SearchStep& step) {
     extendChain(search, step.childPMembers, step.childNMembers, step.chain);
     return !searchStopped(search);
 }
@@ -376,7 +369,7 @@ bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCo
         fillChildMembers(step, lo, hi);
         int32_t np = step->childPMembers[0];
         if (np + step->childNMembers[0] >= parameters.MinGene && np >= half &&
-            !searchChild(search, *step, lo, hi))
+            !searchChild(search, *step))
             return false;
         ++lo;
         ++hi;
@@ -384,11 +377,30 @@ bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCo
     return true;
 }
 
+// An extension that is a task of a shared search: skipped when another thread takes it.
+bool extendAsTask(SearchContext& search, SearchStep* step, int32_t nextCondition) {
+    TaskSplit& split = *search.split;
+    size_t task = split.tasksMet++;
+    switch (split.begin(search, task, split.coordinator)) {
+        case TaskStart::skip:
+            return true;
+        case TaskStart::stop:
+            return false;
+        case TaskStart::search:
+            break;
+    }
+    bool goOn = extendWithCondition(search, step, nextCondition);
+    return split.end(search, task, goOn, split.coordinator);
+}
+
 void extendChildren(SearchContext& search, SearchStep* step) {
     int32_t MinGene = search.parameters->MinGene;
+    bool asTasks = search.split != nullptr && step->n == search.split->level;
     bool goOn = true;
-    for (int32_t c = 0; goOn && c < search.matrix->numConditions; ++c)
-        if (step->nextCounts[c] >= MinGene) goOn = extendWithCondition(search, step, c);
+    for (int32_t c = 0; goOn && c < search.matrix->numConditions; ++c) {
+        if (step->nextCounts[c] < MinGene) continue;
+        goOn = asTasks ? extendAsTask(search, step, c) : extendWithCondition(search, step, c);
+    }
 }
 
 // Searches the chains that extend a node the store has just taken, as extendChain does
@@ -410,7 +422,7 @@ void initSearch(SearchContext* search, const ClusteringParameters& parameters,
     search->matrix = &matrix;
     search->store = store;
     search->trace = nullptr;
-    search->rootChildren = nullptr;
+    search->split = nullptr;
     search->abandoned = nullptr;
     search->firstSteps =
         zeroAllocArray<float>(static_cast<size_t>(matrix.numGenes) + 2, firstStepsMessage, 0);
@@ -510,30 +522,6 @@ bool replayTrace(SearchContext& search, const SearchTrace& trace) {
         ++r;
     }
     return true;
-}
-
-void countRootConditions(SearchContext& search, const int32_t* rootMembers) {
-    const int16_t rootChain[1] = {0};
-    SearchStep step;
-    prepareSearchStep(search, &step, rootMembers, rootMembers, rootChain);
-    countNextConditions(search, rootMembers, rootMembers, rootChain, step.nextCounts,
-                        step.reachCounts);
-}
-
-// The root step made this child from its candidates for the child's condition; they are
-// collected and ordered again the same way, from the same counts.
-void searchRootChild(SearchContext& search, const int32_t* rootMembers, const RootChild& child) {
-    const int16_t rootChain[1] = {0};
-    SearchStep step;
-    bindSearchStep(search, &step, rootMembers, rootMembers, rootChain);
-    step.chain[0] = 1;
-    step.chain[1] = static_cast<int16_t>(child.condition);
-    step.candidates[0] = 0;
-    collectRisingCandidates(search, &step, child.condition);
-    collectFallingCandidates(search, &step, child.condition);
-    orderByRatio(step.candidates, step.candidateRatios);
-    fillChildMembers(&step, child.lo, child.hi);
-    extendChain(search, step.childPMembers, step.childNMembers, step.chain);
 }
 
 }  // namespace reg_cluster

@@ -10,16 +10,22 @@
 namespace reg_cluster {
 
 struct SearchLevel;
+struct SearchContext;
 
-// A child of the root: the condition it adds, and the window of the root's candidates for
-// that condition, in ratio order, that holds its members.
-struct RootChild {
-    int32_t condition, lo, hi;
-};
+// How one search takes part in a search shared among threads. Every extension of a node of
+// chain length `level` by one next condition is a task, numbered in the order the search
+// meets them. Nodes above that level are never offered to the store (level < MinC), so
+// every thread walks them alike and meets the same tasks in the same order; `begin` says
+// what this thread does with a task, and after a task it searched, `end` (given whether
+// that search would go on) answers whether the walk goes on.
+enum class TaskStart { skip, search, stop };
 
-struct RootChildren {
-    RootChild* children;
-    size_t count, allocated;
+struct TaskSplit {
+    int32_t level;
+    size_t tasksMet;
+    TaskStart (*begin)(SearchContext& search, size_t task, void* coordinator);
+    bool (*end)(SearchContext& search, size_t task, bool goOn, void* coordinator);
+    void* coordinator;
 };
 
 // What one search works on: the run's parameters and matrix, read only, the store it
@@ -32,7 +38,7 @@ struct SearchContext {
     float* firstSteps;           // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
     SearchLevel* levels;         // the scratch of each chain length, made when first reached
     SearchTrace* trace;          // when set, every node offered to the store is recorded here
-    RootChildren* rootChildren;  // when set, the root's children are recorded, not searched
+    TaskSplit* split;            // when set, the search shares its tasks with other threads
     const std::atomic<bool>* abandoned;  // when set and true, the search stops
 };
 
@@ -55,11 +61,6 @@ void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* 
 // search had met it already, in a part the store has not taken) the search goes on here.
 // Answers false once the store is full.
 bool replayTrace(SearchContext& search, const SearchTrace& trace);
-
-// The root step's counts, which searchRootChild needs, kept in the search's scratch.
-void countRootConditions(SearchContext& search, const int32_t* rootMembers);
-// Searches below a child the root step recorded, as the root step would have.
-void searchRootChild(SearchContext& search, const int32_t* rootMembers, const RootChild& child);
 
 // Counts per condition the members that can take it as the chain's next condition and
 // still reach MinC conditions (nextCounts), and those that can use it at this or a later

@@ -2,8 +2,8 @@
 
 #include <pthread.h>
 
-#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 #include "reg_cluster/chain_search.h"
@@ -36,146 +36,215 @@ bool startSearchThread(pthread_t* thread, const ExpressionMatrix& matrix, void* 
     return started;
 }
 
-// What workers may keep in traces: a subtree whose trace grows past the run's limit is
-// given up and searched by the replaying thread itself (the store may fill before the end
-// of such a subtree, and a single search would stop there); no worker starts a subtree
-// while the traces not yet replayed hold more than this.
+// What workers may keep in traces: a task whose trace grows past the run's limit is given
+// up and searched by the calling thread itself (the store may fill before the end of such a
+// task, and a single search would stop there); no worker claims a task while the traces not
+// yet replayed hold more than this, or while the task's slot still serves an earlier task.
 constexpr size_t waitingTraceBytes = 256 << 10;
+constexpr size_t slotsPerThread = 32;
+constexpr size_t noTask = SIZE_MAX;
 
-enum class SubtreeState : uint8_t { open, traced, givenUp };
+enum class TaskState : uint8_t { open, traced, givenUp };
 
-// The root's children, each the root of a subtree, and what the workers found below them.
-// Subtrees are taken in order; the replaying thread takes the next one itself when no
-// worker has taken it yet, and searches it straight into the store.
-struct SubtreeSearch {
-    SubtreeSearch(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
-                  const int32_t* rootMembers, size_t subtreeTraceBytes)
+struct TaskSlot {
+    SearchTrace trace;
+    TaskState state;
+};
+
+// A search shared among the calling thread and workers. Each thread walks the top of the
+// search itself and meets the same tasks in the same order (see TaskSplit). Workers claim
+// tasks in order and search each into a trace; the calling thread takes every task in
+// order: one that no worker has claimed it searches straight into the store, else it waits
+// for the task's trace and replays it. There are as many workers as threads asked for: a
+// caller that also claimed tasks would keep meeting the task a worker had just claimed and
+// wait for it, while the workers keep every core busy whenever the caller waits.
+struct SharedSearch {
+    SharedSearch(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+                 const int32_t* rootMembers, size_t taskTraceBytes, size_t slotCount)
         : parameters(parameters),
           matrix(matrix),
           rootMembers(rootMembers),
-          subtreeTraceBytes(subtreeTraceBytes) {}
+          taskTraceBytes(taskTraceBytes),
+          slotCount(slotCount) {}
 
     const ClusteringParameters& parameters;
     const ExpressionMatrix& matrix;
     const int32_t* rootMembers;
-    const size_t subtreeTraceBytes;
-    RootChildren roots{};
-    SearchTrace* traces = nullptr;  // per subtree
-    std::atomic<size_t> nextSubtree{0};
+    const size_t taskTraceBytes;
+    const size_t slotCount;
+    TaskSlot* slots = nullptr;  // task t uses slot t % slotCount
     std::atomic<bool> abandoned{false};
     // Guards what follows; the C library's lock and condition variables, as the C++ ones
     // would bring their shared library into every process that loads ours.
     pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
-    SubtreeState* states = nullptr;  // per subtree
-    size_t waitingBytes = 0;         // held by traced subtrees not yet replayed
-    pthread_cond_t subtreeDone = PTHREAD_COND_INITIALIZER;
-    pthread_cond_t tracesReplayed = PTHREAD_COND_INITIALIZER;
+    size_t nextTask = 1;        // the first task no thread has claimed; task 0 is the caller's
+    size_t completedTasks = 0;  // the tasks before it are replayed or searched by the caller
+    size_t waitingBytes = 0;    // held by traced tasks not yet replayed
+    pthread_cond_t taskDone = PTHREAD_COND_INITIALIZER;
+    pthread_cond_t tasksCompleted = PTHREAD_COND_INITIALIZER;
 };
 
-void searchSubtree(SearchContext& search, const SubtreeSearch& work, size_t subtree) {
-    searchRootChild(search, work.rootMembers, work.roots.children[subtree]);
+// Task splits start below the root: the root's children are never offered when MinC > 1.
+int32_t taskLevel(const ClusteringParameters& parameters) {
+    return parameters.MinC > 1 ? 1 : 0;
 }
 
-// Claims the next subtree once the waiting traces leave room; answers the number of
-// subtrees when there is nothing more to do.
-size_t claimSubtree(SubtreeSearch& work) {
-    pthread_mutex_lock(&work.mutex);
-    while (work.waitingBytes > waitingTraceBytes && !work.abandoned)
-        pthread_cond_wait(&work.tracesReplayed, &work.mutex);
-    size_t t = work.abandoned ? work.roots.count : std::min(work.nextSubtree++, work.roots.count);
-    pthread_mutex_unlock(&work.mutex);
-    return t;
+TaskSlot& slotOf(SharedSearch& shared, size_t task) {
+    return shared.slots[task % shared.slotCount];
 }
 
-void finishSubtree(SubtreeSearch& work, size_t t) {
-    SearchTrace& trace = work.traces[t];
-    bool givenUp = trace.overflowed;
-    if (givenUp) releaseTrace(&trace);
-    pthread_mutex_lock(&work.mutex);
-    work.states[t] = givenUp ? SubtreeState::givenUp : SubtreeState::traced;
-    work.waitingBytes += traceBytes(trace);
-    pthread_cond_broadcast(&work.subtreeDone);
-    pthread_mutex_unlock(&work.mutex);
+void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers) {
+    const int16_t rootChain[1] = {0};
+    extendChain(search, rootMembers, rootMembers, rootChain);
 }
 
-// A worker searches whole subtrees, each with a store of its own that only tells which
-// nodes it has met in that subtree already.
-void* searchSubtrees(void* shared) {
-    SubtreeSearch& work = *static_cast<SubtreeSearch*>(shared);
-    ClusterStore seen;
+// ---- Workers
+
+struct WorkerSearch {
+    SharedSearch* shared;
+    size_t claimed;     // the task this worker searches when its walk meets it
+    ClusterStore seen;  // which nodes the task being searched has met already
+};
+
+// Claims the next task once the waiting traces and the slots leave room; answers noTask
+// when the search is abandoned.
+size_t claimTask(SharedSearch& shared) {
+    pthread_mutex_lock(&shared.mutex);
+    while (!shared.abandoned && (shared.waitingBytes > waitingTraceBytes ||
+                                 shared.nextTask >= shared.completedTasks + shared.slotCount))
+        pthread_cond_wait(&shared.tasksCompleted, &shared.mutex);
+    size_t task = shared.abandoned ? noTask : shared.nextTask++;
+    pthread_mutex_unlock(&shared.mutex);
+    return task;
+}
+
+void finishTask(SharedSearch& shared, size_t task, TaskState state) {
+    TaskSlot& slot = slotOf(shared, task);
+    pthread_mutex_lock(&shared.mutex);
+    slot.state = state;
+    shared.waitingBytes += traceBytes(slot.trace);
+    pthread_cond_broadcast(&shared.taskDone);
+    pthread_mutex_unlock(&shared.mutex);
+}
+
+TaskStart beginWorkerTask(SearchContext& search, size_t task, void* coordinator) {
+    WorkerSearch& worker = *static_cast<WorkerSearch*>(coordinator);
+    if (task != worker.claimed) return TaskStart::skip;
+    search.trace = &slotOf(*worker.shared, task).trace;
+    search.trace->byteLimit = worker.shared->taskTraceBytes;
+    return TaskStart::search;
+}
+
+bool endWorkerTask(SearchContext& search, size_t task, bool, void* coordinator) {
+    WorkerSearch& worker = *static_cast<WorkerSearch*>(coordinator);
+    SharedSearch& shared = *worker.shared;
+    releaseClusterStore(&worker.seen);
+    initGrowingStore(&worker.seen);
+    search.trace = nullptr;
+    TaskSlot& slot = slotOf(shared, task);
+    bool givenUp = slot.trace.overflowed;
+    if (givenUp) releaseTrace(&slot.trace);
+    finishTask(shared, task, givenUp ? TaskState::givenUp : TaskState::traced);
+    worker.claimed = claimTask(shared);
+    return worker.claimed != noTask;
+}
+
+void* searchTasks(void* coordinator) {
+    WorkerSearch& worker = *static_cast<WorkerSearch*>(coordinator);
+    SharedSearch& shared = *worker.shared;
     SearchContext search;
-    initSearch(&search, work.parameters, work.matrix, &seen);
-    search.abandoned = &work.abandoned;
-    countRootConditions(search, work.rootMembers);
-    for (size_t t = claimSubtree(work); t < work.roots.count; t = claimSubtree(work)) {
-        initGrowingStore(&seen);
-        search.trace = &work.traces[t];
-        search.trace->byteLimit = work.subtreeTraceBytes;
-        searchSubtree(search, work, t);
-        releaseClusterStore(&seen);
-        finishSubtree(work, t);
-    }
+    initGrowingStore(&worker.seen);
+    initSearch(&search, shared.parameters, shared.matrix, &worker.seen);
+    search.abandoned = &shared.abandoned;
+    TaskSplit split{taskLevel(shared.parameters), 0, beginWorkerTask, endWorkerTask, &worker};
+    search.split = &split;
+    worker.claimed = claimTask(shared);
+    if (worker.claimed != noTask) searchFromRootMembers(search, shared.rootMembers);
+    // A claim the walk did not meet (there are fewer tasks) goes back to the calling thread,
+    // which then never waits for it.
+    if (worker.claimed != noTask) finishTask(shared, worker.claimed, TaskState::givenUp);
     releaseSearch(&search);
+    releaseClusterStore(&worker.seen);
     return nullptr;
 }
 
-// Waits until a worker has finished subtree t; answers whether it left a trace.
-bool waitForTrace(SubtreeSearch& work, size_t t) {
-    pthread_mutex_lock(&work.mutex);
-    while (work.states[t] == SubtreeState::open) pthread_cond_wait(&work.subtreeDone, &work.mutex);
-    bool traced = work.states[t] == SubtreeState::traced;
-    pthread_mutex_unlock(&work.mutex);
+// ---- The calling thread
+
+// Task 0 is the caller's; a later one when no worker has claimed it yet.
+bool takeTask(SharedSearch& shared, size_t task) {
+    if (task == 0) return true;
+    pthread_mutex_lock(&shared.mutex);
+    bool taken = shared.nextTask == task;
+    if (taken) ++shared.nextTask;
+    pthread_mutex_unlock(&shared.mutex);
+    return taken;
+}
+
+// Waits until the worker that claimed the task has finished it; answers whether it left a
+// trace.
+bool waitForTrace(SharedSearch& shared, size_t task) {
+    const TaskSlot& slot = slotOf(shared, task);
+    pthread_mutex_lock(&shared.mutex);
+    while (slot.state == TaskState::open) pthread_cond_wait(&shared.taskDone, &shared.mutex);
+    bool traced = slot.state == TaskState::traced;
+    pthread_mutex_unlock(&shared.mutex);
     return traced;
 }
 
-void releaseReplayedTrace(SubtreeSearch& work, size_t t) {
-    size_t bytes = traceBytes(work.traces[t]);
-    releaseTrace(&work.traces[t]);
-    pthread_mutex_lock(&work.mutex);
-    work.waitingBytes -= bytes;
-    pthread_cond_broadcast(&work.tracesReplayed);
-    pthread_mutex_unlock(&work.mutex);
+// Frees the task's slot for a later task.
+void completeTask(SharedSearch& shared, size_t task) {
+    TaskSlot& slot = slotOf(shared, task);
+    size_t bytes = traceBytes(slot.trace);
+    releaseTrace(&slot.trace);
+    pthread_mutex_lock(&shared.mutex);
+    shared.waitingBytes -= bytes;
+    slot.state = TaskState::open;
+    shared.completedTasks = task + 1;
+    pthread_cond_broadcast(&shared.tasksCompleted);
+    pthread_mutex_unlock(&shared.mutex);
 }
 
-// Searches subtree t straight into the store when no worker has taken it or a worker gave
-// it up, else replays its trace. Answers false once the store is full.
-bool completeSubtree(SearchContext& live, SubtreeSearch& work, size_t t) {
-    size_t unclaimed = t;
-    bool claimed = work.nextSubtree.compare_exchange_strong(unclaimed, t + 1);
-    if (claimed || !waitForTrace(work, t)) {
-        searchSubtree(live, work, t);
-        return !clusterStoreFull(*live.store);
-    }
-    bool goOn = replayTrace(live, work.traces[t]);
-    releaseReplayedTrace(work, t);
+TaskStart beginCallerTask(SearchContext& live, size_t task, void* coordinator) {
+    SharedSearch& shared = *static_cast<SharedSearch*>(coordinator);
+    if (takeTask(shared, task) || !waitForTrace(shared, task)) return TaskStart::search;
+    bool goOn = replayTrace(live, slotOf(shared, task).trace);
+    completeTask(shared, task);
+    return goOn ? TaskStart::skip : TaskStart::stop;
+}
+
+bool endCallerTask(SearchContext&, size_t task, bool goOn, void* coordinator) {
+    completeTask(*static_cast<SharedSearch*>(coordinator), task);
     return goOn;
 }
 
-// The caller takes the first subtree before any worker starts, so a run whose store fills
-// early is not left waiting for a worker.
-void searchSubtreesInOrder(SearchContext& live, SubtreeSearch& work, int32_t threads) {
-    size_t subtrees = work.roots.count;
-    work.traces = zeroAllocArray<SearchTrace>(subtrees, taskMessage, 1);
-    work.states = zeroAllocArray<SubtreeState>(subtrees, taskMessage, 1);
-    work.nextSubtree = 1;
-    size_t workers = std::min(static_cast<size_t>(threads) - 1, subtrees);
+void stopWorkers(SharedSearch& shared, pthread_t* workers, int32_t count) {
+    pthread_mutex_lock(&shared.mutex);
+    shared.abandoned = true;
+    pthread_cond_broadcast(&shared.tasksCompleted);
+    pthread_mutex_unlock(&shared.mutex);
+    for (int32_t w = 0; w < count; ++w) pthread_join(workers[w], nullptr);
+}
+
+void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t workers) {
+    shared.slots = zeroAllocArray<TaskSlot>(shared.slotCount, taskMessage, 1);
+    WorkerSearch* workerSearches = zeroAllocArray<WorkerSearch>(workers, taskMessage, 1);
     pthread_t* started = allocArray<pthread_t>(workers, taskMessage, 1);
-    size_t startedCount = 0;
-    while (startedCount < workers &&
-           startSearchThread(&started[startedCount], work.matrix, searchSubtrees, &work))
-        ++startedCount;
-    searchSubtree(live, work, 0);
-    bool goOn = !clusterStoreFull(*live.store);
-    for (size_t t = 1; t < subtrees && goOn; ++t) goOn = completeSubtree(live, work, t);
-    pthread_mutex_lock(&work.mutex);
-    work.abandoned = true;
-    pthread_cond_broadcast(&work.tracesReplayed);
-    pthread_mutex_unlock(&work.mutex);
-    for (size_t w = 0; w < startedCount; ++w) pthread_join(started[w], nullptr);
-    for (size_t t = 0; t < subtrees; ++t) releaseTrace(&work.traces[t]);
+    int32_t startedCount = 0;
+    for (; startedCount < workers; ++startedCount) {
+        workerSearches[startedCount].shared = &shared;
+        if (!startSearchThread(&started[startedCount], shared.matrix, searchTasks,
+                               &workerSearches[startedCount]))
+            break;
+    }
+    TaskSplit split{taskLevel(shared.parameters), 0, beginCallerTask, endCallerTask, &shared};
+    live.split = &split;
+    searchFromRootMembers(live, shared.rootMembers);
+    live.split = nullptr;
+    stopWorkers(shared, started, startedCount);
+    for (size_t s = 0; s < shared.slotCount; ++s) releaseTrace(&shared.slots[s].trace);
     std::free(started);
-    std::free(work.traces);
-    std::free(work.states);
+    std::free(workerSearches);
+    std::free(shared.slots);
 }
 
 struct RootSearch {
@@ -183,30 +252,20 @@ struct RootSearch {
     const ExpressionMatrix& matrix;
     ClusterStore* store;
     int32_t threads;
-    size_t subtreeTraceBytes;
+    size_t taskTraceBytes;
 };
 
-// At the root every gene of positive range is a candidate p-member and n-member at once;
-// the search only reads the lists, so one list serves as both. The root is never offered
-// (it has no condition), so recording its children first changes nothing.
 void* searchRoot(void* rootSearch) {
     const RootSearch& root = *static_cast<RootSearch*>(rootSearch);
     SearchContext live;
     initSearch(&live, root.parameters, root.matrix, root.store);
     int32_t* rootMembers = newRootMembers(root.matrix);
-    int16_t rootChain[1] = {0};
     if (root.threads <= 1) {
-        extendChain(live, rootMembers, rootMembers, rootChain);
+        searchFromRootMembers(live, rootMembers);
     } else {
-        SubtreeSearch work(root.parameters, root.matrix, rootMembers, root.subtreeTraceBytes);
-        live.rootChildren = &work.roots;
-        extendChain(live, rootMembers, rootMembers, rootChain);
-        live.rootChildren = nullptr;
-        if (work.roots.count > 0) {
-            countRootConditions(live, rootMembers);
-            searchSubtreesInOrder(live, work, root.threads);
-        }
-        std::free(work.roots.children);
+        SharedSearch shared(root.parameters, root.matrix, rootMembers, root.taskTraceBytes,
+                            slotsPerThread * static_cast<size_t>(root.threads));
+        searchSharedAmongThreads(live, shared, root.threads);
     }
     std::free(rootMembers);
     releaseSearch(&live);
@@ -217,8 +276,8 @@ void* searchRoot(void* rootSearch) {
 
 // Without a thread of its own (none can be started) the search runs on the caller's stack.
 void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
-                    ClusterStore* store, int32_t threads, size_t subtreeTraceBytes) {
-    RootSearch root{parameters, matrix, store, threads, subtreeTraceBytes};
+                    ClusterStore* store, int32_t threads, size_t taskTraceBytes) {
+    RootSearch root{parameters, matrix, store, threads, taskTraceBytes};
     pthread_t thread;
     if (startSearchThread(&thread, matrix, searchRoot, &root))
         pthread_join(thread, nullptr);

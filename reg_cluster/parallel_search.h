@@ -9,15 +9,16 @@
 namespace reg_cluster {
 
 // Searches the matrix from the root into the store, on `threads` threads at most. With
-// more than one, the root's subtrees are searched by worker threads into traces, and this
-// thread offers every traced node to the store in the order one thread would have met it,
-// so the store takes, prints and writes exactly what a single search would.
-// A worker gives up a subtree whose trace would hold more than subtreeTraceBytes, and this
+// more than one, the search is cut into tasks below the top of its tree, `threads` workers
+// search tasks into traces, and this thread offers every traced node to the store in the
+// order one thread would have met it, so the store takes, prints and writes exactly what a
+// single search would; it searches itself the tasks no worker has claimed when it reaches
+// them. A worker gives up a task whose trace would hold more than taskTraceBytes, and this
 // thread searches it itself.
-constexpr size_t defaultSubtreeTraceBytes = 128 << 10;
+constexpr size_t defaultTaskTraceBytes = 128 << 10;
 
 void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
                     ClusterStore* store, int32_t threads,
-                    size_t subtreeTraceBytes = defaultSubtreeTraceBytes);
+                    size_t taskTraceBytes = defaultTaskTraceBytes);
 
 }  // namespace reg_cluster

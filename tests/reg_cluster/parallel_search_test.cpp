@@ -68,14 +68,14 @@ std::vector<Node> nodesOf(const std::string& lines) {
 // The search over a store that holds the given nodes already, as if an earlier part of the
 // search had stored them, and takes `capacity` clusters in all.
 SearchOutput searchOnThreads(const LoadedMatrix& matrix, const std::vector<Node>& storedBefore,
-                             int32_t capacity, int32_t threads, size_t subtreeTraceBytes) {
+                             int32_t capacity, int32_t threads, size_t taskTraceBytes) {
     ClusterStore store;
     initClusterStore(&store, std::fopen(matrix.resultPath().c_str(), "w"));
     store.capacity = capacity;
     ::testing::internal::CaptureStdout();
     for (const Node& node : storedBefore)
         offerCluster(store, node.chain.data(), node.pMembers.data(), node.nMembers.data());
-    searchFromRoot(matrix.parameters(), matrix.matrix(), &store, threads, subtreeTraceBytes);
+    searchFromRoot(matrix.parameters(), matrix.matrix(), &store, threads, taskTraceBytes);
     SearchOutput output{::testing::internal::GetCapturedStdout(), "", store.count};
     std::fclose(store.resultOut);
     output.lines = readTextFile(matrix.resultPath());
@@ -109,7 +109,7 @@ TEST(ParallelSearch, EveryThreadCountGivesTheSingleSearchsOutput) {
         const SearchOutput single =
             searchOnThreads(matrix, setting.storedBefore, setting.capacity, 1, 0);
         for (int32_t threads : {2, 3, 5}) {
-            for (size_t traceBytes : {size_t{1}, size_t{2000}, defaultSubtreeTraceBytes}) {
+            for (size_t traceBytes : {size_t{1}, size_t{2000}, defaultTaskTraceBytes}) {
                 std::string name = std::string(setting.name) + ", " + std::to_string(threads) +
                                    " threads, trace limit " + std::to_string(traceBytes);
                 SearchOutput output = searchOnThreads(matrix, setting.storedBefore,
