@@ -265,37 +265,63 @@ void appendCandidate(SearchStep* step, int32_t entry, float ratio) {
     step->candidateRatios[at] = ratio;
 }
 
+// A member's candidacy for the next condition: its step there from the last condition, and
+// the lowest rank the condition may have for the remaining rises or falls to fit.
+struct CandidateTest {
+    const float* const* values;
+    const float* geneRange;
+    const GeneRegulationIndex* valueOrder;
+    double threshold;
+    int32_t n;
+    int32_t last;
+    int32_t nextCondition;
+};
+
+CandidateTest candidateTest(const SearchContext& search, const SearchStep& step,
+                            int32_t nextCondition) {
+    const ExpressionMatrix& matrix = *search.matrix;
+    return CandidateTest{matrix.values,
+                         matrix.geneRange,
+                         matrix.valueOrder,
+                         static_cast<double>(search.parameters->regthreshold),
+                         step.n,
+                         step.last,
+                         nextCondition};
+}
+
+double changeTo(const CandidateTest& test, int32_t g) {
+    const float* row = test.values[g];
+    return test.n == 0 ? 0.0
+                       : static_cast<double>(row[test.nextCondition]) - static_cast<double>(row[test.last]);
+}
+
 void collectRisingCandidates(const SearchContext& search, SearchStep* step, int32_t nextCondition) {
-    const ClusteringParameters& parameters = *search.parameters;
-    const float* geneRange = search.matrix->geneRange;
-    int32_t numConditions = search.matrix->numConditions;
-    int32_t n = step->n;
-    for (int32_t i = 1; i <= step->pMembers[0]; ++i) {
-        int32_t g = step->pMembers[i];
-        double change =
-            n == 0 ? 0.0 : valueOf(search, g, nextCondition) - valueOf(search, g, step->last);
-        if (n > 0 && !(change >= static_cast<double>(parameters.regthreshold) * geneRange[g]))
-            continue;
-        if (numConditions - rankOf(search, g, nextCondition) < parameters.MinC - n) continue;
+    const CandidateTest test = candidateTest(search, *step, nextCondition);
+    int32_t highestRank = search.matrix->numConditions - (search.parameters->MinC - test.n);
+    const int32_t* members = step->pMembers;
+    for (int32_t i = 1, count = members[0]; i <= count; ++i) {
+        int32_t g = members[i];
+        double change = changeTo(test, g);
+        if (test.n > 0 && !(change >= test.threshold * test.geneRange[g])) continue;
+        if (test.valueOrder[g].rank[nextCondition] > highestRank) continue;
         if (!upwardWalk(search, *step, g, nextCondition)) continue;
-        appendCandidate(step, g, stepRatio(search, n, g, change));
+        appendCandidate(step, g, stepRatio(search, test.n, g, change));
     }
 }
 
 void collectFallingCandidates(const SearchContext& search, SearchStep* step,
                               int32_t nextCondition) {
-    const ClusteringParameters& parameters = *search.parameters;
-    const float* geneRange = search.matrix->geneRange;
-    int32_t n = step->n;
-    for (int32_t i = 1; i <= step->nMembers[0]; ++i) {
-        int32_t g = step->nMembers[i];
-        double change =
-            n == 0 ? 0.0 : valueOf(search, g, nextCondition) - valueOf(search, g, step->last);
-        if (n > 0 && !(change <= -(static_cast<double>(geneRange[g]) * parameters.regthreshold)))
+    const CandidateTest test = candidateTest(search, *step, nextCondition);
+    int32_t lowestRank = search.parameters->MinC - test.n - 1;
+    const int32_t* members = step->nMembers;
+    for (int32_t i = 1, count = members[0]; i <= count; ++i) {
+        int32_t g = members[i];
+        double change = changeTo(test, g);
+        if (test.n > 0 && !(change <= -(static_cast<double>(test.geneRange[g]) * test.threshold)))
             continue;
-        if (rankOf(search, g, nextCondition) + 1 < parameters.MinC - n) continue;
+        if (test.valueOrder[g].rank[nextCondition] < lowestRank) continue;
         if (!downwardWalk(search, *step, g, nextCondition)) continue;
-        appendCandidate(step, -1 - g, stepRatio(search, n, g, change));
+        appendCandidate(step, -1 - g, stepRatio(search, test.n, g, change));
     }
 }
 

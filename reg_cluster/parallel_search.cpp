@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -43,8 +44,12 @@ bool startSearchThread(pthread_t* thread, const ExpressionMatrix& matrix, void* 
 constexpr size_t waitingTraceBytes = 256 << 10;
 constexpr size_t slotsPerThread = 32;
 constexpr size_t noTask = SIZE_MAX;
+// A worker claims no task closer than this to the one the calling thread is on, which that
+// thread will reach and search itself: claiming the very next task would have it wait for
+// the worker task after task.
+constexpr size_t callerLead = 4;
 
-enum class TaskState : uint8_t { open, traced, givenUp };
+enum class TaskState : uint8_t { open, claimed, traced, givenUp };
 
 struct TaskSlot {
     SearchTrace trace;
@@ -55,9 +60,7 @@ struct TaskSlot {
 // search itself and meets the same tasks in the same order (see TaskSplit). Workers claim
 // tasks in order and search each into a trace; the calling thread takes every task in
 // order: one that no worker has claimed it searches straight into the store, else it waits
-// for the task's trace and replays it. There are as many workers as threads asked for: a
-// caller that also claimed tasks would keep meeting the task a worker had just claimed and
-// wait for it, while the workers keep every core busy whenever the caller waits.
+// for the task's trace and replays it.
 struct SharedSearch {
     SharedSearch(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
                  const int32_t* rootMembers, size_t taskTraceBytes, size_t slotCount)
@@ -77,16 +80,27 @@ struct SharedSearch {
     // Guards what follows; the C library's lock and condition variables, as the C++ ones
     // would bring their shared library into every process that loads ours.
     pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
-    size_t nextTask = 1;        // the first task no thread has claimed; task 0 is the caller's
+    size_t nextTask = 0;        // the first task a worker may claim
     size_t completedTasks = 0;  // the tasks before it are replayed or searched by the caller
     size_t waitingBytes = 0;    // held by traced tasks not yet replayed
     pthread_cond_t taskDone = PTHREAD_COND_INITIALIZER;
     pthread_cond_t tasksCompleted = PTHREAD_COND_INITIALIZER;
 };
 
-// Task splits start below the root: the root's children are never offered when MinC > 1.
+// Tasks are cut as deep as keeps their number (at most numConditions to the power of the
+// level + 1) within maxTasks: deeper tasks balance the threads better, but every thread
+// walks the levels above them. Nodes above the task level are never offered: it stays
+// below MinC.
+constexpr double maxTasks = 1e5;
+
 int32_t taskLevel(const ClusteringParameters& parameters) {
-    return parameters.MinC > 1 ? 1 : 0;
+    int32_t level = 0;
+    double tasks = parameters.numConditions;
+    while (level + 1 < parameters.MinC && tasks * parameters.numConditions <= maxTasks) {
+        ++level;
+        tasks *= parameters.numConditions;
+    }
+    return level;
 }
 
 TaskSlot& slotOf(SharedSearch& shared, size_t task) {
@@ -110,10 +124,19 @@ struct WorkerSearch {
 // when the search is abandoned.
 size_t claimTask(SharedSearch& shared) {
     pthread_mutex_lock(&shared.mutex);
-    while (!shared.abandoned && (shared.waitingBytes > waitingTraceBytes ||
-                                 shared.nextTask >= shared.completedTasks + shared.slotCount))
+    size_t task = noTask;
+    for (;;) {
+        if (shared.abandoned) break;
+        task = std::max(shared.nextTask, shared.completedTasks + callerLead);
+        if (shared.waitingBytes <= waitingTraceBytes &&
+            task < shared.completedTasks + shared.slotCount)
+            break;
         pthread_cond_wait(&shared.tasksCompleted, &shared.mutex);
-    size_t task = shared.abandoned ? noTask : shared.nextTask++;
+    }
+    if (task != noTask) {
+        shared.nextTask = task + 1;
+        slotOf(shared, task).state = TaskState::claimed;
+    }
     pthread_mutex_unlock(&shared.mutex);
     return task;
 }
@@ -170,12 +193,12 @@ void* searchTasks(void* coordinator) {
 
 // ---- The calling thread
 
-// Task 0 is the caller's; a later one when no worker has claimed it yet.
+// The caller searches a task itself when no worker has claimed it: one the workers passed
+// over or one beyond every claim so far.
 bool takeTask(SharedSearch& shared, size_t task) {
-    if (task == 0) return true;
     pthread_mutex_lock(&shared.mutex);
-    bool taken = shared.nextTask == task;
-    if (taken) ++shared.nextTask;
+    bool taken = slotOf(shared, task).state == TaskState::open;
+    if (taken) shared.nextTask = std::max(shared.nextTask, task + 1);
     pthread_mutex_unlock(&shared.mutex);
     return taken;
 }
@@ -185,7 +208,7 @@ bool takeTask(SharedSearch& shared, size_t task) {
 bool waitForTrace(SharedSearch& shared, size_t task) {
     const TaskSlot& slot = slotOf(shared, task);
     pthread_mutex_lock(&shared.mutex);
-    while (slot.state == TaskState::open) pthread_cond_wait(&shared.taskDone, &shared.mutex);
+    while (slot.state == TaskState::claimed) pthread_cond_wait(&shared.taskDone, &shared.mutex);
     bool traced = slot.state == TaskState::traced;
     pthread_mutex_unlock(&shared.mutex);
     return traced;
@@ -265,7 +288,7 @@ void* searchRoot(void* rootSearch) {
     } else {
         SharedSearch shared(root.parameters, root.matrix, rootMembers, root.taskTraceBytes,
                             slotsPerThread * static_cast<size_t>(root.threads));
-        searchSharedAmongThreads(live, shared, root.threads);
+        searchSharedAmongThreads(live, shared, root.threads - 1);
     }
     std::free(rootMembers);
     releaseSearch(&live);

@@ -9,8 +9,8 @@
 namespace reg_cluster {
 
 // Searches the matrix from the root into the store, on `threads` threads at most. With
-// more than one, the search is cut into tasks below the top of its tree, `threads` workers
-// search tasks into traces, and this thread offers every traced node to the store in the
+// more than one, the search is cut into tasks below the top of its tree, `threads` - 1
+// workers search tasks into traces, and this thread offers every traced node to the store in the
 // order one thread would have met it, so the store takes, prints and writes exactly what a
 // single search would; it searches itself the tasks no worker has claimed when it reaches
 // them. A worker gives up a task whose trace would hold more than taskTraceBytes, and this
