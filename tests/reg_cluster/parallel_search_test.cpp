@@ -15,7 +15,7 @@ namespace {
 using namespace reg_cluster;
 
 // A matrix of made-up values, the same on every run: enough genes that the same cluster is
-// met again in other subtrees and below other windows.
+// met again in other tasks and below other windows.
 std::string madeUpMatrix(int32_t numGenes, int32_t numConditions) {
     std::string text = "@data\n";
     uint32_t state = 12345;
@@ -84,8 +84,8 @@ SearchOutput searchOnThreads(const LoadedMatrix& matrix, const std::vector<Node>
 }
 
 // Whatever the number of threads, the store takes, prints and writes what one thread
-// would: when it fills, when workers give up subtrees whose traces grow too large (a
-// limit of one byte gives up every subtree, 2000 bytes only the larger ones), and when the
+// would: when it fills, when workers give up tasks whose traces grow too large (a
+// limit of one byte gives up every task, 2000 bytes only the larger ones), and when the
 // store holds clusters that the workers meet and extend before the caller offers them.
 TEST(ParallelSearch, EveryThreadCountGivesTheSingleSearchsOutput) {
     LoadedMatrix matrix(madeUpMatrix(60, 7), 60, 7, 0.1f, 4, 3, 0.4f);

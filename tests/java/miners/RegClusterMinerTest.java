@@ -78,10 +78,13 @@ public class RegClusterMinerTest {
                 threads.submit(() -> new RegClusterMiner().mine(data, 0.3, 2, 3, 0.5));
         Thread.sleep(200);
         assertTrue("the second call ended while the first ran", !second.isDone());
-        // The library may open its input more than once: serve every open.
+        // The library may open its input more than once: serve every open with one copy. A
+        // writer that opened the pipe again at once could meet the open that is ending and
+        // hand it the start of the next copy, so each copy waits for that open to close.
         threads.submit(() -> {
             while (true) {
                 Files.write(pipe, Files.readAllBytes(data));
+                Thread.sleep(300);
             }
         });
         assertEquals(Collections.singletonList(FIXTURE_CLUSTER), first.get());
