@@ -7,6 +7,7 @@
 #include "common/partition_order.h"
 #include "reg_cluster/call_error.h"
 #include "reg_cluster/memory.h"
+#include "reg_cluster/value_scanner.h"
 
 namespace reg_cluster {
 
@@ -55,11 +56,11 @@ bool skipHeader(MatrixPass* pass) {
 
 // Reads one gene's values. Values are separated by a comma, white space, or a comma and
 // white space, and may span lines; white space after the gene's last value is consumed.
-bool readGeneValues(const MatrixPass& pass, int32_t gene, float* values) {
+bool readGeneValues(const MatrixPass& pass, ValueScanner* scanner, int32_t gene, float* values) {
     const ClusteringParameters& parameters = pass.parameters;
     int32_t last = parameters.numConditions - 1;
     for (int32_t c = 0; c <= last; ++c) {
-        int scanned = std::fscanf(pass.in, c < last ? "%f," : "%f\n", &values[c]);
+        int scanned = scanValue(scanner, &values[c], c == last);
         if (scanned == 1) continue;
         if (scanned == EOF)
             printClusterError(
@@ -90,11 +91,14 @@ float valueRange(const float* values, int32_t count) {
 bool readValues(MatrixPass* pass, ExpressionMatrix* matrix) {
     if (!openDataFile(pass)) return false;
     bool ok = skipHeader(pass);
+    ValueScanner scanner;
+    initValueScanner(&scanner, pass->in);
     for (int32_t g = 0; ok && g < matrix->numGenes; ++g) {
         matrix->values[g] = allocArray<float>(matrix->numConditions, matrixMessage, 0);
-        ok = readGeneValues(*pass, g, matrix->values[g]);
+        ok = readGeneValues(*pass, &scanner, g, matrix->values[g]);
         if (ok) matrix->geneRange[g] = valueRange(matrix->values[g], matrix->numConditions);
     }
+    releaseValueScanner(&scanner);
     std::fclose(pass->in);
     return ok;
 }
