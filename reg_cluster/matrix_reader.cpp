@@ -105,21 +105,25 @@ bool readValues(MatrixPass* pass, ExpressionMatrix* matrix) {
 
 // Links each position j to the highest position k below it whose value lies at least the
 // threshold share of the range lower. That k never decreases as j rises, so each k is
-// linked once, to the first j that reaches it. Each position keeps the link a step up
-// from it meets first: its own or that of the next linked position above.
+// linked once, to the first j that reaches it, and one pass finds them all: values rise
+// with the position, so the test holds for every position up to k. (Values that are not
+// numbers stand last and pass no test, which leaves their positions unlinked.) Each
+// position keeps the link a step up from it meets first: its own or that of the next
+// linked position above.
 void linkPositions(PositionEntry* positions, const int16_t* conditionOrder, const float* values,
                    int32_t numConditions, float range, double threshold) {
     for (int32_t p = 0; p < numConditions; ++p) {
         positions[p].stepUp = -1;
         positions[p].stepDown = -1;
     }
+    auto farEnoughBelow = [&](int32_t j, int32_t k) {
+        double high = values[conditionOrder[j]];
+        return (high - static_cast<double>(values[conditionOrder[k]])) / range >= threshold;
+    };
     int32_t lastK = -1;
     for (int32_t j = 1; j < numConditions; ++j) {
-        double high = values[conditionOrder[j]];
-        int32_t k = j - 1;
-        while (k >= 0 &&
-               !((high - static_cast<double>(values[conditionOrder[k]])) / range >= threshold))
-            --k;
+        int32_t k = lastK;
+        while (k + 1 < j && farEnoughBelow(j, k + 1)) ++k;
         if (k > lastK) {
             positions[k].stepUp = static_cast<int16_t>(j);
             positions[j].stepDown = static_cast<int16_t>(k);

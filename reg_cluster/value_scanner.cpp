@@ -14,7 +14,11 @@ namespace {
 
 const char scannerMessage[] = "Mallocation Error in ETB or min or max";
 
-bool isSpace(int c) { return c != EOF && std::isspace(c); }
+// White space as the locale has it; the ASCII spaces are the same in every locale.
+bool isSpace(int c) {
+    if (c == ' ' || (c >= '\t' && c <= '\r')) return true;
+    return c >= 0x80 && std::isspace(c);
+}
 
 // Characters that end a token: none of them can continue a number.
 bool endsToken(int c) { return c == EOF || isSpace(c) || c == ',' || c == '\0'; }
@@ -32,23 +36,26 @@ void keepCharacter(ValueScanner* scanner, int c) {
 
 bool tokenLeft(const ValueScanner& scanner) { return scanner.tokenUsed < scanner.tokenLength; }
 
-void appendToToken(ValueScanner* scanner, char c) {
-    reserveArray(&scanner->token, &scanner->tokenAllocated, scanner->tokenLength + 3,
-                 scannerMessage, 0);
-    scanner->token[scanner->tokenLength++] = c;
-}
-
 // Skips white space and takes the next token; answers the first character that is not
-// white space (EOF at the end of the input).
+// white space (EOF at the end of the input). The token is built through locals: a store
+// into it could otherwise change any field the loop reads, as far as the compiler knows.
 int readToken(ValueScanner* scanner) {
+    FILE* in = scanner->in;
     int c = nextCharacter(scanner);
-    while (isSpace(c)) c = getc_unlocked(scanner->in);
+    while (isSpace(c)) c = getc_unlocked(in);
     int first = c;
-    scanner->tokenLength = scanner->tokenUsed = 0;
-    while (!endsToken(c)) {
-        appendToToken(scanner, static_cast<char>(c));
-        c = getc_unlocked(scanner->in);
+    char* token = scanner->token;
+    size_t length = 0;
+    for (size_t room = scanner->tokenAllocated; !endsToken(c); c = getc_unlocked(in)) {
+        if (length + 2 >= room) {
+            reserveArray(&scanner->token, &scanner->tokenAllocated, length + 3, scannerMessage, 0);
+            token = scanner->token;
+            room = scanner->tokenAllocated;
+        }
+        token[length++] = static_cast<char>(c);
     }
+    scanner->tokenLength = length;
+    scanner->tokenUsed = 0;
     keepCharacter(scanner, c);
     return first;
 }
