@@ -125,12 +125,13 @@ struct WorkerSearch {
 size_t claimTask(SharedSearch& shared) {
     pthread_mutex_lock(&shared.mutex);
     size_t task = noTask;
-    for (;;) {
-        if (shared.abandoned) break;
-        task = std::max(shared.nextTask, shared.completedTasks + callerLead);
+    while (!shared.abandoned) {
+        size_t next = std::max(shared.nextTask, shared.completedTasks + callerLead);
         if (shared.waitingBytes <= waitingTraceBytes &&
-            task < shared.completedTasks + shared.slotCount)
+            next < shared.completedTasks + shared.slotCount) {
+            task = next;
             break;
+        }
         pthread_cond_wait(&shared.tasksCompleted, &shared.mutex);
     }
     if (task != noTask) {
