@@ -2,13 +2,19 @@
 # The workflow on small data with two local cores: the summary tables hold one row per job
 # with the expected figures, the job whose matrix the library cannot read fails with the
 # library's message while the others finish, the folds are stratified, and a rerun after the
-# bad path is fixed runs that job alone. Skipped where snakemake is not installed.
+# bad path is fixed runs that job alone. Skipped where snakemake or the shared data is
+# missing.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 if ! command -v snakemake > /dev/null; then
   echo "snakemake not installed: skipped"
+  exit 77
+fi
+data=${MINERS_SHARED:-$source_dir/../shared}/data
+if [ ! -d "$data" ]; then
+  echo "shared data not found at $data: skipped"
   exit 77
 fi
 work=$(mktemp -d)
@@ -55,7 +61,6 @@ awk -F'\t' '$2 ~ /^[0-9]+$/ { sum += $6; n++; if ($7 != "ok") bad = 1 }
   END { exit (bad || n == 0 || sprintf("%.4f", sum / n) != mean) }' \
   "$work/results/crossval.tsv" || fail "results/crossval.tsv: a fold failed or the mean is wrong"
 # Every sample is tested exactly once, and each class is spread over the folds within one.
-data=${MINERS_SHARED:-$source_dir/../shared}/data
 tail -n +2 "$data/labelled/colon.labels.tsv" | sort > "$work/all_samples"
 test_parts=("$work"/runs/crossval/colon/fold*/test.labels.tsv)
 tail -q -n +2 "${test_parts[@]}" | sort | diff -q "$work/all_samples" - > /dev/null \
