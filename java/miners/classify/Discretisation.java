@@ -1,12 +1,11 @@
 package miners.classify;
 
 import java.io.IOException;
-import java.math.BigDecimal;
-import java.math.MathContext;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Map;
+import miners.ItemTable;
 
 /**
  * Cut points per gene learnt on labelled samples, and the items they make: every interval
@@ -121,8 +120,12 @@ public final class Discretisation {
         return below;
     }
 
-    /** The gene and interval of an item, for instance "317 < CD33 <= 1290". */
-    public String itemName(int item) {
+    /**
+     * @param item an item id
+     * @return the item: its gene and interval, for instance {@code CD33 in (317, 1290]}
+     * @throws IllegalArgumentException when no gene has this item
+     */
+    public ItemTable.Item item(int item) {
         int g = Arrays.binarySearch(firstItem, item);
         if (g < 0) {
             g = -g - 2;
@@ -132,14 +135,17 @@ public final class Discretisation {
         }
         int interval = item - firstItem[g];
         double[] geneCuts = cuts[g];
-        if (interval == geneCuts.length) {
-            return geneNames[g] + " > " + number(geneCuts[interval - 1]);
-        }
-        String low = interval == 0 ? "" : number(geneCuts[interval - 1]) + " < ";
-        return low + geneNames[g] + " <= " + number(geneCuts[interval]);
+        return new ItemTable.Item(item, geneNames[g], interval,
+                interval == 0 ? Double.NEGATIVE_INFINITY : geneCuts[interval - 1],
+                interval == geneCuts.length ? Double.POSITIVE_INFINITY : geneCuts[interval]);
     }
 
-    private static String number(double value) {
-        return new BigDecimal(value).round(new MathContext(6)).stripTrailingZeros().toPlainString();
+    /** @return every item, as an items table */
+    public ItemTable itemTable() {
+        List<ItemTable.Item> items = new ArrayList<>();
+        for (int item = 1; item < numItems(); item++) {
+            items.add(item(item));
+        }
+        return ItemTable.of(items);
     }
 }

@@ -87,7 +87,7 @@ public final class Prediction {
             return className;
         }
 
-        /** The rule's items as gene and interval, for instance "317 < CD33 <= 1290". */
+        /** The rule's items as gene and interval, for instance "CD33 in (317, 1290]". */
         public List<String> conditions() {
             return conditions;
         }

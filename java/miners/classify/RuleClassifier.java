@@ -212,7 +212,7 @@ public final class RuleClassifier {
         for (int i : order) {
             List<String> conditions = new ArrayList<>();
             for (int item : rules.get(i)) {
-                conditions.add(discretisation.itemName(item));
+                conditions.add(discretisation.item(item).toString());
             }
             fired.add(new Prediction.FiredRule(classNames[groups.get(i).classIndex], conditions,
                     groups.get(i)));
