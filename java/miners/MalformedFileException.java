@@ -10,7 +10,9 @@ import java.nio.file.Path;
 public class MalformedFileException extends MiningException {
     private static final long serialVersionUID = 1L;
 
+    /** The file read (not kept when serialised). */
     private final transient Path file;
+    /** The line of the problem, from 1; 0 for the whole file. */
     private final int line;
 
     /**
