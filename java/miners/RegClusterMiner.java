@@ -4,10 +4,7 @@ import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.List;
 import java.util.concurrent.locks.ReentrantLock;
-
-import clusterers.RegClusterer;
 
 /**
  * The reg-cluster miner with its options: chains of at least minConditions conditions along
@@ -20,8 +17,10 @@ import clusterers.RegClusterer;
  *         .epsilon(0.3).mine(matrixFile);
  * </pre>
  *
- * <p>numGenes and numConditions come from the data. Calls from several threads wait their
- * turn. The result file is by default a temporary file per call, removed afterwards;
+ * <p>numGenes and numConditions come from the data, which is checked before the library is
+ * called. A call prints nothing: the library's lines are in the result's log. Calls from
+ * several threads wait their turn; calls from several processes keep their files apart. The
+ * result file is by default a temporary file per call, removed afterwards;
  * {@link #resultFile} keeps it where you choose.
  */
 public final class RegClusterMiner {
@@ -180,16 +179,9 @@ public final class RegClusterMiner {
             throws IOException {
         checkAgainst(numGenes, numConditions, source);
         CALLS.lock();
-        try {
-            Path result = resultFile != null ? resultFile
-                                             : Files.createTempFile("miners-clusters", ".txt");
-            try {
-                return call(matrix, numGenes, numConditions, result);
-            } finally {
-                if (resultFile == null) {
-                    Files.deleteIfExists(result);
-                }
-            }
+        try (CallFolder call = CallFolder.create()) {
+            return call(matrix, numGenes, numConditions,
+                    resultFile != null ? resultFile : call.file("result.txt"), call);
         } finally {
             CALLS.unlock();
         }
@@ -207,23 +199,17 @@ public final class RegClusterMiner {
         }
     }
 
-    private RegClusterResult call(Path matrix, int numGenes, int numConditions, Path result)
-            throws IOException {
-        // A run always writes the file anew; a call refused before it starts leaves none.
-        Files.deleteIfExists(result);
-        RegClusterer host = new RegClusterer();
-        host.getRegCluster(matrix.toString(), numGenes, numConditions, threshold, minGenes,
-                minConditions, epsilon, result.toString());
-        String error = NativeOutcome.regClusterError();
-        if (error != null) {
-            throw new MiningException(error);
+    private RegClusterResult call(Path matrix, int numGenes, int numConditions, Path result,
+            CallFolder call) throws IOException {
+        NativeLibraries.load("belmise");
+        int count = NativeCalls.getRegCluster(matrix.toString(), numGenes, numConditions,
+                threshold, minGenes, minConditions, epsilon, result.toString(), threads,
+                call.file("log.txt").toString());
+        String log = call.log(echo);
+        if (count < 0) {
+            throw new MiningException(CallFolder.lastLine(log));
         }
-        if (!Files.exists(result)) {
-            throw new MiningException("getRegCluster: the call did not run"
-                    + " (another call of the library, outside this class, was running)");
-        }
-        List<RegCluster> clusters = OutputFiles.readRegClusters(result);
-        return new RegClusterResult(clusters,
-                host.getNumberOfClusters() == RegClusterResult.CLUSTER_LIMIT, "");
+        return new RegClusterResult(OutputFiles.readRegClusters(result),
+                count == RegClusterResult.CLUSTER_LIMIT, log);
     }
 }

@@ -1,5 +1,7 @@
 package miners;
 
+import static org.hamcrest.CoreMatchers.containsString;
+import static org.hamcrest.MatcherAssert.assertThat;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
@@ -114,6 +116,26 @@ public class RegClusterMinerTest {
             assertTrue(
                     cluster + ": gene " + gene + " " + Arrays.toString(chain), sign * change > 0);
         }
+    }
+
+    // Three genes rising in step over 18 conditions: every subsequence of two conditions or
+    // more is a cluster, far more than the limit.
+    @Test
+    public void theClusterLimitIsReported() throws IOException {
+        float[][] values = new float[3][18];
+        for (int gene = 0; gene < 3; gene++) {
+            for (int condition = 0; condition < 18; condition++) {
+                values[gene][condition] = condition * (gene + 1) + gene;
+            }
+        }
+        ExpressionMatrix matrix = new ExpressionMatrix(values, Arrays.asList("a", "b", "c"),
+                Collections.nCopies(18, "t"));
+        RegClusterResult result = RegClusterMiner.threshold(0.01).minGenes(3).minConditions(2)
+                .epsilon(1).mine(matrix);
+        assertTrue(result.truncated());
+        assertEquals(RegClusterResult.CLUSTER_LIMIT - 1, result.clusters().size());
+        assertThat(result.log(), containsString("Maximal Cluster Number is Reached."));
+        assertEquals("59999 clusters, cut at the limit", result.toString());
     }
 
     private Path file(String text) throws IOException {

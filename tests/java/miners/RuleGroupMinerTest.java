@@ -7,7 +7,9 @@ import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
 import static org.junit.Assert.fail;
 
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
+import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
@@ -66,8 +68,13 @@ public class RuleGroupMinerTest {
 
     @Test
     public void aCallsRecords() throws IOException {
-        RuleMiningResult result = RuleGroupMiner.forClass(1).support(3).topK(1).mine(
-                TestFiles.fixture("quorant/seeding/data.txt"));
+        ByteArrayOutputStream echoed = new ByteArrayOutputStream();
+        RuleMiningResult result = RuleGroupMiner.forClass(1).support(3).topK(1)
+                .echoLog(new PrintStream(echoed, true, StandardCharsets.ISO_8859_1))
+                .mine(TestFiles.fixture("quorant/seeding/data.txt"));
+        assertThat(result.log(), containsString("#kValue: 1 \n"));
+        assertThat(result.log(), containsString("\nRuntime: "));
+        assertEquals(result.log(), echoed.toString(StandardCharsets.ISO_8859_1));
         assertEquals(Arrays.asList(new RuleGroup(new int[] {5}, 1, 1.0, 3, new int[] {0}),
                              new RuleGroup(new int[] {9}, 1, 0.6, 3, new int[] {1, 0})),
                 result.ruleGroups());
