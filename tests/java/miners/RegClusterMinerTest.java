@@ -85,7 +85,8 @@ public class RegClusterMinerTest {
     }
 
     // Every p-member rises and every n-member falls at each step of its chain, clusters are
-    // as large as asked, and a matrix object gives the same clusters as its file.
+    // as large as asked, and a matrix object on one search thread gives the same clusters as
+    // its file on the default threads.
     @Test
     public void realDataClustersRiseAndFall() throws IOException {
         Path file = TestFiles.data("matrix/yeast_cc.matrix");
@@ -105,7 +106,7 @@ public class RegClusterMinerTest {
                 checkMonotone(matrix, gene, cluster, -1);
             }
         }
-        assertEquals(clusters, miner.mine(matrix).clusters());
+        assertEquals(clusters, miner.threads(1).mine(matrix).clusters());
     }
 
     private static void checkMonotone(
