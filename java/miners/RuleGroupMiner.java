@@ -203,10 +203,11 @@ public final class RuleGroupMiner {
     private void checkAgainst(TransactionTable table, String source) {
         int rowsOfClass = table.countOfClass(classLabel);
         if (rowsOfClass == 0) {
+            String classes = Arrays.stream(table.classLabels())
+                                     .mapToObj(Integer::toString)
+                                     .collect(Collectors.joining(", "));
             throw new IllegalArgumentException("class " + classLabel + " is not in " + source
-                    + "; its classes are " + Arrays.stream(table.classLabels())
-                                                      .mapToObj(Integer::toString)
-                                                      .collect(Collectors.joining(", ")));
+                    + "; its classes are " + (classes.isEmpty() ? "none" : classes));
         }
         if (support < 1 || support > rowsOfClass) {
             throw new IllegalArgumentException("support " + support + " is outside 1 .. "
