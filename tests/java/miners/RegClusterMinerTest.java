@@ -187,6 +187,9 @@ public class RegClusterMinerTest {
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1 NaN 2\n")),
                         MalformedFileException.class, "line 2: \"NaN\" is not a number"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1, 4, 5, 1\n2, 3, 6, 0\n")),
+                        MalformedFileException.class, "line 2: this line and those after it hold"
+                                + " rising whole numbers and a smaller last one"},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1, 4, 5, 1\n2, 6, 0\n")),
                         MalformedFileException.class, "a transaction file, not an expression"},
         };
         WrongInputs.check(cases);
