@@ -2,7 +2,6 @@ package miners;
 
 import java.io.BufferedWriter;
 import java.io.IOException;
-import java.math.BigInteger;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -84,14 +83,14 @@ public final class TransactionTable {
             throws MalformedFileException {
         int[] items = new int[tokens.length - 1];
         for (int t = 0; t < items.length; t++) {
-            boolean item = Tokens.isWholeNumber(tokens[t]) && !tokens[t].startsWith("-")
-                    && new BigInteger(tokens[t]).compareTo(BigInteger.valueOf(MAX_ITEM)) <= 0;
-            if (!item) {
+            long item = Tokens.isWholeNumber(tokens[t]) && tokens[t].length() < 19
+                    ? Long.parseLong(tokens[t]) : -1;
+            if (item < 0 || item > MAX_ITEM) {
                 throw new MalformedFileException(file, lineNumber, "\"" + tokens[t]
                         + "\" is not an item; expected item numbers (0 .. " + MAX_ITEM
                         + ") and a class label, separated by commas or blanks");
             }
-            items[t] = Integer.parseInt(tokens[t]);
+            items[t] = (int) item;
         }
         return items;
     }
