@@ -170,7 +170,8 @@ public class RegClusterMinerTest {
                         IllegalArgumentException.class, "must be given"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.minGenes(9).mine(data),
                         IllegalArgumentException.class,
-                        "minGenes 9 and minConditions 3 must lie within the 5 genes and 3 conditions"},
+                        "minGenes 9 and minConditions 3 must lie within the 5 genes and 3"
+                                + " conditions"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(Paths.get("/no/such")),
                         NoSuchFileException.class, "/no/such"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("")),
@@ -186,7 +187,8 @@ public class RegClusterMinerTest {
                         MalformedFileException.class, "line 2: \"x\" is not a number"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1 NaN 2\n")),
                         MalformedFileException.class, "line 2: \"NaN\" is not a number"},
-                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1, 4, 5, 1\n2, 3, 6, 0\n")),
+                {(WrongInputs.Call) ()
+                                -> FIXTURE_MINER.mine(file("@data\n1, 4, 5, 1\n2, 3, 6, 0\n")),
                         MalformedFileException.class, "line 2: this line and those after it hold"
                                 + " rising whole numbers and a smaller last one"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1, 4, 5, 1\n2, 6, 0\n")),
