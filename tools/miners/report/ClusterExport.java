@@ -1,31 +1,42 @@
 package miners.report;
 
+import com.google.gson.GsonBuilder;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
 import java.util.List;
+import java.util.Locale;
+import java.util.Map;
 import java.util.function.IntFunction;
-import miners.ExpressionMatrix;
+import miners.RegCluster;
 
 /**
- * Ranked clusters as TSV and JSON, one cluster per record: conditions in chain order,
- * p-members and n-members, each by number and by name.
+ * Every cluster as TSV and JSON, one record each, family by family with each representative
+ * first: conditions in chain order, p-members and n-members, each by number and by name, the
+ * family's rank and the coherence score. The TSV keeps the columns of earlier reports in
+ * their order and adds family and score at the end.
  */
 public final class ClusterExport {
     static final String TSV_HEADER = "rank\tcluster\tgenes\tconditions\tsize\tchain\tchain_names"
-            + "\tp_members\tp_member_names\tn_members\tn_member_names\n";
+            + "\tp_members\tp_member_names\tn_members\tn_member_names\tfamily\tscore\n";
 
     private ClusterExport() {
     }
 
-    /** Ranks count from 1 in list order; "cluster" is the place in the result file, from 0. */
-    public static String tsv(List<Cluster> ranked, ExpressionMatrix matrix) {
+    /** Ranks count from 1 in row order; "cluster" is the place in the result file, from 0. */
+    public static String tsv(Analysis analysis) {
         StringBuilder out = new StringBuilder(TSV_HEADER);
-        for (int r = 0; r < ranked.size(); r++) {
-            Cluster c = ranked.get(r);
-            out.append(r + 1).append('\t').append(c.number()).append('\t').append(c.geneCount())
-                    .append('\t').append(c.chain().length).append('\t').append(c.size());
-            appendTsvList(out, c.chain(), matrix::conditionName);
-            appendTsvList(out, c.pMembers(), matrix::geneName);
-            appendTsvList(out, c.nMembers(), matrix::geneName);
-            out.append('\n');
+        int[] order = analysis.familyOrder();
+        for (int row = 0; row < order.length; row++) {
+            int number = order[row];
+            RegCluster c = analysis.clusters.get(number);
+            out.append(row + 1).append('\t').append(number).append('\t')
+                    .append(analysis.geneCount(number)).append('\t').append(c.chain().length)
+                    .append('\t').append(Ranking.cells(c));
+            appendTsvList(out, c.chain(), analysis.matrix::conditionName);
+            appendTsvList(out, c.pMembers(), analysis.matrix::geneName);
+            appendTsvList(out, c.nMembers(), analysis.matrix::geneName);
+            out.append('\t').append(analysis.families.familyOf(number) + 1).append('\t')
+                    .append(twoDecimals(analysis.scores[number].z)).append('\n');
         }
         return out.toString();
     }
@@ -40,44 +51,47 @@ public final class ClusterExport {
         out.append('\t').append(names);
     }
 
-    public static String json(List<Cluster> ranked, ExpressionMatrix matrix) {
-        StringBuilder out = new StringBuilder("[\n");
-        for (int r = 0; r < ranked.size(); r++) {
-            Cluster c = ranked.get(r);
-            out.append("  {\"rank\": ").append(r + 1).append(", \"cluster\": ").append(c.number())
-                    .append(", \"genes\": ").append(c.geneCount())
-                    .append(", \"conditions\": ").append(c.chain().length)
-                    .append(", \"size\": ").append(c.size());
-            appendJsonList(out, "chain", c.chain(), matrix::conditionName);
-            appendJsonList(out, "p_members", c.pMembers(), matrix::geneName);
-            appendJsonList(out, "n_members", c.nMembers(), matrix::geneName);
-            out.append(r + 1 < ranked.size() ? "},\n" : "}\n");
-        }
-        return out.append("]\n").toString();
+    static String twoDecimals(double value) {
+        return String.format(Locale.ROOT, "%.2f", value);
     }
 
-    private static void appendJsonList(StringBuilder out, String key, int[] numbers,
+    public static String json(Analysis analysis) {
+        List<Map<String, Object>> records = new ArrayList<>();
+        int[] order = analysis.familyOrder();
+        for (int row = 0; row < order.length; row++) {
+            int number = order[row];
+            RegCluster c = analysis.clusters.get(number);
+            Coherence.Score score = analysis.scores[number];
+            Map<String, Object> record = new LinkedHashMap<>();
+            record.put("rank", row + 1);
+            record.put("cluster", number);
+            record.put("family", analysis.families.familyOf(number) + 1);
+            record.put("genes", analysis.geneCount(number));
+            record.put("conditions", c.chain().length);
+            record.put("size", Ranking.cells(c));
+            record.put("coherence", round(score.coherence));
+            record.put("score", round(score.z));
+            record.put("p_value", round(score.pValue));
+            putList(record, "chain", c.chain(), analysis.matrix::conditionName);
+            putList(record, "p_members", c.pMembers(), analysis.matrix::geneName);
+            putList(record, "n_members", c.nMembers(), analysis.matrix::geneName);
+            records.add(record);
+        }
+        return new GsonBuilder().disableHtmlEscaping().create().toJson(records) + "\n";
+    }
+
+    private static void putList(Map<String, Object> record, String key, int[] numbers,
             IntFunction<String> name) {
-        StringBuilder names = new StringBuilder();
-        out.append(", \"").append(key).append("\": [");
-        for (int i = 0; i < numbers.length; i++) {
-            out.append(i == 0 ? "" : ", ").append(numbers[i]);
-            names.append(i == 0 ? "" : ", ").append(jsonString(name.apply(numbers[i])));
+        List<String> names = new ArrayList<>();
+        for (int number : numbers) {
+            names.add(name.apply(number));
         }
-        out.append("], \"").append(key).append("_names\": [").append(names).append(']');
+        record.put(key, numbers);
+        record.put(key + "_names", names);
     }
 
-    static String jsonString(String text) {
-        StringBuilder out = new StringBuilder("\"");
-        for (char ch : text.toCharArray()) {
-            if (ch == '"' || ch == '\\') {
-                out.append('\\').append(ch);
-            } else if (ch < 0x20) {
-                out.append(String.format("\\u%04x", (int) ch));
-            } else {
-                out.append(ch);
-            }
-        }
-        return out.append('"').toString();
+    /** Four decimals, enough for a score and short in the files. */
+    static double round(double value) {
+        return Math.round(value * 1e4) / 1e4;
     }
 }
