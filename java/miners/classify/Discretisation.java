@@ -1,12 +1,11 @@
 package miners.classify;
 
 import java.io.IOException;
-import java.math.BigDecimal;
-import java.math.MathContext;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Map;
+import miners.ItemTable;
 
 /**
  * Cut points per gene learnt on labelled samples, and the items they make: every interval
@@ -29,7 +28,10 @@ public final class Discretisation {
         }
     }
 
-    /** Learns every gene's cut points on the training samples; genes without a cut are left out. */
+    /**
+     * @param training the labelled training samples
+     * @return every gene's cut points learnt on them; genes without a cut are left out
+     */
     public static Discretisation learn(LabelledSamples training) {
         ExpressionTable table = training.table();
         int[] classes = new int[training.sampleCount()];
@@ -52,30 +54,48 @@ public final class Discretisation {
         return new Discretisation(kept.toArray(new String[0]), keptCuts.toArray(new double[0][]));
     }
 
-    /** Cut points given by hand, for genes in the given order. */
+    /**
+     * @param geneNames the genes, in item order
+     * @param cuts      each gene's cut points, ascending
+     * @return cut points given by hand
+     */
     public static Discretisation of(String[] geneNames, double[][] cuts) {
         return new Discretisation(geneNames.clone(), cuts.clone());
     }
 
+    /** @return the number of genes kept */
     public int geneCount() {
         return geneNames.length;
     }
 
+    /**
+     * @param keptGene a kept gene's number, from 0
+     * @return its id
+     */
     public String gene(int keptGene) {
         return geneNames[keptGene];
     }
 
+    /**
+     * @param keptGene a kept gene's number, from 0
+     * @return its cut points, ascending
+     */
     public double[] cuts(int keptGene) {
         return cuts[keptGene].clone();
     }
 
-    /** One more than the largest item id, as the miner counts items. */
+    /** @return one more than the largest item id, as the miner counts items */
     public int numItems() {
         int last = geneNames.length - 1;
         return last < 0 ? 1 : firstItem[last] + cuts[last].length + 1;
     }
 
-    /** Row of each kept gene in the table, found by gene id. */
+    /**
+     * @param table     a table holding every kept gene
+     * @param tableName the table's name for the message
+     * @return the row of each kept gene in the table, found by gene id
+     * @throws IOException when the table lacks a kept gene
+     */
     public int[] geneRowsIn(ExpressionTable table, String tableName) throws IOException {
         Map<String, Integer> rows = table.geneRows();
         int[] found = new int[geneNames.length];
@@ -90,7 +110,12 @@ public final class Discretisation {
         return found;
     }
 
-    /** The items of one sample, ascending: one per kept gene. */
+    /**
+     * @param table    the table holding the sample
+     * @param geneRows the rows of the kept genes, from {@link #geneRowsIn}
+     * @param column   the sample's column
+     * @return the items of the sample, ascending: one per kept gene
+     */
     public int[] items(ExpressionTable table, int[] geneRows, int column) {
         int[] items = new int[geneNames.length];
         for (int g = 0; g < items.length; g++) {
@@ -99,7 +124,11 @@ public final class Discretisation {
         return items;
     }
 
-    /** The items of one sample given as gene id → value; every kept gene needs a value. */
+    /**
+     * @param valuesByGene a sample as gene id → value; every kept gene needs a value
+     * @return the items of the sample, ascending: one per kept gene
+     * @throws IllegalArgumentException when a kept gene has no value
+     */
     public int[] items(Map<String, Double> valuesByGene) {
         int[] items = new int[geneNames.length];
         for (int g = 0; g < items.length; g++) {
@@ -121,8 +150,12 @@ public final class Discretisation {
         return below;
     }
 
-    /** The gene and interval of an item, for instance "317 < CD33 <= 1290". */
-    public String itemName(int item) {
+    /**
+     * @param item an item id
+     * @return the item: its gene and interval, for instance {@code CD33 in (317, 1290]}
+     * @throws IllegalArgumentException when no gene has this item
+     */
+    public ItemTable.Item item(int item) {
         int g = Arrays.binarySearch(firstItem, item);
         if (g < 0) {
             g = -g - 2;
@@ -132,14 +165,17 @@ public final class Discretisation {
         }
         int interval = item - firstItem[g];
         double[] geneCuts = cuts[g];
-        if (interval == geneCuts.length) {
-            return geneNames[g] + " > " + number(geneCuts[interval - 1]);
-        }
-        String low = interval == 0 ? "" : number(geneCuts[interval - 1]) + " < ";
-        return low + geneNames[g] + " <= " + number(geneCuts[interval]);
+        return new ItemTable.Item(item, geneNames[g], interval,
+                interval == 0 ? Double.NEGATIVE_INFINITY : geneCuts[interval - 1],
+                interval == geneCuts.length ? Double.POSITIVE_INFINITY : geneCuts[interval]);
     }
 
-    private static String number(double value) {
-        return new BigDecimal(value).round(new MathContext(6)).stripTrailingZeros().toPlainString();
+    /** @return every item, as an items table */
+    public ItemTable itemTable() {
+        List<ItemTable.Item> items = new ArrayList<>();
+        for (int item = 1; item < numItems(); item++) {
+            items.add(item(item));
+        }
+        return ItemTable.of(items);
     }
 }

@@ -23,23 +23,27 @@ public final class LevelledGroup {
         this.level = level;
     }
 
+    /** @return 1 when the group stands first in some row's top-k list, 2 when second at best, ... */
     public int level() {
         return level;
     }
 
+    /** @return the group's confidence */
     public double confidence() {
         return confidence;
     }
 
+    /** @return the group's support, a number of samples of its class */
     public int support() {
         return support;
     }
 
+    /** @return the number of items of the full antecedent */
     public int itemCount() {
         return items.length;
     }
 
-    /** The short antecedents, each ascending item ids. */
+    /** @return the short antecedents, each ascending item ids */
     public int[][] shortRules() {
         return shortRules.clone();
     }

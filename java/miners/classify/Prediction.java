@@ -27,11 +27,16 @@ public final class Prediction {
         this.firedRules = firedRules;
     }
 
+    /** @return the class predicted */
     public String predictedClass() {
         return predictedClass;
     }
 
-    /** Score of the named class at the deciding level: the share of its rule weight that fired. */
+    /**
+     * @param className a class of the training data
+     * @return its score at the deciding level: the share of its rule weight that fired
+     * @throws IllegalArgumentException when there is no such class
+     */
     public double score(String className) {
         for (int c = 0; c < classNames.length; c++) {
             if (classNames[c].equals(className)) {
@@ -41,7 +46,7 @@ public final class Prediction {
         throw new IllegalArgumentException("no class '" + className + "'");
     }
 
-    /** Every class with its score at the deciding level (all 0 after the fallback). */
+    /** @return every class with its score at the deciding level (all 0 after the fallback) */
     public Map<String, Double> scores() {
         Map<String, Double> byClass = new LinkedHashMap<>();
         for (int c = 0; c < classNames.length; c++) {
@@ -50,20 +55,22 @@ public final class Prediction {
         return byClass;
     }
 
-    /** The level that decided, or 0 when no level did and the fallback chose the class. */
+    /** @return the level that decided, or 0 when no level did and the fallback chose the class */
     public int level() {
         return level;
     }
 
+    /** @return whether the fallback chose the class */
     public boolean isFallback() {
         return level == 0;
     }
 
+    /** @return the rules that fired at the deciding level, the deciding one first */
     public List<FiredRule> firedRules() {
         return firedRules;
     }
 
-    /** The rule that decided, as text with gene names; the fallback says so. */
+    /** @return the rule that decided, as text with gene names; the fallback says so */
     public String decidingRule() {
         if (isFallback()) {
             return FALLBACK;
@@ -83,23 +90,27 @@ public final class Prediction {
             this.group = group;
         }
 
+        /** @return the class the rule's group stands for */
         public String className() {
             return className;
         }
 
-        /** The rule's items as gene and interval, for instance "317 < CD33 <= 1290". */
+        /** @return the rule's items as gene and interval, for instance "CD33 in (317, 1290]" */
         public List<String> conditions() {
             return conditions;
         }
 
+        /** @return the confidence of the rule's group */
         public double confidence() {
             return group.confidence;
         }
 
+        /** @return the support of the rule's group */
         public int support() {
             return group.support;
         }
 
+        /** @return the level of the rule's group */
         public int level() {
             return group.level;
         }

@@ -53,7 +53,12 @@ public final class RuleClassifier {
     /**
      * Learns the cut points, mines every class and finds each group's short rules.
      *
+     * @param training the labelled training samples, of two classes or more
+     * @param options  the training parameters
+     * @return the classifier
      * @throws miners.MiningException when the rule group miner rejects a call
+     * @throws IOException when the training samples hold fewer than two classes, or a
+     *     temporary file cannot be written or read
      */
     public static RuleClassifier train(LabelledSamples training, TrainingOptions options)
             throws IOException {
@@ -119,11 +124,16 @@ public final class RuleClassifier {
         return rows;
     }
 
+    /** @return the cut points learnt on the training samples */
     public Discretisation discretisation() {
         return discretisation;
     }
 
-    /** The rule groups of a class at a level (1 … k) that have short rules. */
+    /**
+     * @param className a class of the training data
+     * @param level     a level, 1 … k
+     * @return the rule groups of the class at the level that have short rules
+     */
     public List<LevelledGroup> groups(String className, int level) {
         return List.copyOf(groupsByLevel.get(level - 1).get(classIndex(className)));
     }
@@ -137,7 +147,12 @@ public final class RuleClassifier {
         throw new IllegalArgumentException("no class '" + className + "'");
     }
 
-    /** Predicts every sample (column) of a table whose genes include the training genes. */
+    /**
+     * @param table     a table whose genes include the training genes
+     * @param tableName the table's name for the message
+     * @return a prediction for every sample (column), in column order
+     * @throws IOException when the table lacks a training gene
+     */
     public List<Prediction> predictAll(ExpressionTable table, String tableName) throws IOException {
         int[] geneRows = discretisation.geneRowsIn(table, tableName);
         List<Prediction> predictions = new ArrayList<>();
@@ -147,12 +162,18 @@ public final class RuleClassifier {
         return predictions;
     }
 
-    /** Predicts one sample given as gene id → value; it needs a value for every gene kept. */
+    /**
+     * @param valuesByGene a sample as gene id → value, with a value for every gene kept
+     * @return the prediction for the sample
+     */
     public Prediction predict(Map<String, Double> valuesByGene) {
         return predictItems(discretisation.items(valuesByGene));
     }
 
-    /** Predicts a sample given as its items (one per training gene). */
+    /**
+     * @param sampleItems a sample as its items (one per training gene)
+     * @return the prediction for the sample
+     */
     public Prediction predictItems(int[] sampleItems) {
         BitSet items = new BitSet();
         for (int item : sampleItems) {
@@ -212,7 +233,7 @@ public final class RuleClassifier {
         for (int i : order) {
             List<String> conditions = new ArrayList<>();
             for (int item : rules.get(i)) {
-                conditions.add(discretisation.itemName(item));
+                conditions.add(discretisation.item(item).toString());
             }
             fired.add(new Prediction.FiredRule(classNames[groups.get(i).classIndex], conditions,
                     groups.get(i)));

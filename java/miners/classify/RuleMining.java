@@ -22,7 +22,8 @@ final class RuleMining {
      */
     static List<LevelledGroup> mine(TransactionTable table, int classIndex, int support,
             int kValue) throws IOException {
-        RuleMiningResult result = new RuleGroupMiner().mine(table, classIndex, support, kValue);
+        RuleMiningResult result =
+                RuleGroupMiner.forClass(classIndex).support(support).topK(kValue).mine(table);
         int[] levels = levels(result.status(), result.ruleGroups().size());
         List<LevelledGroup> groups = new ArrayList<>();
         for (int g = 0; g < levels.length; g++) {

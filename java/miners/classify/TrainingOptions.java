@@ -13,7 +13,10 @@ public final class TrainingOptions {
     /** Search nodes visited per rule group before the exact search gives up. */
     public int searchBudget = 200000;
 
-    /** The absolute support for a class of this size: the share rounded half up, at least 1. */
+    /**
+     * @param classSize the number of training samples of a class
+     * @return the absolute support for it: the share rounded half up, at least 1
+     */
     public int supportFor(int classSize) {
         return Math.max(1, (int) Math.floor(supportShare * classSize + 0.5));
     }

@@ -49,13 +49,13 @@ public class RuleClassifierTest {
             // level 1 and no group at level 2 falls back to the larger of the tied classes
             {new int[] {2, 3}, "a", 0, 0.0, 0.0, Prediction.FALLBACK},
             {new int[] {2, 4, 5}, "a", 1, 1.0, 0.0,
-                "G1 > 0 => a (confidence 1.000, support 3, level 1)"},
+                "G1 in (0, inf) => a (confidence 1.000, support 3, level 1)"},
             {new int[] {1, 4, 6}, "a", 2, 1.0, 0.0,
-                "G3 > 0 => a (confidence 1.000, support 3, level 2)"},
+                "G3 in (0, inf) => a (confidence 1.000, support 3, level 2)"},
             {new int[] {1, 3, 6}, "b", 1, 0.0, 1.0,
-                "G1 <= 0 => b (confidence 1.000, support 2, level 1)"},
+                "G1 in (-inf, 0] => b (confidence 1.000, support 2, level 1)"},
             {new int[] {2, 3, 5}, "b", 2, 0.0, 1.0,
-                "G3 <= 0 => b (confidence 1.000, support 2, level 2)"},
+                "G3 in (-inf, 0] => b (confidence 1.000, support 2, level 2)"},
             {new int[] {}, "c", 0, 0.0, 0.0, Prediction.FALLBACK},
         };
         RuleClassifier classifier = classifier();
@@ -81,8 +81,8 @@ public class RuleClassifierTest {
         Prediction p = classifier.predict(Map.of("G1", 1.0, "G2", -1.0));
         assertEquals("b", p.predictedClass());
         assertEquals(Map.of("a", 0.5, "b", 1.0), p.scores());
-        assertEquals(List.of("G2 <= 0 => b (confidence 1.000, support 2, level 1)",
-                "G1 > 0 => a (confidence 1.000, support 3, level 1)"),
+        assertEquals(List.of("G2 in (-inf, 0] => b (confidence 1.000, support 2, level 1)",
+                "G1 in (0, inf) => a (confidence 1.000, support 3, level 1)"),
                 p.firedRules().stream().map(Object::toString).collect(Collectors.toList()));
     }
 }
