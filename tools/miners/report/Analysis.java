@@ -33,10 +33,6 @@ public final class Analysis {
         return order;
     }
 
-    public int geneCount(int cluster) {
-        return clusters.get(cluster).pMembers().length + clusters.get(cluster).nMembers().length;
-    }
-
     /** The names of the cluster's members, p-members first, one a line. */
     public String geneList(int cluster) {
         StringBuilder out = new StringBuilder();

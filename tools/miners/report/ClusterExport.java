@@ -30,8 +30,8 @@ public final class ClusterExport {
             int number = order[row];
             RegCluster c = analysis.clusters.get(number);
             out.append(row + 1).append('\t').append(number).append('\t')
-                    .append(analysis.geneCount(number)).append('\t').append(c.chain().length)
-                    .append('\t').append(Ranking.cells(c));
+                    .append(c.genes()).append('\t').append(c.conditions())
+                    .append('\t').append(c.cells());
             appendTsvList(out, c.chain(), analysis.matrix::conditionName);
             appendTsvList(out, c.pMembers(), analysis.matrix::geneName);
             appendTsvList(out, c.nMembers(), analysis.matrix::geneName);
@@ -66,9 +66,9 @@ public final class ClusterExport {
             record.put("rank", row + 1);
             record.put("cluster", number);
             record.put("family", analysis.families.familyOf(number) + 1);
-            record.put("genes", analysis.geneCount(number));
-            record.put("conditions", c.chain().length);
-            record.put("size", Ranking.cells(c));
+            record.put("genes", c.genes());
+            record.put("conditions", c.conditions());
+            record.put("size", c.cells());
             record.put("coherence", round(score.coherence));
             record.put("score", round(score.z));
             record.put("p_value", round(score.pValue));

@@ -148,7 +148,7 @@ public final class ClusterReport {
             RegCluster c = analysis.clusters.get(members[i]);
             html.append(String.format(Locale.ROOT, "<tr><td>%d</td><td>%d (%d + %d)</td>"
                     + "<td>%s</td><td>%.2f</td><td><a href=\"%s%s\" download>genes</a></td></tr>\n",
-                    members[i], analysis.geneCount(members[i]), c.pMembers().length,
+                    members[i], c.genes(), c.pMembers().length,
                     c.nMembers().length, escape(names(c.chain(), false)),
                     analysis.scores[members[i]].z, up, PageData.geneFile(members[i])));
         }

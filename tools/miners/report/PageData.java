@@ -78,8 +78,8 @@ final class PageData {
         row.put("members", analysis.families.members(family).length);
         row.put("p", c.pMembers().length);
         row.put("n", c.nMembers().length);
-        row.put("conditions", c.chain().length);
-        row.put("size", Ranking.cells(c));
+        row.put("conditions", c.conditions());
+        row.put("size", c.cells());
         row.put("score", ClusterExport.round(analysis.scores[representative].z));
         row.put("pValue", ClusterExport.round(analysis.scores[representative].pValue));
         row.put("chain", names(c.chain(), false, c.chain().length));
@@ -147,7 +147,7 @@ final class PageData {
         Map<String, Object> drawing = new LinkedHashMap<>();
         drawing.put("rank", family + 1);
         drawing.put("p", c.pMembers().length);
-        drawing.put("chainLength", c.chain().length);
+        drawing.put("chainLength", c.conditions());
         drawing.put("columns", columns);
         drawing.put("genes", geneNames);
         drawing.put("rows", rows(genes, columns));

@@ -18,18 +18,13 @@ public enum Ranking {
     /** The mean of a cluster's places in the two orders above, smaller first. */
     BOTH;
 
-    /** Cells covered: member genes × chain conditions. */
-    public static int cells(RegCluster cluster) {
-        return (cluster.pMembers().length + cluster.nMembers().length) * cluster.chain().length;
-    }
-
     /** The clusters' places in the result file (from 0), best first. */
     public int[] order(List<RegCluster> clusters, Coherence.Score[] scores) {
         int[] cells = new int[clusters.size()];
         int[] chainLength = new int[clusters.size()];
         for (int i = 0; i < cells.length; i++) {
-            cells[i] = cells(clusters.get(i));
-            chainLength[i] = clusters.get(i).chain().length;
+            cells[i] = clusters.get(i).cells();
+            chainLength[i] = clusters.get(i).conditions();
         }
         Comparator<Integer> bySize = Comparator.comparingInt((Integer i) -> -cells[i])
                 .thenComparingInt(i -> -chainLength[i]).thenComparingInt(i -> i);
