@@ -59,10 +59,10 @@ public final class Coherence {
             genes[j] = swap;
         }
         pool = Arrays.copyOf(genes, Math.min(POOL, genes.length));
-        poolValues = values(pool);
+        poolValues = poolValues(pool);
     }
 
-    private float[] values(int[] genes) {
+    private float[] poolValues(int[] genes) {
         int conditions = matrix.numConditions();
         float[] values = new float[genes.length * conditions];
         for (int g = 0; g < genes.length; g++) {
@@ -86,7 +86,7 @@ public final class Coherence {
         Score[] scores = new Score[clusters.size()];
         byChain.values().parallelStream().forEach(sameChain -> {
             int[] chain = clusters.get(sameChain.get(0)).chain();
-            double[] poolProfiles = unitProfiles(chain, poolValues);
+            double[] poolProfiles = unitProfiles(chain, poolValues, matrix.numConditions());
             Map<Long, double[]> backgrounds = new HashMap<>();
             for (int i : sameChain) {
                 RegCluster cluster = clusters.get(i);
@@ -95,7 +95,7 @@ public final class Coherence {
                 double[] background = backgrounds.computeIfAbsent(
                         ((long) p << 32) | members.length,
                         key -> background(poolProfiles, chain, p, members.length));
-                double observed = coherence(unitProfiles(chain, values(members)), chain.length,
+                double observed = coherence(memberProfiles(chain, members), chain.length,
                         IntStream.range(0, members.length).toArray(), p);
                 scores[i] = score(observed, background);
             }
@@ -103,14 +103,23 @@ public final class Coherence {
         return scores;
     }
 
+    private double[] memberProfiles(int[] chain, int[] members) {
+        float[] values = new float[members.length * chain.length];
+        for (int g = 0; g < members.length; g++) {
+            for (int i = 0; i < chain.length; i++) {
+                values[g * chain.length + i] = matrix.value(members[g], chain[i]);
+            }
+        }
+        return unitProfiles(IntStream.range(0, chain.length).toArray(), values, chain.length);
+    }
+
     /**
-     * The genes' values (gene by gene, all conditions) over the chain, each centred and divided by its norm, so that the dot
+     * The genes' values (gene by gene, {@code conditions} values each) over the chain, each centred and divided by its norm, so that the dot
      * product of two genes is their correlation (a gene constant on the chain is all zeros);
      * gene by gene in one flat array.
      */
-    double[] unitProfiles(int[] chain, float[] values) {
+    static double[] unitProfiles(int[] chain, float[] values, int conditions) {
         int k = chain.length;
-        int conditions = matrix.numConditions();
         int genes = values.length / conditions;
         double[] unit = new double[genes * k];
         for (int g = 0; g < genes; g++) {

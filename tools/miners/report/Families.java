@@ -115,7 +115,11 @@ public final class Families {
             }
         }
         boolean sameStart = sameStart(chain, otherChain);
-        if (!sameStart && sharedConditions <= maxJaccard * Math.max(chain.length, otherChain.length)) {
+        long cellsOfBoth = (long) sortedGenes.length * chain.length
+                + (long) otherGenes.length * otherChain.length;
+        // the most cells they can share: all genes of the smaller one, on the shared conditions
+        long mostShared = (long) Math.min(sortedGenes.length, otherGenes.length) * sharedConditions;
+        if (!sameStart && mostShared <= maxJaccard * (cellsOfBoth - mostShared)) {
             return false;
         }
         int sharedGenes = shared(sortedGenes, otherGenes);
@@ -123,9 +127,7 @@ public final class Families {
             return true;
         }
         long sharedCells = (long) sharedGenes * sharedConditions;
-        long cells = (long) sortedGenes.length * chain.length
-                + (long) otherGenes.length * otherChain.length - sharedCells;
-        return sharedCells > maxJaccard * cells;
+        return sharedCells > maxJaccard * (cellsOfBoth - sharedCells);
     }
 
     /** The number of values in both ascending arrays. */

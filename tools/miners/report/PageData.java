@@ -80,7 +80,7 @@ final class PageData {
         row.put("n", c.nMembers().length);
         row.put("conditions", c.conditions());
         row.put("size", c.cells());
-        row.put("score", ClusterExport.round(analysis.scores[representative].z));
+        row.put("score", Math.round(analysis.scores[representative].z * 100) / 100.0);
         row.put("pValue", ClusterExport.round(analysis.scores[representative].pValue));
         row.put("chain", names(c.chain(), false, c.chain().length));
         row.put("genes", names(genes(c), true, FIRST_GENES));
