@@ -1,5 +1,6 @@
 package miners.report;
 
+import java.util.Arrays;
 import java.util.List;
 import miners.ExpressionMatrix;
 import miners.RegCluster;
@@ -33,14 +34,19 @@ public final class Analysis {
         return order;
     }
 
+    /** The cluster's member genes: p-members, then n-members. */
+    public static int[] members(RegCluster c) {
+        int[] p = c.pMembers();
+        int[] genes = Arrays.copyOf(p, c.genes());
+        System.arraycopy(c.nMembers(), 0, genes, p.length, c.nMembers().length);
+        return genes;
+    }
+
     /** The names of the cluster's members, p-members first, one a line. */
     public String geneList(int cluster) {
         StringBuilder out = new StringBuilder();
-        RegCluster c = clusters.get(cluster);
-        for (int[] genes : new int[][] {c.pMembers(), c.nMembers()}) {
-            for (int gene : genes) {
-                out.append(matrix.geneName(gene)).append('\n');
-            }
+        for (int gene : members(clusters.get(cluster))) {
+            out.append(matrix.geneName(gene)).append('\n');
         }
         return out.toString();
     }

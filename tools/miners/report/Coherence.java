@@ -91,7 +91,7 @@ public final class Coherence {
             for (int i : sameChain) {
                 RegCluster cluster = clusters.get(i);
                 int p = cluster.pMembers().length;
-                int[] members = PageData.genes(cluster);
+                int[] members = Analysis.members(cluster);
                 double[] background = backgrounds.computeIfAbsent(
                         ((long) p << 32) | members.length,
                         key -> background(poolProfiles, chain, p, members.length));

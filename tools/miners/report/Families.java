@@ -41,7 +41,7 @@ public final class Families {
         IntList candidates = new IntList();
         for (int number : rankOrder) {
             RegCluster cluster = clusters.get(number);
-            int[] genes = PageData.genes(cluster);
+            int[] genes = Analysis.members(cluster);
             Arrays.sort(genes);
             int[] chain = cluster.chain();
             if (seen.length <= familyMembers.size()) {

@@ -83,11 +83,11 @@ final class PageData {
         row.put("score", Math.round(analysis.scores[representative].z * 100) / 100.0);
         row.put("pValue", ClusterExport.round(analysis.scores[representative].pValue));
         row.put("chain", names(c.chain(), false, c.chain().length));
-        row.put("genes", names(genes(c), true, FIRST_GENES));
+        row.put("genes", names(Analysis.members(c), true, FIRST_GENES));
         row.put("link", link);
         row.put("geneFile", geneFile(representative));
         if (thumbnail) {
-            row.put("thumb", rows(genes(c), c.chain()));
+            row.put("thumb", rows(Analysis.members(c), c.chain()));
         }
         return row;
     }
@@ -99,14 +99,6 @@ final class PageData {
                     : analysis.matrix.conditionName(numbers[i]));
         }
         return numbers.length > limit ? out + " …" : out.toString();
-    }
-
-    /** p-members, then n-members. */
-    static int[] genes(RegCluster c) {
-        int[] p = c.pMembers();
-        int[] genes = Arrays.copyOf(p, p.length + c.nMembers().length);
-        System.arraycopy(c.nMembers(), 0, genes, p.length, c.nMembers().length);
-        return genes;
     }
 
     /** The chain's conditions in chain order, then the others in matrix order. */
@@ -138,7 +130,7 @@ final class PageData {
 
     private Map<String, Object> drawing(int family) {
         RegCluster c = analysis.clusters.get(analysis.families.members(family)[0]);
-        int[] genes = genes(c);
+        int[] genes = Analysis.members(c);
         int[] columns = displayColumns(c.chain());
         List<String> geneNames = new ArrayList<>();
         for (int gene : genes) {
@@ -160,7 +152,7 @@ final class PageData {
         List<int[]> geneSets = new ArrayList<>();
         for (int family = 0; family < count; family++) {
             RegCluster c = analysis.clusters.get(analysis.families.members(family)[0]);
-            int[] genes = genes(c);
+            int[] genes = Analysis.members(c);
             Arrays.sort(genes);
             geneSets.add(genes);
             labels.add("F" + (family + 1) + ": " + names(c.chain(), false, c.chain().length));

@@ -21,14 +21,14 @@ import picocli.CommandLine.Parameters;
  * scripts/report-clusters: scores the clusters of a result file, ranks them, groups them
  * into families of near-copies and writes the report folder.
  */
-@Command(name = "report-clusters", mixinStandardHelpOptions = true, sortOptions = false,
+@Command(name = "report-clusters", sortOptions = false,
         description = "Writes a report of the reg-clusters of RESULTFILE into OUTDIR: "
                 + "index.html, families/, genes/, clusters.tsv, clusters.json.")
 public final class ReportCommand implements Callable<Integer> {
     @Option(names = "--rank-by", paramLabel = "KEY", defaultValue = "size",
             description = "size (genes x conditions), score (coherence z) or both (the mean "
                     + "of the two places); default: ${DEFAULT-VALUE}")
-    String rankBy;
+    Ranking rankBy;
 
     @Option(names = "--jaccard", paramLabel = "FRACTION", defaultValue = "0.5",
             description = "a cluster whose cells overlap a family's representative by more "
@@ -57,6 +57,9 @@ public final class ReportCommand implements Callable<Integer> {
                     + "the matrix, else c1, c2, ...)")
     Path conditionNames;
 
+    @Option(names = {"-h", "--help"}, usageHelp = true, description = "this help")
+    boolean help;
+
     @Parameters(index = "0", paramLabel = "MATRIX")
     Path matrixFile;
 
@@ -71,7 +74,8 @@ public final class ReportCommand implements Callable<Integer> {
     Path geneNames;
 
     public static void main(String[] args) {
-        System.exit(new CommandLine(new ReportCommand()).execute(args));
+        System.exit(new CommandLine(new ReportCommand())
+                .setCaseInsensitiveEnumValuesAllowed(true).execute(args));
     }
 
     @Override
@@ -95,10 +99,6 @@ public final class ReportCommand implements Callable<Integer> {
     }
 
     private void checkOptions() {
-        if (!List.of("size", "score", "both").contains(rankBy)) {
-            throw new IllegalArgumentException("--rank-by needs size, score or both: '"
-                    + rankBy + "'");
-        }
         if (!(maxJaccard >= 0 && maxJaccard <= 1)) {
             throw new IllegalArgumentException("--jaccard needs a number in [0, 1]");
         }
@@ -114,14 +114,14 @@ public final class ReportCommand implements Callable<Integer> {
         for (int number = 0; number < clusters.size(); number++) {
             check(number, clusters.get(number), matrix, resultFile);
         }
-        Ranking ranking = Ranking.valueOf(rankBy.toUpperCase(Locale.ROOT));
         Analysis analysis = new Analysis(matrix, clusters, new Coherence(matrix, draws, seed),
-                ranking, maxJaccard);
+                rankBy, maxJaccard);
         String summary = String.format(Locale.ROOT, "%d clusters in %s over %s (%d genes × %d "
                 + "conditions), ranked by %s, in %d families of near-copies; the first %d "
                 + "families are drawn here, the next %d on pages of their own. Scores: %d random "
                 + "gene sets per cluster, seed %d.", clusters.size(), resultFile.getFileName(),
-                matrixFile.getFileName(), matrix.numGenes(), matrix.numConditions(), rankBy,
+                matrixFile.getFileName(), matrix.numGenes(), matrix.numConditions(),
+                rankBy.toString().toLowerCase(Locale.ROOT),
                 analysis.families.count(), Math.min(top, analysis.families.count()),
                 Math.max(0, Math.min(plots, analysis.families.count()) - top), draws, seed);
         ClusterReport.write(outDir, analysis, top, plots, summary);
@@ -142,8 +142,8 @@ public final class ReportCommand implements Callable<Integer> {
             throw new IOException(file + ": " + e.getMessage());
         }
         String stem = file.getFileName().toString().replaceFirst("\\.[^.]*$", "");
-        if (conditionNames == null && Files.exists(file.resolveSibling(stem + ".conditions.txt"))
-                && geneNames == null) {
+        boolean conditionsBeside = Files.exists(file.resolveSibling(stem + ".conditions.txt"));
+        if (geneNames == null && conditionNames == null && conditionsBeside) {
             return matrix;
         }
         float[][] values = new float[matrix.numGenes()][matrix.numConditions()];
@@ -154,8 +154,7 @@ public final class ReportCommand implements Callable<Integer> {
         }
         List<String> conditions = conditionNames != null
                 ? names(conditionNames, matrix.numConditions(), "conditions")
-                : Files.exists(file.resolveSibling(stem + ".conditions.txt"))
-                        ? matrix.conditionNames() : numbered(matrix.numConditions());
+                : conditionsBeside ? matrix.conditionNames() : numbered(matrix.numConditions());
         return new ExpressionMatrix(values,
                 geneNames == null ? matrix.geneNames() : names(geneNames, values.length, "genes"),
                 conditions);
