@@ -1,11 +1,10 @@
 package miners.report;
 
-import com.google.gson.GsonBuilder;
-import java.util.ArrayList;
-import java.util.LinkedHashMap;
-import java.util.List;
+import com.google.gson.stream.JsonWriter;
+import java.io.IOException;
+import java.io.StringWriter;
+import java.io.UncheckedIOException;
 import java.util.Locale;
-import java.util.Map;
 import java.util.function.IntFunction;
 import miners.RegCluster;
 
@@ -55,39 +54,46 @@ public final class ClusterExport {
         return String.format(Locale.ROOT, "%.2f", value);
     }
 
+    /** The same records as JSON, written as a stream (60,000 records are common). */
     public static String json(Analysis analysis) {
-        List<Map<String, Object>> records = new ArrayList<>();
-        int[] order = analysis.familyOrder();
-        for (int row = 0; row < order.length; row++) {
-            int number = order[row];
-            RegCluster c = analysis.clusters.get(number);
-            Coherence.Score score = analysis.scores[number];
-            Map<String, Object> record = new LinkedHashMap<>();
-            record.put("rank", row + 1);
-            record.put("cluster", number);
-            record.put("family", analysis.families.familyOf(number) + 1);
-            record.put("genes", c.genes());
-            record.put("conditions", c.conditions());
-            record.put("size", c.cells());
-            record.put("coherence", round(score.coherence));
-            record.put("score", round(score.z));
-            record.put("p_value", round(score.pValue));
-            putList(record, "chain", c.chain(), analysis.matrix::conditionName);
-            putList(record, "p_members", c.pMembers(), analysis.matrix::geneName);
-            putList(record, "n_members", c.nMembers(), analysis.matrix::geneName);
-            records.add(record);
+        StringWriter text = new StringWriter();
+        try (JsonWriter out = new JsonWriter(text)) {
+            out.beginArray();
+            int[] order = analysis.familyOrder();
+            for (int row = 0; row < order.length; row++) {
+                int number = order[row];
+                RegCluster c = analysis.clusters.get(number);
+                Coherence.Score score = analysis.scores[number];
+                out.beginObject().name("rank").value(row + 1).name("cluster").value(number)
+                        .name("family").value(analysis.families.familyOf(number) + 1)
+                        .name("genes").value(c.genes()).name("conditions").value(c.conditions())
+                        .name("size").value(c.cells())
+                        .name("coherence").value(round(score.coherence))
+                        .name("score").value(round(score.z))
+                        .name("p_value").value(round(score.pValue));
+                writeList(out, "chain", c.chain(), analysis.matrix::conditionName);
+                writeList(out, "p_members", c.pMembers(), analysis.matrix::geneName);
+                writeList(out, "n_members", c.nMembers(), analysis.matrix::geneName);
+                out.endObject();
+            }
+            out.endArray();
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
         }
-        return new GsonBuilder().disableHtmlEscaping().create().toJson(records) + "\n";
+        return text + "\n";
     }
 
-    private static void putList(Map<String, Object> record, String key, int[] numbers,
-            IntFunction<String> name) {
-        List<String> names = new ArrayList<>();
+    private static void writeList(JsonWriter out, String key, int[] numbers,
+            IntFunction<String> name) throws IOException {
+        out.name(key).beginArray();
         for (int number : numbers) {
-            names.add(name.apply(number));
+            out.value(number);
         }
-        record.put(key, numbers);
-        record.put(key + "_names", names);
+        out.endArray().name(key + "_names").beginArray();
+        for (int number : numbers) {
+            out.value(name.apply(number));
+        }
+        out.endArray();
     }
 
     /** Four decimals, enough for a score and short in the files. */

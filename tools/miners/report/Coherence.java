@@ -43,7 +43,7 @@ public final class Coherence {
     private final int draws;
     private final long seed;
     private final int[] pool;
-    /** The pool genes' values, gene by gene in one array, read once per chain. */
+    /** The pool genes' values, condition by condition in one array, read once per chain. */
     private final float[] poolValues;
 
     public Coherence(ExpressionMatrix matrix, int draws, long seed) {
@@ -59,15 +59,15 @@ public final class Coherence {
             genes[j] = swap;
         }
         pool = Arrays.copyOf(genes, Math.min(POOL, genes.length));
-        poolValues = poolValues(pool);
+        poolValues = values(pool, IntStream.range(0, matrix.numConditions()).toArray());
     }
 
-    private float[] poolValues(int[] genes) {
-        int conditions = matrix.numConditions();
-        float[] values = new float[genes.length * conditions];
-        for (int g = 0; g < genes.length; g++) {
-            for (int c = 0; c < conditions; c++) {
-                values[g * conditions + c] = matrix.value(genes[g], c);
+    /** The genes' values at the conditions, condition by condition. */
+    private float[] values(int[] genes, int[] conditions) {
+        float[] values = new float[genes.length * conditions.length];
+        for (int i = 0; i < conditions.length; i++) {
+            for (int g = 0; g < genes.length; g++) {
+                values[i * genes.length + g] = matrix.value(genes[g], conditions[i]);
             }
         }
         return values;
@@ -86,7 +86,8 @@ public final class Coherence {
         Score[] scores = new Score[clusters.size()];
         byChain.values().parallelStream().forEach(sameChain -> {
             int[] chain = clusters.get(sameChain.get(0)).chain();
-            double[] poolProfiles = unitProfiles(chain, poolValues, matrix.numConditions());
+            double[] poolProfiles = unitProfiles(chain, poolValues, pool.length);
+            int[] inOrder = IntStream.range(0, chain.length).toArray();
             Map<Long, double[]> backgrounds = new HashMap<>();
             for (int i : sameChain) {
                 RegCluster cluster = clusters.get(i);
@@ -95,46 +96,40 @@ public final class Coherence {
                 double[] background = backgrounds.computeIfAbsent(
                         ((long) p << 32) | members.length,
                         key -> background(poolProfiles, chain, p, members.length));
-                double observed = coherence(memberProfiles(chain, members), chain.length,
-                        IntStream.range(0, members.length).toArray(), p);
-                scores[i] = score(observed, background);
+                double[] memberProfiles = unitProfiles(inOrder, values(members, chain),
+                        members.length);
+                scores[i] = score(coherence(memberProfiles, chain.length,
+                        IntStream.range(0, members.length).toArray(), p), background);
             }
         });
         return scores;
     }
 
-    private double[] memberProfiles(int[] chain, int[] members) {
-        float[] values = new float[members.length * chain.length];
-        for (int g = 0; g < members.length; g++) {
-            for (int i = 0; i < chain.length; i++) {
-                values[g * chain.length + i] = matrix.value(members[g], chain[i]);
+    /**
+     * The genes' values over the chain, each centred and divided by its norm, so that the
+     * dot product of two genes is their correlation (a gene constant on the chain is all
+     * zeros); gene by gene in one flat array. The values are condition by condition, as
+     * many genes each.
+     */
+    static double[] unitProfiles(int[] chain, float[] values, int genes) {
+        int k = chain.length;
+        double[] mean = new double[genes];
+        for (int c : chain) {
+            for (int g = 0, at = c * genes; g < genes; g++, at++) {
+                mean[g] += values[at] / (double) k;
             }
         }
-        return unitProfiles(IntStream.range(0, chain.length).toArray(), values, chain.length);
-    }
-
-    /**
-     * The genes' values (gene by gene, {@code conditions} values each) over the chain, each centred and divided by its norm, so that the dot
-     * product of two genes is their correlation (a gene constant on the chain is all zeros);
-     * gene by gene in one flat array.
-     */
-    static double[] unitProfiles(int[] chain, float[] values, int conditions) {
-        int k = chain.length;
-        int genes = values.length / conditions;
         double[] unit = new double[genes * k];
-        for (int g = 0; g < genes; g++) {
-            double mean = 0;
-            for (int c : chain) {
-                mean += values[g * conditions + c];
-            }
-            mean /= k;
-            double norm = 0;
-            for (int i = 0; i < k; i++) {
-                double centred = values[g * conditions + chain[i]] - mean;
+        double[] norm = new double[genes];
+        for (int i = 0; i < k; i++) {
+            for (int g = 0, at = chain[i] * genes; g < genes; g++, at++) {
+                double centred = values[at] - mean[g];
                 unit[g * k + i] = centred;
-                norm += centred * centred;
+                norm[g] += centred * centred;
             }
-            double scale = norm > 1e-12 ? 1 / Math.sqrt(norm) : 0;
+        }
+        for (int g = 0; g < genes; g++) {
+            double scale = norm[g] > 1e-12 ? 1 / Math.sqrt(norm[g]) : 0;
             for (int i = 0; i < k; i++) {
                 unit[g * k + i] *= scale;
             }

@@ -44,7 +44,7 @@ public final class ReportCommand implements Callable<Integer> {
                     + "own under families/; default: ${DEFAULT-VALUE}")
     int plots;
 
-    @Option(names = "--draws", paramLabel = "D", defaultValue = "200",
+    @Option(names = "--draws", paramLabel = "D", defaultValue = "100",
             description = "random gene sets per score; default: ${DEFAULT-VALUE}")
     int draws;
 

@@ -211,8 +211,12 @@
     });
   }
 
+  // SVG keeps a heatmap's text in the page; beyond a few thousand cells a canvas draws faster.
+  var SVG_CELLS = 5000;
   data.families.forEach(function (family) {
-    draw(heatmapSpec(family), document.getElementById('heatmap-' + family.rank));
+    var cellCount = family.rows.length * data.conditions.length;
+    draw(heatmapSpec(family), document.getElementById('heatmap-' + family.rank),
+         cellCount > SVG_CELLS ? 'canvas' : 'svg');
     draw(linesSpec(family), document.getElementById('lines-' + family.rank));
   });
   if (data.overview && data.overview.labels.length > 0) {
