@@ -50,12 +50,13 @@ public final class RegClusterMiner {
      * @param share the regulation threshold (regthreshold): the least rise or fall of a member
      *     at each step of the chain, as a share of the gene's value range, in (0, 1]
      * @return a miner with this threshold, and minGenes, minConditions and epsilon to be given
-     * @throws IllegalArgumentException when share is outside (0, 1]
+     * @throws IllegalArgumentException when share is outside (0, 1] or rounds to 0 as a float
      */
     public static RegClusterMiner threshold(double share) {
-        if (!(share > 0 && share <= 1)) {
+        // The library works in float: a share that rounds to 0 there would never end a search.
+        if (!(share > 0 && share <= 1) || (float) share == 0) {
             throw new IllegalArgumentException("threshold must lie in (0, 1], a share of each"
-                    + " gene's value range: " + share);
+                    + " gene's value range, and stay above 0 as a float: " + share);
         }
         return new RegClusterMiner(share, 0, 0, Double.NaN, 0, null, null);
     }
@@ -86,10 +87,11 @@ public final class RegClusterMiner {
      * @param tolerance how far apart the step ratios of a cluster's members may lie (epsilon),
      *     0 and up
      * @return a miner with this tolerance
-     * @throws IllegalArgumentException when tolerance is negative or not a finite number
+     * @throws IllegalArgumentException when tolerance is negative or not a finite number (as a
+     *     float, the library's type)
      */
     public RegClusterMiner epsilon(double tolerance) {
-        if (!(tolerance >= 0 && tolerance < Double.POSITIVE_INFINITY)) {
+        if (!(tolerance >= 0 && tolerance <= Float.MAX_VALUE)) {
             throw new IllegalArgumentException(
                     "epsilon must be a finite number, 0 and up: " + tolerance);
         }

@@ -28,6 +28,12 @@ import java.util.stream.Collectors;
  * working directory's "status.tmp" only when {@link #keepStatusFile} asks for it.
  */
 public final class RuleGroupMiner {
+    /**
+     * The largest k: the library holds k rule groups for every target row, and a classifier
+     * uses the first few levels.
+     */
+    public static final int MAX_K = 1000;
+
     // One run state per library: a call that overlapped another would be refused. Calls
     // of other processes have run states of their own and files apart (CallFolder).
     private static final ReentrantLock CALLS = new ReentrantLock(true);
@@ -72,13 +78,16 @@ public final class RuleGroupMiner {
     }
 
     /**
-     * @param k the number of rule groups kept for each target row (kValue)
+     * @param k the number of rule groups kept for each target row (kValue), 1 .. {@value #MAX_K}
      * @return a miner with this k
-     * @throws IllegalArgumentException when k is below 1
+     * @throws IllegalArgumentException when k is outside 1 .. {@value #MAX_K}
      */
     public RuleGroupMiner topK(int k) {
-        return new RuleGroupMiner(classLabel, support, Arguments.atLeast(k, 1, "k"), ruleFile,
-                freshRuleFile, keepStatusFile, echo);
+        if (k < 1 || k > MAX_K) {
+            throw new IllegalArgumentException("k must lie in 1 .. " + MAX_K + ": " + k);
+        }
+        return new RuleGroupMiner(
+                classLabel, support, k, ruleFile, freshRuleFile, keepStatusFile, echo);
     }
 
     /**
@@ -194,10 +203,11 @@ public final class RuleGroupMiner {
     private void checkAgainst(TransactionTable table, String source) {
         int rowsOfClass = table.countOfClass(classLabel);
         if (rowsOfClass == 0) {
+            String classes = Arrays.stream(table.classLabels())
+                                     .mapToObj(Integer::toString)
+                                     .collect(Collectors.joining(", "));
             throw new IllegalArgumentException("class " + classLabel + " is not in " + source
-                    + "; its classes are " + Arrays.stream(table.classLabels())
-                                                      .mapToObj(Integer::toString)
-                                                      .collect(Collectors.joining(", ")));
+                    + "; its classes are " + (classes.isEmpty() ? "none" : classes));
         }
         if (support < 1 || support > rowsOfClass) {
             throw new IllegalArgumentException("support " + support + " is outside 1 .. "

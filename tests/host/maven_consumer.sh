@@ -14,8 +14,9 @@ repo=$work/repo
 mvn_offline=(mvn -o -B -q -Daether.offline.protocols=file -s "$source_dir/cmake/maven/settings.xml"
              -Dmaven.repo.local="$repo")
 
-# The command of README's "Maven" section, run from the source folder.
-install=$(sed -n '/^    mvn -o /,/^$/p' "$source_dir/README.md" | sed 's/^    //; s/\\$//' | tr '\n' ' ')
+# The command of README's Maven paragraph, run from the source folder.
+install=$(sed -n '/^    mvn -o /,/^$/p' "$source_dir/README.md" \
+            | sed 's/^    //; s/\\$//' | tr '\n' ' ')
 [ -n "$install" ] || fail "no install command in README"
 (cd "$source_dir" && eval "$install -Dmaven.repo.local=$repo -B -q") > "$work/install.log" 2>&1 \
   || { cat "$work/install.log"; fail "the install command"; }

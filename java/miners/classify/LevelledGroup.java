@@ -23,7 +23,10 @@ public final class LevelledGroup {
         this.level = level;
     }
 
-    /** @return 1 when the group stands first in some row's top-k list, 2 when second at best, ... */
+    /**
+     * @return 1 when the group stands first in some row's top-k list, 2 when second at best,
+     *     and so on
+     */
     public int level() {
         return level;
     }
