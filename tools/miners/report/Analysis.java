@@ -11,13 +11,11 @@ public final class Analysis {
     public final List<RegCluster> clusters;
     public final Coherence.Score[] scores;
     public final Families families;
-    public final Ranking ranking;
 
     public Analysis(ExpressionMatrix matrix, List<RegCluster> clusters, Coherence coherence,
             Ranking ranking, double maxJaccard) {
         this.matrix = matrix;
         this.clusters = clusters;
-        this.ranking = ranking;
         scores = coherence.scoreAll(clusters);
         families = new Families(clusters, ranking.order(clusters, scores), maxJaccard);
     }
