@@ -92,7 +92,8 @@ public final class ReportCommand implements Callable<Integer> {
             return 0;
         } catch (NoSuchFileException e) {
             System.err.println("report-clusters: " + e.getFile() + ": cannot open for reading");
-        } catch (IOException e) {
+        } catch (IOException | IllegalStateException e) {
+            // IllegalStateException: a page library missing from the jar
             System.err.println("report-clusters: " + e.getMessage());
         }
         return 1;
