@@ -80,19 +80,24 @@ public final class ClusterReport {
             files.put("assets/report.js", scripts(FAMILY_SCRIPTS));
             files.put("assets/report.css", resource("report.css"));
         }
-        for (int family = 0; family < data.tableRows(); family++) {
-            int[] members = analysis.families.members(family);
-            int listed = family < withPage ? Math.min(LISTED_MEMBERS, members.length) : 1;
-            for (int i = 0; i < listed; i++) {
-                files.put(PageData.geneFile(members[i]), analysis.geneList(members[i]));
-            }
-        }
+        addGeneLists(Math.max(data.tableRows(), Math.min(withPage, families)), withPage);
         files.put("clusters.tsv", ClusterExport.tsv(analysis));
         files.put("clusters.json", ClusterExport.json(analysis));
         for (Map.Entry<String, String> file : files.entrySet()) {
             Path path = outDir.resolve(file.getKey());
             Files.createDirectories(path.getParent());
             Files.write(path, file.getValue().getBytes(StandardCharsets.UTF_8));
+        }
+    }
+
+    /** The gene lists of the first families' representatives, and of the members listed. */
+    private void addGeneLists(int familyCount, int withPage) {
+        for (int family = 0; family < familyCount; family++) {
+            int[] members = analysis.families.members(family);
+            int listed = family < withPage ? Math.min(LISTED_MEMBERS, members.length) : 1;
+            for (int i = 0; i < listed; i++) {
+                files.put(PageData.geneFile(members[i]), analysis.geneList(members[i]));
+            }
         }
     }
 
