@@ -211,16 +211,20 @@
     });
   }
 
-  // SVG keeps a heatmap's text in the page; beyond a few thousand cells a canvas draws faster.
+  // The table and the overview first; then each family in a task of its own, so that the
+  // page shows and scrolls while the plots are drawn. SVG keeps a heatmap's text in the
+  // page; beyond a few thousand cells a canvas draws faster.
   var SVG_CELLS = 5000;
-  data.families.forEach(function (family) {
-    var cellCount = family.rows.length * data.conditions.length;
-    draw(heatmapSpec(family), document.getElementById('heatmap-' + family.rank),
-         cellCount > SVG_CELLS ? 'canvas' : 'svg');
-    draw(linesSpec(family), document.getElementById('lines-' + family.rank));
-  });
+  if (data.table) familyTable(data.table);
   if (data.overview && data.overview.labels.length > 0) {
     draw(overviewSpec(data.overview), document.getElementById('overview'));
   }
-  if (data.table) familyTable(data.table);
+  data.families.forEach(function (family) {
+    setTimeout(function () {
+      var cellCount = family.rows.length * data.conditions.length;
+      draw(heatmapSpec(family), document.getElementById('heatmap-' + family.rank),
+           cellCount > SVG_CELLS ? 'canvas' : 'svg');
+      draw(linesSpec(family), document.getElementById('lines-' + family.rank));
+    }, 0);
+  });
 })();
