@@ -19,8 +19,8 @@
     });
   }
 
-  function draw(spec, element, renderer) {
-    return new vega.View(vega.parse(spec), {renderer: renderer || 'svg', container: element,
+  function draw(chart, element, renderer) {
+    return new vega.View(vega.parse(chart), {renderer: renderer || 'svg', container: element,
                                             hover: true}).runAsync();
   }
 
@@ -49,7 +49,7 @@
   }
 
   /* Genes × conditions, the chain first; one diverging scale for the whole report. */
-  function heatmapSpec(family) {
+  function heatmapChart(family) {
     var cols = columnNames(family), rows = rowNames(family);
     var cellWidth = Math.max(6, Math.min(24, Math.floor(900 / cols.length)));
     var height = 11 * rows.length;
@@ -97,7 +97,7 @@
   }
 
   /* A small heatmap of the representative over its chain, for the table. */
-  function thumbnailSpec(rows) {
+  function thumbnailChart(rows) {
     var columns = rows.length ? rows[0].length : 0;
     return {
       width: 8 * columns, height: Math.min(48, 2 * rows.length), padding: 0,
@@ -114,7 +114,7 @@
   }
 
   /* Each member along the chain (or along all conditions), p- and n-members in their colours. */
-  function linesSpec(family) {
+  function linesChart(family) {
     var cols = columnNames(family), rows = rowNames(family), points = [];
     family.rows.forEach(function (zs, r) {
       var kind = r < family.p ? 'p-members (rising)' : 'n-members (falling)';
@@ -151,7 +151,7 @@
   }
 
   /* Gene Jaccard between the representatives of the top families. */
-  function overviewSpec(overview) {
+  function overviewChart(overview) {
     var values = [], n = overview.labels.length;
     overview.jaccard.forEach(function (row, a) {
       row.forEach(function (j, b) { values.push({a: a, b: b, j: j}); });
@@ -206,7 +206,7 @@
         {title: 'gene list', data: 'geneFile', orderable: false, searchable: false,
          render: function (file) { return '<a href="' + escapeHtml(file) + '" download>genes</a>'; }}],
       createdRow: function (tr, row) {
-        if (row.thumb) draw(thumbnailSpec(row.thumb), tr.cells[9], 'canvas');
+        if (row.thumb) draw(thumbnailChart(row.thumb), tr.cells[9], 'canvas');
       }
     });
   }
@@ -217,14 +217,14 @@
   var SVG_CELLS = 5000;
   if (data.table) familyTable(data.table);
   if (data.overview && data.overview.labels.length > 0) {
-    draw(overviewSpec(data.overview), document.getElementById('overview'));
+    draw(overviewChart(data.overview), document.getElementById('overview'));
   }
   data.families.forEach(function (family) {
     setTimeout(function () {
       var cellCount = family.rows.length * data.conditions.length;
-      draw(heatmapSpec(family), document.getElementById('heatmap-' + family.rank),
+      draw(heatmapChart(family), document.getElementById('heatmap-' + family.rank),
            cellCount > SVG_CELLS ? 'canvas' : 'svg');
-      draw(linesSpec(family), document.getElementById('lines-' + family.rank));
+      draw(linesChart(family), document.getElementById('lines-' + family.rank));
     }, 0);
   });
 })();
