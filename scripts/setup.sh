@@ -57,3 +57,10 @@ install_packages "${packages[@]}"
 mapfile -t packages < <(missing_fuzzer_runtime)
 install_packages "${packages[@]}" \
   || echo "setup.sh: no libFuzzer runtime for this clang; the fuzz stage will be skipped" >&2
+
+# The cluster report's plotting library, at the version tools/report-web/package-lock.json
+# pins; the build packs its one-file bundle into miners-tools.jar.
+if [ ! -f tools/report-web/node_modules/vega/build/vega.min.js ]; then
+  echo "setup.sh: installing the report's plotting library (npm ci in tools/report-web)"
+  npm ci --prefix tools/report-web --no-audit --no-fund
+fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Opens the cluster report of a small fixture in headless Chromium: the page must load
-# without any console message (it has no script and loads nothing), show every plot and
-# the escaped gene names in its DOM, and render coloured plots in a screenshot.
+# Opens the cluster report of a small fixture in headless Chromium: the index page and a
+# family page must run their scripts without any console message; the index's DOM must hold
+# the top cluster's gene names (escaped), the colour legend and the sortable family table;
+# a screenshot of the index (build folder: report-screenshot.png) must show coloured plots.
 # Skipped (status 77) where Chromium is not installed.
 #   report_in_browser.sh SOURCE_DIR BUILD_DIR JAVA
 set -euo pipefail
@@ -14,29 +15,45 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fixture=$source_dir/tests/fixtures/report
-MINERS_JAR=$build_dir/miners.jar "$source_dir/scripts/report-clusters" --jaccard 1 \
+MINERS_JAR=$build_dir/miners.jar "$source_dir/scripts/report-clusters" --top 1 \
   "$source_dir/samples/matrix.txt" "$fixture/result.txt" "$scratch/report" "$fixture/genes.txt" >/dev/null
 
-flags=(--headless --disable-gpu --disable-background-networking --disable-component-update
-       --disable-sync --no-first-run --hide-scrollbars --user-data-dir="$scratch/profile"
-       --enable-logging=stderr --v=0 --window-size=1000,1400)
-[ "$(id -u)" -ne 0 ] || flags+=(--no-sandbox)
-url=file://$scratch/report/index.html
-timeout 120 "$browser" "${flags[@]}" --dump-dom "$url" >"$scratch/dom.html" 2>"$scratch/browser.log"
-timeout 120 "$browser" "${flags[@]}" --screenshot="$scratch/shot.png" "$url" \
-  >/dev/null 2>>"$scratch/browser.log"
+# A fresh profile, nothing fetched or synchronised; virtual time lets the plots finish.
+flags=(--headless --no-sandbox --disable-gpu --disable-quic --no-first-run
+       --disable-background-networking --disable-component-update --disable-sync
+       --hide-scrollbars --user-data-dir="$scratch/profile" --enable-logging=stderr --v=0
+       --window-size=1200,1600 --virtual-time-budget=10000)
+open_page() { # open_page URL DOM_FILE: the DOM after the scripts ran; the log gathered
+  timeout 120 "$browser" "${flags[@]}" --dump-dom "$1" >"$2" 2>>"$scratch/browser.log"
+}
+open_page "file://$scratch/report/index.html" "$scratch/index.html"
+open_page "file://$scratch/report/families/family-2.html" "$scratch/family.html"
+screenshot=$build_dir/report-screenshot.png
+timeout 120 "$browser" "${flags[@]}" --screenshot="$screenshot" \
+  "file://$scratch/report/index.html" >/dev/null 2>>"$scratch/browser.log"
 
 failed=0
 if grep -F ':CONSOLE' "$scratch/browser.log"; then
-  echo "the page wrote to the console"; failed=1
+  echo "a page wrote to the console"; failed=1
 fi
-# Six clusters, each with a line plot and a heatmap.
-svgs=$(grep -o '<svg' "$scratch/dom.html" | wc -l)
-if [ "$svgs" -ne 12 ]; then
-  echo "expected 12 plots in the page, found $svgs"; failed=1
+top_family=$(sed -n '/<section id="family-1">/,/<\/section>/p' "$scratch/index.html")
+for name in 'CDC28 CLN1 CLN2' 'HLA-A&amp;B&lt;1&gt;'; do
+  if ! grep -qF "$name" <<<"$top_family"; then
+    echo "the top cluster's section lacks '$name'"; failed=1
+  fi
+done
+checks=('class="[^"]*role-legend' 'the colour legend'
+        'id="families" class="[^"]*dataTable' 'the family table'
+        '<th class="sorting' 'sortable columns'
+        'id="heatmap-1"[^>]*><svg' 'the top family heatmap')
+for ((i = 0; i < ${#checks[@]}; i += 2)); do
+  if ! grep -q "${checks[i]}" "$scratch/index.html"; then
+    echo "the page lacks ${checks[i + 1]}"; failed=1
+  fi
+done
+if ! grep -q 'id="heatmap-2"[^>]*><svg' "$scratch/family.html"; then
+  echo "the family page draws no heatmap"; failed=1
 fi
-if ! grep -qF 'HLA-A&amp;B&lt;1&gt;' "$scratch/dom.html"; then
-  echo "the gene name with markup characters is missing or unescaped"; failed=1
-fi
-"$java" "$source_dir/tests/host/ScreenshotCheck.java" "$scratch/shot.png" || failed=1
+echo "screenshot: $screenshot"
+"$java" "$source_dir/tests/host/ScreenshotCheck.java" "$screenshot" || failed=1
 exit "$failed"

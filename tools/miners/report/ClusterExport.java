@@ -1,31 +1,41 @@
 package miners.report;
 
-import java.util.List;
+import com.google.gson.stream.JsonWriter;
+import java.io.IOException;
+import java.io.StringWriter;
+import java.io.UncheckedIOException;
+import java.util.Locale;
 import java.util.function.IntFunction;
-import miners.ExpressionMatrix;
+import miners.RegCluster;
 
 /**
- * Ranked clusters as TSV and JSON, one cluster per record: conditions in chain order,
- * p-members and n-members, each by number and by name.
+ * Every cluster as TSV and JSON, one record each, family by family with each representative
+ * first: conditions in chain order, p-members and n-members, each by number and by name, the
+ * family's rank and the coherence score. The TSV keeps the columns of earlier reports in
+ * their order and adds family and score at the end.
  */
 public final class ClusterExport {
     static final String TSV_HEADER = "rank\tcluster\tgenes\tconditions\tsize\tchain\tchain_names"
-            + "\tp_members\tp_member_names\tn_members\tn_member_names\n";
+            + "\tp_members\tp_member_names\tn_members\tn_member_names\tfamily\tscore\n";
 
     private ClusterExport() {
     }
 
-    /** Ranks count from 1 in list order; "cluster" is the place in the result file, from 0. */
-    public static String tsv(List<Cluster> ranked, ExpressionMatrix matrix) {
+    /** Ranks count from 1 in row order; "cluster" is the place in the result file, from 0. */
+    public static String tsv(Analysis analysis) {
         StringBuilder out = new StringBuilder(TSV_HEADER);
-        for (int r = 0; r < ranked.size(); r++) {
-            Cluster c = ranked.get(r);
-            out.append(r + 1).append('\t').append(c.number()).append('\t').append(c.geneCount())
-                    .append('\t').append(c.chain().length).append('\t').append(c.size());
-            appendTsvList(out, c.chain(), matrix::conditionName);
-            appendTsvList(out, c.pMembers(), matrix::geneName);
-            appendTsvList(out, c.nMembers(), matrix::geneName);
-            out.append('\n');
+        int[] order = analysis.familyOrder();
+        for (int row = 0; row < order.length; row++) {
+            int number = order[row];
+            RegCluster c = analysis.clusters.get(number);
+            out.append(row + 1).append('\t').append(number).append('\t')
+                    .append(c.genes()).append('\t').append(c.conditions())
+                    .append('\t').append(c.cells());
+            appendTsvList(out, c.chain(), analysis.matrix::conditionName);
+            appendTsvList(out, c.pMembers(), analysis.matrix::geneName);
+            appendTsvList(out, c.nMembers(), analysis.matrix::geneName);
+            out.append('\t').append(analysis.families.familyOf(number) + 1).append('\t')
+                    .append(twoDecimals(analysis.scores[number].z)).append('\n');
         }
         return out.toString();
     }
@@ -40,44 +50,54 @@ public final class ClusterExport {
         out.append('\t').append(names);
     }
 
-    public static String json(List<Cluster> ranked, ExpressionMatrix matrix) {
-        StringBuilder out = new StringBuilder("[\n");
-        for (int r = 0; r < ranked.size(); r++) {
-            Cluster c = ranked.get(r);
-            out.append("  {\"rank\": ").append(r + 1).append(", \"cluster\": ").append(c.number())
-                    .append(", \"genes\": ").append(c.geneCount())
-                    .append(", \"conditions\": ").append(c.chain().length)
-                    .append(", \"size\": ").append(c.size());
-            appendJsonList(out, "chain", c.chain(), matrix::conditionName);
-            appendJsonList(out, "p_members", c.pMembers(), matrix::geneName);
-            appendJsonList(out, "n_members", c.nMembers(), matrix::geneName);
-            out.append(r + 1 < ranked.size() ? "},\n" : "}\n");
-        }
-        return out.append("]\n").toString();
+    static String twoDecimals(double value) {
+        return String.format(Locale.ROOT, "%.2f", value);
     }
 
-    private static void appendJsonList(StringBuilder out, String key, int[] numbers,
-            IntFunction<String> name) {
-        StringBuilder names = new StringBuilder();
-        out.append(", \"").append(key).append("\": [");
-        for (int i = 0; i < numbers.length; i++) {
-            out.append(i == 0 ? "" : ", ").append(numbers[i]);
-            names.append(i == 0 ? "" : ", ").append(jsonString(name.apply(numbers[i])));
-        }
-        out.append("], \"").append(key).append("_names\": [").append(names).append(']');
-    }
-
-    static String jsonString(String text) {
-        StringBuilder out = new StringBuilder("\"");
-        for (char ch : text.toCharArray()) {
-            if (ch == '"' || ch == '\\') {
-                out.append('\\').append(ch);
-            } else if (ch < 0x20) {
-                out.append(String.format("\\u%04x", (int) ch));
-            } else {
-                out.append(ch);
+    /** The same records as JSON, written as a stream (60,000 records are common). */
+    public static String json(Analysis analysis) {
+        StringWriter text = new StringWriter();
+        try (JsonWriter out = new JsonWriter(text)) {
+            out.beginArray();
+            int[] order = analysis.familyOrder();
+            for (int row = 0; row < order.length; row++) {
+                int number = order[row];
+                RegCluster c = analysis.clusters.get(number);
+                Coherence.Score score = analysis.scores[number];
+                out.beginObject().name("rank").value(row + 1).name("cluster").value(number)
+                        .name("family").value(analysis.families.familyOf(number) + 1)
+                        .name("genes").value(c.genes()).name("conditions").value(c.conditions())
+                        .name("size").value(c.cells())
+                        .name("coherence").value(round(score.coherence))
+                        .name("score").value(round(score.z))
+                        .name("p_value").value(round(score.pValue));
+                writeList(out, "chain", c.chain(), analysis.matrix::conditionName);
+                writeList(out, "p_members", c.pMembers(), analysis.matrix::geneName);
+                writeList(out, "n_members", c.nMembers(), analysis.matrix::geneName);
+                out.endObject();
             }
+            out.endArray();
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
         }
-        return out.append('"').toString();
+        return text + "\n";
+    }
+
+    private static void writeList(JsonWriter out, String key, int[] numbers,
+            IntFunction<String> name) throws IOException {
+        out.name(key).beginArray();
+        for (int number : numbers) {
+            out.value(number);
+        }
+        out.endArray().name(key + "_names").beginArray();
+        for (int number : numbers) {
+            out.value(name.apply(number));
+        }
+        out.endArray();
+    }
+
+    /** Four decimals, enough for a score and short in the files. */
+    static double round(double value) {
+        return Math.round(value * 1e4) / 1e4;
     }
 }

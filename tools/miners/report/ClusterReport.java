@@ -1,103 +1,222 @@
 package miners.report;
 
+import com.google.gson.Gson;
 import java.io.IOException;
+import java.io.InputStream;
+import java.io.UncheckedIOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.Base64;
 import java.util.LinkedHashMap;
-import java.util.List;
 import java.util.Locale;
 import java.util.Map;
-import miners.ExpressionMatrix;
+import miners.RegCluster;
 
 /**
- * A folder a person can open: index.html (self-contained: an index of the ranked clusters,
- * then each shown cluster with its plots inline and its member names), the same plots as
- * standalone SVG files under plots/, and every ranked cluster in clusters.tsv and
- * clusters.json.
+ * A folder a person can open without a network: index.html (self-contained: the plotting
+ * library, the table library and the data inline; the family table, an overview of the top
+ * families and the first families drawn), a page of their own under families/ for the next
+ * ones, the member genes of the listed clusters under genes/, and every cluster in
+ * clusters.tsv and clusters.json.
  */
 public final class ClusterReport {
-    private static final String STYLE = "body{font-family:sans-serif;margin:2em;max-width:80em}"
-            + "table{border-collapse:collapse}td,th{padding:2px 8px;text-align:right}"
-            + "th{border-bottom:1px solid #888}section{margin-top:2em;border-top:1px solid #ccc}"
-            + "p.members{font-size:90%;word-spacing:0.3em}"
-            + ".plots svg{vertical-align:top;margin:0 2em 1em 0}";
+    /** Members listed per family; the rest are in clusters.tsv. */
+    static final int LISTED_MEMBERS = 100;
+    private static final String WEB = "web/";
+    /** Vega draws the plots; jQuery's DataTables sorts and pages the family table. */
+    private static final String[] INDEX_SCRIPTS = {
+        "vega.min.js", "jquery.min.js", "jquery.dataTables.min.js", "report.js"};
+    private static final String[] FAMILY_SCRIPTS = {"vega.min.js", "report.js"};
 
-    private ClusterReport() {
+    private final Analysis analysis;
+    private final PageData data;
+    private final Map<String, String> files = new LinkedHashMap<>();
+
+    private ClusterReport(Analysis analysis) {
+        this.analysis = analysis;
+        this.data = new PageData(analysis);
     }
 
     /**
-     * @param ranked   the clusters to list, largest first
-     * @param shown    how many of the first ones get their plots
-     * @param summary  one sentence on where the clusters come from and how they were chosen
+     * @param inPage   how many families are drawn in index.html
+     * @param withPage how many families (counting those) have plots at all
+     * @param summary  what the clusters are and how they were ranked and grouped
      */
-    public static void write(Path outDir, List<Cluster> ranked, int shown, ExpressionMatrix matrix,
+    public static void write(Path outDir, Analysis analysis, int inPage, int withPage,
             String summary) throws IOException {
-        Map<String, String> files = new LinkedHashMap<>();
-        StringBuilder html = new StringBuilder();
-        html.append("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n")
-                .append("<title>Reg-cluster report</title><style>").append(STYLE)
-                .append("</style></head>\n<body>\n<h1>Reg-cluster report</h1>\n<p>")
-                .append(ClusterPlots.escape(summary)).append("</p>\n");
-        appendIndex(html, ranked, shown, matrix);
-        for (int r = 0; r < Math.min(shown, ranked.size()); r++) {
-            String lines = ClusterPlots.lines(ranked.get(r), matrix);
-            String heatmap = ClusterPlots.heatmap(ranked.get(r), matrix);
-            files.put("plots/rank-" + (r + 1) + "-lines.svg", lines);
-            files.put("plots/rank-" + (r + 1) + "-heatmap.svg", heatmap);
-            appendSection(html, r + 1, ranked.get(r), matrix, lines, heatmap);
+        new ClusterReport(analysis).writeAll(outDir, inPage, Math.max(inPage, withPage), summary);
+    }
+
+    private void writeAll(Path outDir, int inPage, int withPage, String summary)
+            throws IOException {
+        Gson gson = new Gson();
+        StringBuilder index = head("Reg-cluster report", "")
+                .append("<h1>Reg-cluster report</h1>\n<p>").append(escape(summary))
+                .append("</p>\n").append(resource("guide.html"))
+                .append("<h2 id=\"index\">Families</h2>\n<table id=\"families\" class=\"display"
+                        + " compact\"></table>\n").append(moreFamilies())
+                .append("<h2>How the top families relate</h2>\n<div id=\"overview\"></div>\n");
+        int families = analysis.families.count();
+        for (int family = 0; family < Math.min(withPage, families); family++) {
+            String section = section(family, family < inPage ? "#index" : "../index.html#index",
+                    family < inPage ? "" : "../");
+            if (family < inPage) {
+                index.append(section);
+            } else {
+                files.put("families/family-" + (family + 1) + ".html",
+                        head("Family " + (family + 1), "../").append(section)
+                                .append(data(gson.toJson(data.familyPage(family))))
+                                .append("<script src=\"../assets/report.js\"></script>\n")
+                                .append("</body></html>\n").toString());
+            }
         }
-        html.append("</body></html>\n");
-        files.put("index.html", html.toString());
-        files.put("clusters.tsv", ClusterExport.tsv(ranked, matrix));
-        files.put("clusters.json", ClusterExport.json(ranked, matrix));
-        Files.createDirectories(outDir.resolve("plots"));
+        index.append(data(gson.toJson(data.page(inPage, withPage))));
+        for (String script : INDEX_SCRIPTS) {
+            index.append("<script>").append(resource(script)).append("</script>\n");
+        }
+        files.put("index.html", index.append("</body></html>\n").toString());
+        if (withPage > inPage && families > inPage) {
+            files.put("assets/report.js", scripts(FAMILY_SCRIPTS));
+            files.put("assets/report.css", resource("report.css"));
+        }
+        addGeneLists(Math.max(data.tableRows(), Math.min(withPage, families)), withPage);
+        files.put("clusters.tsv", ClusterExport.tsv(analysis));
+        files.put("clusters.json", ClusterExport.json(analysis));
         for (Map.Entry<String, String> file : files.entrySet()) {
-            Files.write(outDir.resolve(file.getKey()),
-                    file.getValue().getBytes(StandardCharsets.UTF_8));
+            Path path = outDir.resolve(file.getKey());
+            Files.createDirectories(path.getParent());
+            Files.write(path, file.getValue().getBytes(StandardCharsets.UTF_8));
         }
     }
 
-    private static void appendIndex(StringBuilder html, List<Cluster> ranked, int shown,
-            ExpressionMatrix matrix) {
-        html.append("<table id=\"index\">\n<tr><th>rank</th><th>cluster</th>"
-                + "<th>genes (p + n)</th><th>conditions</th><th>size</th>"
-                + "<th style=\"text-align:left\">chain</th></tr>\n");
-        for (int r = 0; r < Math.min(shown, ranked.size()); r++) {
-            Cluster c = ranked.get(r);
-            html.append(String.format(Locale.ROOT,
-                    "<tr><td><a href=\"#rank-%d\">%d</a></td><td>%d</td><td>%d (%d + %d)</td>"
-                    + "<td>%d</td><td>%d</td><td style=\"text-align:left\">%s</td></tr>\n",
-                    r + 1, r + 1, c.number(), c.geneCount(), c.pMembers().length,
-                    c.nMembers().length, c.chain().length, c.size(),
-                    names(c.chain(), matrix, false)));
+    /** The gene lists of the first families' representatives, and of the members listed. */
+    private void addGeneLists(int familyCount, int withPage) {
+        for (int family = 0; family < familyCount; family++) {
+            int[] members = analysis.families.members(family);
+            int listed = family < withPage ? Math.min(LISTED_MEMBERS, members.length) : 1;
+            for (int i = 0; i < listed; i++) {
+                files.put(PageData.geneFile(members[i]), analysis.geneList(members[i]));
+            }
+        }
+    }
+
+    private String moreFamilies() {
+        int more = analysis.families.count() - data.tableRows();
+        return more <= 0 ? "" : "<p>" + more + " more families are in clusters.tsv.</p>\n";
+    }
+
+    /** The style sheets inline in index.html, linked from the family pages. */
+    private StringBuilder head(String title, String up) {
+        StringBuilder html = new StringBuilder("<!DOCTYPE html>\n<html lang=\"en\"><head>"
+                + "<meta charset=\"utf-8\">\n<title>").append(escape(title)).append("</title>\n");
+        if (up.isEmpty()) {
+            html.append("<style>").append(tableStyle()).append(resource("report.css"))
+                    .append("</style>\n");
+        } else {
+            html.append("<link rel=\"stylesheet\" href=\"").append(up)
+                    .append("assets/report.css\">\n");
+        }
+        return html.append("</head>\n<body>\n");
+    }
+
+    private String section(int family, String back, String up) {
+        int[] members = analysis.families.members(family);
+        RegCluster c = analysis.clusters.get(members[0]);
+        Coherence.Score score = analysis.scores[members[0]];
+        StringBuilder html = new StringBuilder(String.format(Locale.ROOT,
+                "<section id=\"family-%d\">\n<h2>Family %d: %d genes rising (p) and %d falling"
+                        + " (n) over %s</h2>\n<p>Representative: cluster %d. Score: z = %.2f"
+                        + " (coherence %.2f, p = %.3f). %d cluster%s in the family."
+                        + " <a href=\"%s%s\" download>gene list</a> ·"
+                        + " <a href=\"%s\">back to the families</a></p>\n",
+                family + 1, family + 1, c.pMembers().length, c.nMembers().length,
+                escape(names(c.chain(), false)), members[0], score.z, score.coherence,
+                score.pValue, members.length, members.length == 1 ? "" : "s", up,
+                PageData.geneFile(members[0]), back));
+        html.append("<div class=\"plots\"><div class=\"heatmap\" id=\"heatmap-").append(family + 1)
+                .append("\"></div><div class=\"lines\" id=\"lines-").append(family + 1)
+                .append("\"></div></div>\n<p class=\"members\"><b>p-members (rising):</b> ")
+                .append(escape(names(c.pMembers(), true)))
+                .append("</p>\n<p class=\"members\"><b>n-members (falling):</b> ")
+                .append(escape(names(c.nMembers(), true))).append("</p>\n");
+        return html.append(memberTable(members, up)).append("</section>\n").toString();
+    }
+
+    private String memberTable(int[] members, String up) {
+        StringBuilder html = new StringBuilder("<details><summary>")
+                .append(members.length).append(members.length == 1 ? " cluster" : " clusters")
+                .append(" in this family</summary>\n<table class=\"members\"><tr><th>cluster</th>"
+                        + "<th>genes (p + n)</th><th>chain</th><th>score</th><th>gene list</th>"
+                        + "</tr>\n");
+        for (int i = 0; i < Math.min(LISTED_MEMBERS, members.length); i++) {
+            RegCluster c = analysis.clusters.get(members[i]);
+            html.append(String.format(Locale.ROOT, "<tr><td>%d</td><td>%d (%d + %d)</td>"
+                    + "<td>%s</td><td>%.2f</td><td><a href=\"%s%s\" download>genes</a></td></tr>\n",
+                    members[i], c.genes(), c.pMembers().length,
+                    c.nMembers().length, escape(names(c.chain(), false)),
+                    analysis.scores[members[i]].z, up, PageData.geneFile(members[i])));
         }
         html.append("</table>\n");
-        if (ranked.size() > shown) {
-            html.append("<p>").append(ranked.size() - shown)
-                    .append(" smaller clusters are listed in clusters.tsv and clusters.json"
-                            + " only.</p>\n");
+        if (members.length > LISTED_MEMBERS) {
+            html.append("<p>").append(members.length - LISTED_MEMBERS)
+                    .append(" more in clusters.tsv.</p>\n");
         }
+        return html.append("</details>\n").toString();
     }
 
-    private static void appendSection(StringBuilder html, int rank, Cluster c,
-            ExpressionMatrix matrix, String lines, String heatmap) {
-        html.append(String.format(Locale.ROOT, "<section id=\"rank-%d\">\n<h2>Rank %d: cluster %d, "
-                + "%d genes × %d conditions</h2>\n<p>Chain: %s</p>\n", rank, rank, c.number(),
-                c.geneCount(), c.chain().length, names(c.chain(), matrix, false)));
-        html.append("<div class=\"plots\">\n").append(lines).append(heatmap).append("</div>\n");
-        html.append("<p class=\"members\"><b>p-members (rising):</b> ")
-                .append(names(c.pMembers(), matrix, true)).append("</p>\n")
-                .append("<p class=\"members\"><b>n-members (falling):</b> ")
-                .append(names(c.nMembers(), matrix, true)).append("</p>\n</section>\n");
-    }
-
-    private static String names(int[] numbers, ExpressionMatrix matrix, boolean genes) {
+    private String names(int[] numbers, boolean genes) {
         StringBuilder out = new StringBuilder();
         for (int number : numbers) {
-            out.append(out.length() == 0 ? "" : " ").append(ClusterPlots.escape(
-                    genes ? matrix.geneName(number) : matrix.conditionName(number)));
+            out.append(out.length() == 0 ? "" : " ").append(genes
+                    ? analysis.matrix.geneName(number) : analysis.matrix.conditionName(number));
         }
         return out.length() == 0 ? "none" : out.toString();
+    }
+
+    /** Gson escapes "<" and ">", so the JSON cannot end the script element early. */
+    private static String data(String json) {
+        return "<script type=\"application/json\" id=\"report-data\">" + json + "</script>\n";
+    }
+
+    private static String scripts(String[] names) {
+        StringBuilder out = new StringBuilder();
+        for (String name : names) {
+            out.append(resource(name)).append(";\n");
+        }
+        return out.toString();
+    }
+
+    /** DataTables' style sheet, its sort arrows inline. */
+    private static String tableStyle() {
+        String css = resource("jquery.dataTables.min.css");
+        for (String arrow : new String[] {"sort_asc", "sort_asc_disabled", "sort_both",
+                "sort_desc", "sort_desc_disabled"}) {
+            css = css.replace("../images/" + arrow + ".png", "data:image/png;base64,"
+                    + Base64.getEncoder().encodeToString(bytes(arrow + ".png")));
+        }
+        return css;
+    }
+
+    private static String resource(String name) {
+        return new String(bytes(name), StandardCharsets.UTF_8);
+    }
+
+    /** A file packed into the jar at build time (see CMakeLists.txt). */
+    private static byte[] bytes(String name) {
+        try (InputStream in = ClusterReport.class.getResourceAsStream(WEB + name)) {
+            if (in == null) {
+                throw new IllegalStateException("miners-tools.jar lacks " + WEB + name
+                        + ": run scripts/setup.sh, then rebuild");
+            }
+            return in.readAllBytes();
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
+    }
+
+    static String escape(String text) {
+        return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+                .replace("\"", "&quot;");
     }
 }

@@ -5,89 +5,134 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
-import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
+import java.util.concurrent.Callable;
 import miners.ExpressionMatrix;
 import miners.OutputFiles;
+import miners.RegCluster;
+import picocli.CommandLine;
+import picocli.CommandLine.Command;
+import picocli.CommandLine.Option;
+import picocli.CommandLine.Parameters;
 
 /**
- * scripts/report-clusters: ranks the clusters of a result file by size, drops redundant
- * ones and writes the report folder.
+ * scripts/report-clusters: scores the clusters of a result file, ranks them, groups them
+ * into families of near-copies and writes the report folder.
  */
-public final class ReportCommand {
-    static final String USAGE = "usage: report-clusters [--jaccard FRACTION] [--top N]"
-            + " [--conditions NAMES] MATRIX RESULTFILE OUTDIR [GENE_NAMES]";
+@Command(name = "report-clusters", sortOptions = false,
+        description = "Writes a report of the reg-clusters of RESULTFILE into OUTDIR: "
+                + "index.html, families/, genes/, clusters.tsv, clusters.json.")
+public final class ReportCommand implements Callable<Integer> {
+    @Option(names = "--rank-by", paramLabel = "KEY", defaultValue = "size",
+            description = "size (genes x conditions), score (coherence z) or both (the mean "
+                    + "of the two places); default: ${DEFAULT-VALUE}")
+    Ranking rankBy;
 
-    private ReportCommand() {
-    }
+    @Option(names = "--jaccard", paramLabel = "FRACTION", defaultValue = "0.5",
+            description = "a cluster whose cells overlap a family's representative by more "
+                    + "joins the family; default: ${DEFAULT-VALUE}")
+    double maxJaccard;
+
+    @Option(names = "--top", paramLabel = "N", defaultValue = "20",
+            description = "families drawn in index.html; default: ${DEFAULT-VALUE}")
+    int top;
+
+    @Option(names = "--plots", paramLabel = "M", defaultValue = "200",
+            description = "families with plots, those after the first N on pages of their "
+                    + "own under families/; default: ${DEFAULT-VALUE}")
+    int plots;
+
+    @Option(names = "--draws", paramLabel = "D", defaultValue = "100",
+            description = "random gene sets per score; default: ${DEFAULT-VALUE}")
+    int draws;
+
+    @Option(names = "--seed", defaultValue = "1",
+            description = "seed of the random gene sets; default: ${DEFAULT-VALUE}")
+    long seed;
+
+    @Option(names = "--conditions", paramLabel = "NAMES",
+            description = "condition names, one a line (default: NAME.conditions.txt beside "
+                    + "the matrix, else c1, c2, ...)")
+    Path conditionNames;
+
+    @Option(names = {"-h", "--help"}, usageHelp = true, description = "this help")
+    boolean help;
+
+    @Parameters(index = "0", paramLabel = "MATRIX")
+    Path matrixFile;
+
+    @Parameters(index = "1", paramLabel = "RESULTFILE")
+    Path resultFile;
+
+    @Parameters(index = "2", paramLabel = "OUTDIR")
+    Path outDir;
+
+    @Parameters(index = "3", arity = "0..1", paramLabel = "GENE_NAMES",
+            description = "gene names, one a line (default: NAME.genes.txt beside the matrix)")
+    Path geneNames;
 
     public static void main(String[] args) {
-        double maxJaccard = 0.5;
-        int top = 50;
-        Path conditionNames = null;
-        List<String> files = new ArrayList<>();
+        System.exit(new CommandLine(new ReportCommand())
+                .setCaseInsensitiveEnumValuesAllowed(true).execute(args));
+    }
+
+    @Override
+    public Integer call() {
         try {
-            for (int i = 0; i < args.length; i++) {
-                String option = args[i];
-                if (List.of("--jaccard", "--top", "--conditions").contains(option)) {
-                    if (++i == args.length) {
-                        throw new IllegalArgumentException(option + " needs a value");
-                    }
-                    if (option.equals("--jaccard")) {
-                        maxJaccard = fraction(args[i]);
-                    } else if (option.equals("--top")) {
-                        top = count(args[i]);
-                    } else {
-                        conditionNames = Paths.get(args[i]);
-                    }
-                } else if (option.startsWith("--")) {
-                    throw new IllegalArgumentException("unknown option " + option);
-                } else {
-                    files.add(option);
-                }
-            }
-            if (files.size() < 3 || files.size() > 4) {
-                throw new IllegalArgumentException("three or four arguments expected");
-            }
+            checkOptions();
         } catch (IllegalArgumentException e) {
-            System.err.println("report-clusters: " + e.getMessage() + "\n" + USAGE);
-            System.exit(2);
+            System.err.println("report-clusters: " + e.getMessage());
+            new CommandLine(this).usage(System.err);
+            return 2;
         }
         try {
-            run(files, conditionNames, maxJaccard, top);
+            run();
+            return 0;
         } catch (NoSuchFileException e) {
             System.err.println("report-clusters: " + e.getFile() + ": cannot open for reading");
-            System.exit(1);
-        } catch (IOException e) {
+        } catch (IOException | IllegalStateException e) {
+            // IllegalStateException: a page library missing from the jar
             System.err.println("report-clusters: " + e.getMessage());
-            System.exit(1);
+        }
+        return 1;
+    }
+
+    private void checkOptions() {
+        if (!(maxJaccard >= 0 && maxJaccard <= 1)) {
+            throw new IllegalArgumentException("--jaccard needs a number in [0, 1]");
+        }
+        if (top < 0 || plots < 0 || draws < 1) {
+            throw new IllegalArgumentException("--top and --plots need 0 or more, --draws 1 or more");
         }
     }
 
-    private static void run(List<String> files, Path conditionNames, double maxJaccard, int top)
-            throws IOException {
-        Path resultFile = Paths.get(files.get(1));
-        ExpressionMatrix matrix = readMatrix(Paths.get(files.get(0)),
-                files.size() == 4 ? Paths.get(files.get(3)) : null, conditionNames);
-        List<Cluster> clusters = Cluster.numbered(OutputFiles.readRegClusters(resultFile));
-        for (Cluster cluster : clusters) {
-            check(cluster, matrix, resultFile);
+    private void run() throws IOException {
+        long start = System.nanoTime();
+        ExpressionMatrix matrix = readMatrix(matrixFile, geneNames, conditionNames);
+        List<RegCluster> clusters = OutputFiles.readRegClusters(resultFile);
+        for (int number = 0; number < clusters.size(); number++) {
+            check(number, clusters.get(number), matrix, resultFile);
         }
-        List<Cluster> kept = ClusterSelection.dropRedundant(clusters, maxJaccard);
-        String summary = String.format(Locale.ROOT, "%d clusters in %s over %s; %d kept after "
-                + "dropping each that overlaps a larger kept one by a Jaccard fraction above %s "
-                + "(cells: member genes × conditions), ranked by size; the first %d are shown.",
-                clusters.size(), resultFile.getFileName(), Paths.get(files.get(0)).getFileName(),
-                kept.size(), maxJaccard, Math.min(top, kept.size()));
-        ClusterReport.write(Paths.get(files.get(2)), kept, top, matrix, summary);
-        System.out.println(Paths.get(files.get(2)).resolve("index.html"));
+        Analysis analysis = new Analysis(matrix, clusters, new Coherence(matrix, draws, seed),
+                rankBy, maxJaccard);
+        String summary = String.format(Locale.ROOT, "%d clusters in %s over %s (%d genes × %d "
+                + "conditions), ranked by %s, in %d families of near-copies; the first %d "
+                + "families are drawn here, the next %d on pages of their own. Scores: %d random "
+                + "gene sets per cluster, seed %d.", clusters.size(), resultFile.getFileName(),
+                matrixFile.getFileName(), matrix.numGenes(), matrix.numConditions(),
+                rankBy.toString().toLowerCase(Locale.ROOT),
+                analysis.families.count(), Math.min(top, analysis.families.count()),
+                Math.max(0, Math.min(plots, analysis.families.count()) - top), draws, seed);
+        ClusterReport.write(outDir, analysis, top, plots, summary);
+        System.out.printf(Locale.ROOT, "%s (%.1f s)%n", outDir.resolve("index.html"),
+                (System.nanoTime() - start) / 1e9);
     }
 
     /**
      * The matrix with the names of the given files (one name a line), else those beside it
-     * (NAME.genes.txt, NAME.conditions.txt), else the numbers.
+     * (NAME.genes.txt, NAME.conditions.txt), else gene numbers and conditions c1, c2, ...
      */
     static ExpressionMatrix readMatrix(Path file, Path geneNames, Path conditionNames)
             throws IOException {
@@ -97,7 +142,9 @@ public final class ReportCommand {
         } catch (IllegalArgumentException e) {
             throw new IOException(file + ": " + e.getMessage());
         }
-        if (geneNames == null && conditionNames == null) {
+        String stem = file.getFileName().toString().replaceFirst("\\.[^.]*$", "");
+        boolean conditionsBeside = Files.exists(file.resolveSibling(stem + ".conditions.txt"));
+        if (geneNames == null && conditionNames == null && conditionsBeside) {
             return matrix;
         }
         float[][] values = new float[matrix.numGenes()][matrix.numConditions()];
@@ -106,10 +153,20 @@ public final class ReportCommand {
                 values[gene][condition] = matrix.value(gene, condition);
             }
         }
+        List<String> conditions = conditionNames != null
+                ? names(conditionNames, matrix.numConditions(), "conditions")
+                : conditionsBeside ? matrix.conditionNames() : numbered(matrix.numConditions());
         return new ExpressionMatrix(values,
                 geneNames == null ? matrix.geneNames() : names(geneNames, values.length, "genes"),
-                conditionNames == null ? matrix.conditionNames()
-                        : names(conditionNames, matrix.numConditions(), "conditions"));
+                conditions);
+    }
+
+    private static List<String> numbered(int count) {
+        List<String> names = new ArrayList<>();
+        for (int c = 1; c <= count; c++) {
+            names.add("c" + c);
+        }
+        return names;
     }
 
     private static List<String> names(Path file, int count, String what) throws IOException {
@@ -125,47 +182,22 @@ public final class ReportCommand {
     }
 
     /** Every gene and condition of the cluster must lie in the matrix. */
-    static void check(Cluster cluster, ExpressionMatrix matrix, Path resultFile)
+    static void check(int number, RegCluster cluster, ExpressionMatrix matrix, Path resultFile)
             throws IOException {
-        for (int gene : cluster.sortedGenes()) {
-            if (gene >= matrix.numGenes()) {
-                throw new IOException(resultFile + ": cluster " + cluster.number() + ": gene "
-                        + gene + " is not in the matrix (" + matrix.numGenes() + " genes)");
+        for (int[] genes : new int[][] {cluster.pMembers(), cluster.nMembers()}) {
+            for (int gene : genes) {
+                if (gene >= matrix.numGenes()) {
+                    throw new IOException(resultFile + ": cluster " + number + ": gene " + gene
+                            + " is not in the matrix (" + matrix.numGenes() + " genes)");
+                }
             }
         }
         for (int condition : cluster.chain()) {
             if (condition >= matrix.numConditions()) {
-                throw new IOException(resultFile + ": cluster " + cluster.number()
-                        + ": condition " + condition + " is not in the matrix ("
-                        + matrix.numConditions() + " conditions)");
+                throw new IOException(resultFile + ": cluster " + number + ": condition "
+                        + condition + " is not in the matrix (" + matrix.numConditions()
+                        + " conditions)");
             }
         }
-    }
-
-    private static double fraction(String text) {
-        double value;
-        try {
-            value = Double.parseDouble(text);
-        } catch (NumberFormatException e) {
-            value = Double.NaN;
-        }
-        if (!(value >= 0 && value <= 1)) {
-            throw new IllegalArgumentException(
-                    "--jaccard needs a number in [0, 1]: '" + text + "'");
-        }
-        return value;
-    }
-
-    private static int count(String text) {
-        try {
-            int value = Integer.parseInt(text);
-            if (value >= 0) {
-                return value;
-            }
-        } catch (NumberFormatException e) {
-            // reported below
-        }
-        throw new IllegalArgumentException(
-                "--top needs a whole number of at least 0: '" + text + "'");
     }
 }

@@ -7,8 +7,10 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.List;
 import miners.ExpressionMatrix;
 import miners.OutputFiles;
+import miners.RegCluster;
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
@@ -35,8 +37,9 @@ public class ReportInputTest {
         try {
             ExpressionMatrix m = ReportCommand.readMatrix(file("m.txt", matrix),
                     genes == null ? null : file("genes.txt", genes), null);
-            for (Cluster cluster : Cluster.numbered(OutputFiles.readRegClusters(resultFile))) {
-                ReportCommand.check(cluster, m, resultFile);
+            List<RegCluster> clusters = OutputFiles.readRegClusters(resultFile);
+            for (int number = 0; number < clusters.size(); number++) {
+                ReportCommand.check(number, clusters.get(number), m, resultFile);
             }
         } catch (IOException e) {
             return e.getMessage().replace(folder.getRoot() + "/", "");

@@ -1,0 +1,230 @@
+/* Draws the report from the JSON in #report-data with Vega, and makes the family table
+   sortable with DataTables when the page has one. */
+(function () {
+  'use strict';
+  var data = JSON.parse(document.getElementById('report-data').textContent);
+  var RISING = '#b2182b', FALLING = '#2166ac';
+  var colour = {name: 'colour', type: 'linear', domain: [-data.zLimit, 0, data.zLimit],
+                range: [FALLING, '#f7f7f7', RISING], clamp: true};
+
+  function range(n) {
+    var out = [];
+    for (var i = 0; i < n; i++) out.push(i);
+    return out;
+  }
+
+  function escapeHtml(text) {
+    return String(text).replace(/[&<>"']/g, function (ch) {
+      return {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;'}[ch];
+    });
+  }
+
+  function draw(chart, element, renderer) {
+    return new vega.View(vega.parse(chart), {renderer: renderer || 'svg', container: element,
+                                            hover: true}).runAsync();
+  }
+
+  // Axis labels cut at labelLimit pixels; the full name shows on hover.
+  function namedLabels(names, extra) {
+    var update = {text: {signal: names + '[datum.value]'},
+                  tooltip: {signal: names + '[datum.value]'}};
+    for (var key in extra || {}) update[key] = extra[key];
+    return {labels: {interactive: true, update: update}};
+  }
+
+  function cells(rows) {
+    var out = [];
+    rows.forEach(function (zs, r) {
+      zs.forEach(function (z, c) { out.push({r: r, c: c, z: z}); });
+    });
+    return out;
+  }
+
+  function rowNames(family) {
+    return family.genes.map(function (gene, r) { return (r < family.p ? '+ ' : '\u2212 ') + gene; });
+  }
+
+  function columnNames(family) {
+    return family.columns.map(function (c) { return data.conditions[c]; });
+  }
+
+  /* Genes × conditions, the chain first; one diverging scale for the whole report. */
+  function heatmapChart(family) {
+    var cols = columnNames(family), rows = rowNames(family);
+    var cellWidth = Math.max(6, Math.min(24, Math.floor(900 / cols.length)));
+    var height = 11 * rows.length;
+    var marks = [{
+      type: 'rect', from: {data: 'cells'},
+      encode: {enter: {
+        x: {scale: 'x', field: 'c'}, width: {scale: 'x', band: 1},
+        y: {scale: 'y', field: 'r'}, height: {scale: 'y', band: 1},
+        fill: {scale: 'colour', field: 'z'},
+        tooltip: {signal: "{'gene': rows[datum.r], 'condition': cols[datum.c], " +
+                          "'z-score': format(datum.z, '.2f')}"}}}
+    }];
+    if (family.chainLength < cols.length) {
+      marks.push({type: 'rule', encode: {enter: {
+        x: {scale: 'x', value: family.chainLength}, y: {value: -4}, y2: {signal: 'height + 4'},
+        stroke: {value: 'black'}, strokeWidth: {value: 2}}}});
+    }
+    if (family.p > 0 && family.p < rows.length) {
+      marks.push({type: 'rule', encode: {enter: {
+        y: {scale: 'y', value: family.p}, x: {value: 0}, x2: {signal: 'width'},
+        stroke: {value: 'black'}, strokeWidth: {value: 1}}}});
+    }
+    return {
+      width: cellWidth * cols.length, height: height, padding: 5,
+      signals: [{name: 'cols', value: cols}, {name: 'rows', value: rows}],
+      data: [{name: 'cells', values: cells(family.rows)}],
+      scales: [
+        {name: 'x', type: 'band', domain: range(cols.length), range: 'width'},
+        {name: 'y', type: 'band', domain: range(rows.length), range: 'height'},
+        colour],
+      axes: [
+        {orient: 'top', scale: 'x', labelAngle: -90, labelAlign: 'left', labelBaseline: 'middle',
+         labelFontSize: 9, labelLimit: 90, labelOverlap: false, ticks: false, domain: false,
+         title: 'chain conditions in chain order | the other conditions',
+         encode: namedLabels('cols')},
+        {orient: 'left', scale: 'y', labelFontSize: 9, labelLimit: 110, labelOverlap: false,
+         ticks: false, domain: false, title: 'member genes',
+         encode: namedLabels('rows', {fill: {signal: 'datum.value < ' + family.p + " ? '" +
+                                             RISING + "' : '" + FALLING + "'"}})}],
+      legends: [{fill: 'colour', type: 'gradient', title: 'z-score per gene',
+                 values: range(2 * data.zLimit + 1).map(function (i) { return i - data.zLimit; }),
+                 gradientLength: Math.max(80, Math.min(200, height))}],
+      marks: marks
+    };
+  }
+
+  /* A small heatmap of the representative over its chain, for the table. */
+  function thumbnailChart(rows) {
+    var columns = rows.length ? rows[0].length : 0;
+    return {
+      width: 8 * columns, height: Math.min(48, 2 * rows.length), padding: 0,
+      data: [{name: 'cells', values: cells(rows)}],
+      scales: [
+        {name: 'x', type: 'band', domain: range(columns), range: 'width'},
+        {name: 'y', type: 'band', domain: range(rows.length), range: 'height'},
+        colour],
+      marks: [{type: 'rect', from: {data: 'cells'}, encode: {enter: {
+        x: {scale: 'x', field: 'c'}, width: {scale: 'x', band: 1},
+        y: {scale: 'y', field: 'r'}, height: {scale: 'y', band: 1},
+        fill: {scale: 'colour', field: 'z'}}}}]
+    };
+  }
+
+  /* Each member along the chain (or along all conditions), p- and n-members in their colours. */
+  function linesChart(family) {
+    var cols = columnNames(family), rows = rowNames(family), points = [];
+    family.rows.forEach(function (zs, r) {
+      var kind = r < family.p ? 'p-members (rising)' : 'n-members (falling)';
+      zs.forEach(function (z, c) { points.push({r: r, c: c, z: z, kind: kind}); });
+    });
+    return {
+      width: 440, height: 240, padding: 5,
+      signals: [{name: 'cols', value: cols}, {name: 'rows', value: rows},
+                {name: 'allConditions', value: false,
+                 bind: {input: 'checkbox', name: 'all conditions '}}],
+      data: [{name: 'points', values: points, transform: [
+        {type: 'filter', expr: 'allConditions || datum.c < ' + family.chainLength}]}],
+      scales: [
+        {name: 'x', type: 'point', domain: {data: 'points', field: 'c', sort: true},
+         range: 'width', padding: 0.3},
+        {name: 'y', type: 'linear', domain: {data: 'points', field: 'z'}, range: 'height',
+         nice: true, zero: false},
+        {name: 'kind', type: 'ordinal', domain: ['p-members (rising)', 'n-members (falling)'],
+         range: [RISING, FALLING]}],
+      axes: [
+        {orient: 'bottom', scale: 'x', labelAngle: -45, labelAlign: 'right', labelLimit: 80,
+         labelFontSize: 9, title: 'condition (chain in chain order, then the others)',
+         encode: namedLabels('cols')},
+        {orient: 'left', scale: 'y', title: 'expression (z-score per gene)', grid: true}],
+      legends: [{stroke: 'kind', title: 'members', symbolType: 'stroke'}],
+      marks: [{
+        type: 'group', from: {facet: {name: 'series', data: 'points', groupby: 'r'}},
+        marks: [{type: 'line', from: {data: 'series'}, encode: {update: {
+          x: {scale: 'x', field: 'c'}, y: {scale: 'y', field: 'z'},
+          stroke: {scale: 'kind', field: 'kind'}, strokeOpacity: {value: 0.6},
+          strokeWidth: {value: 1.2}, tooltip: {signal: 'rows[datum.r]'}}}}]
+      }]
+    };
+  }
+
+  /* Gene Jaccard between the representatives of the top families. */
+  function overviewChart(overview) {
+    var values = [], n = overview.labels.length;
+    overview.jaccard.forEach(function (row, a) {
+      row.forEach(function (j, b) { values.push({a: a, b: b, j: j}); });
+    });
+    return {
+      width: 14 * n, height: 14 * n, padding: 5,
+      signals: [{name: 'labels', value: overview.labels}],
+      data: [{name: 'pairs', values: values}],
+      scales: [
+        {name: 'x', type: 'band', domain: range(n), range: 'width'},
+        {name: 'y', type: 'band', domain: range(n), range: 'height'},
+        {name: 'shade', type: 'linear', domain: [0, 1], range: ['#ffffff', '#3f007d']}],
+      axes: [
+        {orient: 'top', scale: 'x', labelAngle: -90, labelAlign: 'left', labelBaseline: 'middle',
+         labelFontSize: 9, labelLimit: 120, ticks: false, domain: false,
+         title: 'family (its chain)', encode: namedLabels('labels')},
+        {orient: 'left', scale: 'y', labelFontSize: 9, labelLimit: 160, ticks: false,
+         domain: false, encode: namedLabels('labels')}],
+      legends: [{fill: 'shade', type: 'gradient', title: 'shared genes (Jaccard)',
+                 values: [0, 0.25, 0.5, 0.75, 1]}],
+      marks: [{type: 'rect', from: {data: 'pairs'}, encode: {enter: {
+        x: {scale: 'x', field: 'a'}, width: {scale: 'x', band: 1},
+        y: {scale: 'y', field: 'b'}, height: {scale: 'y', band: 1},
+        fill: {scale: 'shade', field: 'j'}, stroke: {value: '#eee'},
+        tooltip: {signal: "{'families': labels[datum.a] + ' / ' + labels[datum.b], " +
+                          "'Jaccard': datum.j}"}}}}]
+    };
+  }
+
+  function familyTable(rows) {
+    var link = function (value, type, row) {
+      return type === 'display' && row.link
+        ? '<a href="' + escapeHtml(row.link) + '">' + value + '</a>' : value;
+    };
+    var text = $.fn.dataTable.render.text();
+    $('#families').DataTable({
+      data: rows, deferRender: true, pageLength: 25, order: [[0, 'asc']],
+      columns: [
+        {title: 'rank', data: 'rank', render: link},
+        {title: 'clusters in family', data: 'members'},
+        {title: 'genes (p + n)', data: function (row) { return row.p + row.n; },
+         render: function (value, type, row) {
+           return type === 'display' ? value + ' (' + row.p + ' + ' + row.n + ')' : value;
+         }},
+        {title: 'conditions', data: 'conditions'},
+        {title: 'size (cells)', data: 'size'},
+        {title: 'score (z)', data: 'score'},
+        {title: 'p', data: 'pValue'},
+        {title: 'chain', data: 'chain', render: text},
+        {title: 'first genes', data: 'genes', render: text},
+        {title: 'pattern', data: null, orderable: false, searchable: false, defaultContent: ''},
+        {title: 'gene list', data: 'geneFile', orderable: false, searchable: false,
+         render: function (file) { return '<a href="' + escapeHtml(file) + '" download>genes</a>'; }}],
+      createdRow: function (tr, row) {
+        if (row.thumb) draw(thumbnailChart(row.thumb), tr.cells[9], 'canvas');
+      }
+    });
+  }
+
+  // The table and the overview first; then each family in a task of its own, so that the
+  // page shows and scrolls while the plots are drawn. SVG keeps a heatmap's text in the
+  // page; beyond a few thousand cells a canvas draws faster.
+  var SVG_CELLS = 5000;
+  if (data.table) familyTable(data.table);
+  if (data.overview && data.overview.labels.length > 0) {
+    draw(overviewChart(data.overview), document.getElementById('overview'));
+  }
+  data.families.forEach(function (family) {
+    setTimeout(function () {
+      var cellCount = family.rows.length * data.conditions.length;
+      draw(heatmapChart(family), document.getElementById('heatmap-' + family.rank),
+           cellCount > SVG_CELLS ? 'canvas' : 'svg');
+      draw(linesChart(family), document.getElementById('lines-' + family.rank));
+    }, 0);
+  });
+})();
