@@ -1,19 +1,23 @@
 package miners.classify;
 
-import java.io.IOException;
 import java.math.BigDecimal;
-import java.math.MathContext;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
+import java.util.stream.IntStream;
 
 /**
  * Cut points per gene learnt on labelled samples, and the items they make: every interval
  * of a gene that keeps at least one cut is one item, numbered from 1 gene by gene in table
- * order, intervals from low to high. A value equal to a cut falls in the lower interval.
+ * order, intervals from low to high. A value equal to a cut falls in the lower interval. A
+ * missing value (NaN) makes no item.
  */
 public final class Discretisation {
+    /** Stands for "no item" where a sample has no value for a gene. */
+    static final int NO_ITEM = 0;
+
     private final String[] geneNames;
     private final double[][] cuts;
     private final int[] firstItem;
@@ -31,25 +35,38 @@ public final class Discretisation {
 
     /** Learns every gene's cut points on the training samples; genes without a cut are left out. */
     public static Discretisation learn(LabelledSamples training) {
+        return learn(training, Integer.MAX_VALUE);
+    }
+
+    /**
+     * Learns every gene's cut points and keeps the {@code maxGenes} genes whose cuts gain
+     * the most information about the class (the earlier gene among equals), in table order.
+     */
+    public static Discretisation learn(LabelledSamples training, int maxGenes) {
         ExpressionTable table = training.table();
-        int[] classes = new int[training.sampleCount()];
-        for (int s = 0; s < classes.length; s++) {
-            classes[s] = training.classOf(s);
-        }
-        List<String> kept = new ArrayList<>();
+        List<Integer> kept = new ArrayList<>();
         List<double[]> keptCuts = new ArrayList<>();
-        double[] values = new double[classes.length];
+        List<Double> gains = new ArrayList<>();
         for (int g = 0; g < table.geneCount(); g++) {
-            for (int s = 0; s < values.length; s++) {
-                values[s] = training.value(g, s);
-            }
+            int gene = g;
+            int[] present = IntStream.range(0, training.sampleCount())
+                    .filter(s -> !Double.isNaN(training.value(gene, s))).toArray();
+            double[] values = Arrays.stream(present).mapToDouble(s -> training.value(gene, s))
+                    .toArray();
+            int[] classes = Arrays.stream(present).map(training::classOf).toArray();
             double[] geneCuts = EntropyCuts.cutPoints(values, classes, training.classCount());
             if (geneCuts.length > 0) {
-                kept.add(table.gene(g));
+                kept.add(g);
                 keptCuts.add(geneCuts);
+                gains.add(EntropyCuts.gain(values, classes, training.classCount(), geneCuts));
             }
         }
-        return new Discretisation(kept.toArray(new String[0]), keptCuts.toArray(new double[0][]));
+        int[] chosen = IntStream.range(0, kept.size()).boxed()
+                .sorted(Comparator.comparingDouble(i -> -gains.get(i)))
+                .limit(maxGenes).mapToInt(Integer::intValue).sorted().toArray();
+        return new Discretisation(
+                Arrays.stream(chosen).mapToObj(i -> table.gene(kept.get(i))).toArray(String[]::new),
+                Arrays.stream(chosen).mapToObj(keptCuts::get).toArray(double[][]::new));
     }
 
     /** Cut points given by hand, for genes in the given order. */
@@ -75,45 +92,43 @@ public final class Discretisation {
         return last < 0 ? 1 : firstItem[last] + cuts[last].length + 1;
     }
 
-    /** Row of each kept gene in the table, found by gene id. */
-    public int[] geneRowsIn(ExpressionTable table, String tableName) throws IOException {
+    /** Row of each kept gene in the table, found by gene id; -1 for a gene it lacks. */
+    public int[] geneRowsIn(ExpressionTable table) {
         Map<String, Integer> rows = table.geneRows();
         int[] found = new int[geneNames.length];
         for (int g = 0; g < geneNames.length; g++) {
-            Integer row = rows.get(geneNames[g]);
-            if (row == null) {
-                throw new IOException(tableName + ": gene '" + geneNames[g]
-                        + "' of the training data is missing");
-            }
-            found[g] = row;
+            found[g] = rows.getOrDefault(geneNames[g], -1);
         }
         return found;
     }
 
-    /** The items of one sample, ascending: one per kept gene. */
+    /**
+     * The items of one sample, one per kept gene in gene order; {@link #NO_ITEM} where the
+     * table lacks the gene (row -1) or the value is missing.
+     */
     public int[] items(ExpressionTable table, int[] geneRows, int column) {
         int[] items = new int[geneNames.length];
         for (int g = 0; g < items.length; g++) {
-            items[g] = firstItem[g] + interval(cuts[g], table.value(geneRows[g], column));
+            items[g] = geneRows[g] < 0 ? NO_ITEM : item(g, table.value(geneRows[g], column));
         }
         return items;
     }
 
-    /** The items of one sample given as gene id → value; every kept gene needs a value. */
+    /** The items of one sample given as gene id → value; a gene without a value makes none. */
     public int[] items(Map<String, Double> valuesByGene) {
         int[] items = new int[geneNames.length];
         for (int g = 0; g < items.length; g++) {
             Double value = valuesByGene.get(geneNames[g]);
-            if (value == null) {
-                throw new IllegalArgumentException("the sample has no value for gene '"
-                        + geneNames[g] + "'");
-            }
-            items[g] = firstItem[g] + interval(cuts[g], value);
+            items[g] = value == null ? NO_ITEM : item(g, value);
         }
         return items;
     }
 
-    private static int interval(double[] geneCuts, double value) {
+    private int item(int keptGene, double value) {
+        return Double.isNaN(value) ? NO_ITEM : firstItem[keptGene] + interval(cuts[keptGene], value);
+    }
+
+    static int interval(double[] geneCuts, double value) {
         int below = 0;
         while (below < geneCuts.length && geneCuts[below] < value) {
             below++;
@@ -121,8 +136,8 @@ public final class Discretisation {
         return below;
     }
 
-    /** The gene and interval of an item, for instance "317 < CD33 <= 1290". */
-    public String itemName(int item) {
+    /** The kept gene of an item. */
+    int geneOf(int item) {
         int g = Arrays.binarySearch(firstItem, item);
         if (g < 0) {
             g = -g - 2;
@@ -130,6 +145,17 @@ public final class Discretisation {
         if (g < 0 || item >= numItems()) {
             throw new IllegalArgumentException("no item " + item);
         }
+        return g;
+    }
+
+    /** The item of a gene's interval (0 … number of cuts). */
+    int itemOf(int keptGene, int interval) {
+        return firstItem[keptGene] + interval;
+    }
+
+    /** The gene and interval of an item, for instance "317 < CD33 <= 1290". */
+    public String itemName(int item) {
+        int g = geneOf(item);
         int interval = item - firstItem[g];
         double[] geneCuts = cuts[g];
         if (interval == geneCuts.length) {
@@ -139,7 +165,8 @@ public final class Discretisation {
         return low + geneNames[g] + " <= " + number(geneCuts[interval]);
     }
 
-    private static String number(double value) {
-        return new BigDecimal(value).round(new MathContext(6)).stripTrailingZeros().toPlainString();
+    /** A cut as written in the data: its shortest decimal form, without a trailing ".0". */
+    static String number(double value) {
+        return new BigDecimal(Double.toString(value)).stripTrailingZeros().toPlainString();
     }
 }

@@ -1,5 +1,6 @@
 package miners.classify;
 
+import java.math.BigDecimal;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Comparator;
@@ -70,8 +71,36 @@ final class EntropyCuts {
             return;
         }
         split(from, bestLast + 1);
-        cuts.add((sortedValues[bestLast] + sortedValues[bestLast + 1]) / 2.0);
+        cuts.add(midpoint(sortedValues[bestLast], sortedValues[bestLast + 1]));
         split(bestLast + 1, to);
+    }
+
+    /**
+     * The decimal midpoint of two values as written in the data (their shortest decimal
+     * forms), so that the cut reads as one more digit at most: 842.305, never
+     * 842.3050000000001.
+     */
+    static double midpoint(double low, double high) {
+        return new BigDecimal(Double.toString(low)).add(new BigDecimal(Double.toString(high)))
+                .divide(BigDecimal.valueOf(2)).doubleValue();
+    }
+
+    /** Information gain of cutting the values at the given cuts, in bits. */
+    static double gain(double[] values, int[] classes, int classCount, double[] cuts) {
+        int[] total = new int[classCount];
+        int[][] byInterval = new int[cuts.length + 1][classCount];
+        int[] intervalSizes = new int[cuts.length + 1];
+        for (int s = 0; s < values.length; s++) {
+            int interval = Discretisation.interval(cuts, values[s]);
+            byInterval[interval][classes[s]]++;
+            intervalSizes[interval]++;
+            total[classes[s]]++;
+        }
+        double rest = 0;
+        for (int i = 0; i < byInterval.length; i++) {
+            rest += intervalSizes[i] * entropy(byInterval[i], intervalSizes[i]) / values.length;
+        }
+        return entropy(total, values.length) - rest;
     }
 
     private boolean passesMdl(int[] total, int[] left, int n, int leftSize, double cutEntropy) {
@@ -113,7 +142,7 @@ final class EntropyCuts {
     static double entropy(int[] counts, int n) {
         double sum = 0.0;
         for (int count : counts) {
-            if (count > 0) {
+            if (count > 0 && n > 0) {
                 double p = (double) count / n;
                 sum -= p * log2(p);
             }

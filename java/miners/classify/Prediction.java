@@ -2,36 +2,43 @@ package miners.classify;
 
 import java.util.LinkedHashMap;
 import java.util.List;
-import java.util.Locale;
 import java.util.Map;
 
 /**
- * The class predicted for one sample, the per-class scores at the level that decided, and
- * the rules of that level that the sample satisfies (the deciding rule first).
+ * The class predicted for one sample, the per-class scores that decided, and the winning
+ * class's rules that the sample satisfies (the strongest first).
  */
 public final class Prediction {
     static final String FALLBACK = "no rule decided: fallback to the most frequent training class";
+    static final String PARTIAL = "no rule holds; one condition short: ";
+
+    /** What decided: rules that hold, rules missing one condition, or the fallback. */
+    public enum Decision { RULES, PARTIAL, FALLBACK }
 
     private final String predictedClass;
     private final String[] classNames;
     private final double[] scores;
-    private final int level;
+    private final Decision decision;
     private final List<FiredRule> firedRules;
+    private final int missingGenes;
+    private final int modelGenes;
 
-    Prediction(String predictedClass, String[] classNames, double[] scores, int level,
-            List<FiredRule> firedRules) {
+    Prediction(String predictedClass, String[] classNames, double[] scores, Decision decision,
+            List<FiredRule> firedRules, int missingGenes, int modelGenes) {
         this.predictedClass = predictedClass;
         this.classNames = classNames;
         this.scores = scores;
-        this.level = level;
-        this.firedRules = firedRules;
+        this.decision = decision;
+        this.firedRules = List.copyOf(firedRules);
+        this.missingGenes = missingGenes;
+        this.modelGenes = modelGenes;
     }
 
     public String predictedClass() {
         return predictedClass;
     }
 
-    /** Score of the named class at the deciding level: the share of its rule weight that fired. */
+    /** Score of the named class: the share of its rule weight that fired. */
     public double score(String className) {
         for (int c = 0; c < classNames.length; c++) {
             if (classNames[c].equals(className)) {
@@ -41,7 +48,7 @@ public final class Prediction {
         throw new IllegalArgumentException("no class '" + className + "'");
     }
 
-    /** Every class with its score at the deciding level (all 0 after the fallback). */
+    /** Every class with its score (all 0 after the fallback). */
     public Map<String, Double> scores() {
         Map<String, Double> byClass = new LinkedHashMap<>();
         for (int c = 0; c < classNames.length; c++) {
@@ -50,13 +57,22 @@ public final class Prediction {
         return byClass;
     }
 
-    /** The level that decided, or 0 when no level did and the fallback chose the class. */
-    public int level() {
-        return level;
+    public Decision decision() {
+        return decision;
     }
 
     public boolean isFallback() {
-        return level == 0;
+        return decision == Decision.FALLBACK;
+    }
+
+    /** Model genes the sample had no value for. */
+    public int missingGenes() {
+        return missingGenes;
+    }
+
+    /** Genes the model uses. */
+    public int modelGenes() {
+        return modelGenes;
     }
 
     public List<FiredRule> firedRules() {
@@ -65,50 +81,35 @@ public final class Prediction {
 
     /** The rule that decided, as text with gene names; the fallback says so. */
     public String decidingRule() {
-        if (isFallback()) {
-            return FALLBACK;
+        switch (decision) {
+            case RULES: return firedRules.get(0).toString();
+            case PARTIAL: return PARTIAL + firedRules.get(0);
+            default: return FALLBACK;
         }
-        return firedRules.get(0).toString();
     }
 
-    /** A short rule of a group that holds in the sample. */
+    @Override
+    public String toString() {
+        return predictedClass + ": " + decidingRule();
+    }
+
+    /** A rule of the winning class that holds in the sample (or misses one condition). */
     public static final class FiredRule {
-        private final String className;
-        private final List<String> conditions;
-        private final LevelledGroup group;
+        private final Rule rule;
+        private final String text;
 
-        FiredRule(String className, List<String> conditions, LevelledGroup group) {
-            this.className = className;
-            this.conditions = conditions;
-            this.group = group;
+        FiredRule(Rule rule, String text) {
+            this.rule = rule;
+            this.text = text;
         }
 
-        public String className() {
-            return className;
-        }
-
-        /** The rule's items as gene and interval, for instance "317 < CD33 <= 1290". */
-        public List<String> conditions() {
-            return conditions;
-        }
-
-        public double confidence() {
-            return group.confidence;
-        }
-
-        public int support() {
-            return group.support;
-        }
-
-        public int level() {
-            return group.level;
+        public Rule rule() {
+            return rule;
         }
 
         @Override
         public String toString() {
-            return String.join(" and ", conditions) + " => " + className
-                    + String.format(Locale.ROOT, " (confidence %.3f, support %d, level %d)",
-                            group.confidence, group.support, group.level);
+            return text;
         }
     }
 }

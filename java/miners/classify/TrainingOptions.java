@@ -4,7 +4,7 @@ package miners.classify;
 public final class TrainingOptions {
     /** Minimum support of a rule group, as a share of the training samples of its class. */
     public double supportShare = 0.7;
-    /** Top-k rule groups mined per training sample of a class: the number of levels. */
+    /** Top-k rule groups mined per training sample of a class. */
     public int kValue = 10;
     /** Longest short rule searched exactly; longer groups get one greedy rule. */
     public int maxRuleLength = 5;
@@ -12,6 +12,12 @@ public final class TrainingOptions {
     public int rulesPerGroup = 20;
     /** Search nodes visited per rule group before the exact search gives up. */
     public int searchBudget = 200000;
+    /** Training samples of other classes a short rule may hold in. */
+    public int exceptions = 2;
+    /** Genes kept, those whose cut points gain the most information about the class. */
+    public int maxGenes = Integer.MAX_VALUE;
+    /** Rows of one class given to one mining call; a larger class is mined in parts. */
+    public int rowsPerCall = Integer.MAX_VALUE;
 
     /** The absolute support for a class of this size: the share rounded half up, at least 1. */
     public int supportFor(int classSize) {
