@@ -226,10 +226,10 @@ final class ModelFile {
 
     private String[] expectLine(String[] fields, String kind) throws IOException {
         if (fields == null) {
-            throw problem("the model ends early, expected a '" + kind + "' line");
+            throw problem("the model ends early, expected a line '" + kind + "'");
         }
         if (!fields[0].equals(kind)) {
-            throw problem("expected a '" + kind + "' line, found '" + fields[0] + "'");
+            throw problem("expected a line '" + kind + "', found '" + fields[0] + "'");
         }
         return fields;
     }
