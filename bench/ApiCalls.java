@@ -21,10 +21,11 @@ public class ApiCalls {
         int count = Integer.parseInt(args[0]);
         Path colon = Paths.get(args[1], "trans/colon.trans");
         Path yeast = Paths.get(args[1], "matrix/yeast_cc.matrix");
-        Callable<Integer> rules =
-                () -> new RuleGroupMiner().mine(colon, 1, 36, 10).ruleGroups().size();
-        Callable<Integer> clusters =
-                () -> new RegClusterMiner().mine(yeast, 0.2, 20, 4, 0.3).size();
+        RuleGroupMiner ruleMiner = RuleGroupMiner.forClass(1).support(36).topK(10);
+        RegClusterMiner clusterMiner =
+                RegClusterMiner.threshold(0.2).minGenes(20).minConditions(4).epsilon(0.3);
+        Callable<Integer> rules = () -> ruleMiner.mine(colon).ruleGroups().size();
+        Callable<Integer> clusters = () -> clusterMiner.mine(yeast).clusters().size();
         long start = System.nanoTime();
         for (int call = 1; call <= count; call++) {
             check(rules.call(), clusters.call());

@@ -3,6 +3,7 @@ package miners;
 import java.io.BufferedWriter;
 import java.io.IOException;
 import java.math.BigDecimal;
+import java.math.BigInteger;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -21,7 +22,13 @@ public final class ExpressionMatrix {
     private final List<String> geneNames;
     private final List<String> conditionNames;
 
-    /** @param values one row of condition values per gene, all rows of the same length */
+    /**
+     * @param values         one row of condition values per gene, all rows of the same length
+     * @param geneNames      a name per gene
+     * @param conditionNames a name per condition
+     * @throws IllegalArgumentException when the rows differ in length, a value is not a finite
+     *     number, or the name counts differ from the matrix's
+     */
     public ExpressionMatrix(float[][] values, List<String> geneNames, List<String> conditionNames) {
         int conditions = values.length == 0 ? 0 : values[0].length;
         if (geneNames.size() != values.length || conditionNames.size() != conditions) {
@@ -34,6 +41,12 @@ public final class ExpressionMatrix {
                 throw new IllegalArgumentException("gene " + gene + " has " + values[gene].length
                         + " values, " + conditions + " expected");
             }
+            for (float value : values[gene]) {
+                if (Float.isNaN(value) || Float.isInfinite(value)) {
+                    throw new IllegalArgumentException(
+                            "gene " + gene + ": the miner cannot take the value " + value);
+                }
+            }
             this.values[gene] = values[gene].clone();
         }
         this.geneNames = Collections.unmodifiableList(new ArrayList<>(geneNames));
@@ -41,29 +54,77 @@ public final class ExpressionMatrix {
     }
 
     /**
-     * Reads a matrix file with one gene per line (values separated by commas and/or blanks
-     * after the header that ends with a line starting "@data"), and the names from the files
-     * beside it, NAME.genes.txt and NAME.conditions.txt for NAME.matrix (one name a line), or
-     * the numbers as names where those are missing.
+     * Reads a matrix file: after the header that ends with a line starting "@data", one gene
+     * per line, its decimal values separated by commas and/or blanks; the names come from the
+     * files beside it, NAME.genes.txt and NAME.conditions.txt for NAME.matrix (one name a
+     * line), or are the numbers where those are missing.
+     *
+     * @param matrix a matrix file
+     * @return the matrix with its names
+     * @throws MalformedFileException when the file has no "@data" line or no gene, a value is
+     *     not a decimal number, a line holds another number of values than the first gene's,
+     *     the file reads as a transaction file, or a names file holds the wrong number of
+     *     names; the message names the file and line
+     * @throws IOException when a file cannot be read
      */
     public static ExpressionMatrix read(Path matrix) throws IOException {
+        float[][] values = readValues(matrix);
+        return new ExpressionMatrix(values, namesBeside(matrix, ".genes.txt", values.length),
+                namesBeside(matrix, ".conditions.txt", values[0].length));
+    }
+
+    /** The values of a matrix file, checked as {@link #read} describes. */
+    static float[][] readValues(Path matrix) throws IOException {
         List<String> lines = Files.readAllLines(matrix, StandardCharsets.ISO_8859_1);
         List<float[]> rows = new ArrayList<>();
-        for (int i = Tokens.dataStart(lines); i < lines.size(); i++) {
+        boolean wholeNumbersRising = true;
+        for (int i = Tokens.dataStart(lines, matrix); i < lines.size(); i++) {
             String[] fields = Tokens.fields(lines.get(i));
-            if (fields.length > 0) {
-                rows.add(parseRow(fields, matrix, i + 1));
+            if (fields.length == 0) {
+                continue;
+            }
+            if (!rows.isEmpty() && fields.length != rows.get(0).length) {
+                throw new MalformedFileException(matrix, i + 1, fields.length
+                        + " values; expected " + rows.get(0).length
+                        + " as on the first gene's line (one gene per line)");
+            }
+            rows.add(parseRow(fields, matrix, i + 1));
+            wholeNumbersRising &= itemsAndLabel(fields);
+        }
+        if (rows.isEmpty()) {
+            throw new MalformedFileException(matrix, 0, "no gene after the \"@data\" line");
+        }
+        if (wholeNumbersRising && rows.get(0).length > 2) {
+            throw new MalformedFileException(matrix, 0, "every line holds rising whole numbers"
+                    + " and a smaller last one (items and a class label): a transaction file, not"
+                    + " an expression matrix");
+        }
+        return rows.toArray(new float[0][]);
+    }
+
+    // Whether a line reads as a transaction: items, whole numbers in rising order, and a
+    // class label below the last item. Expression values are decimals in no such order.
+    private static boolean itemsAndLabel(String[] fields) {
+        for (String field : fields) {
+            if (!Tokens.isWholeNumber(field)) {
+                return false;
             }
         }
-        float[][] values = rows.toArray(new float[0][]);
-        int conditions = values.length == 0 ? 0 : values[0].length;
-        return new ExpressionMatrix(values, namesBeside(matrix, ".genes.txt", values.length),
-                namesBeside(matrix, ".conditions.txt", conditions));
+        for (int i = 1; i < fields.length; i++) {
+            boolean rises = new BigInteger(fields[i]).compareTo(new BigInteger(fields[i - 1])) > 0;
+            if (rises == (i == fields.length - 1)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     /**
      * Writes the matrix in the miner's input format, and the names beside it as {@link #read}
      * expects.
+     *
+     * @param matrix the matrix file to write (replaced, as are the names files)
+     * @throws IOException when a file cannot be written
      */
     public void write(Path matrix) throws IOException {
         try (BufferedWriter out = Files.newBufferedWriter(matrix, StandardCharsets.US_ASCII)) {
@@ -82,35 +143,55 @@ public final class ExpressionMatrix {
                 besideMatrix(matrix, ".conditions.txt"), conditionNames, StandardCharsets.UTF_8);
     }
 
+    /** @return the number of genes */
     public int numGenes() {
         return values.length;
     }
 
+    /** @return the number of conditions */
     public int numConditions() {
         return values.length == 0 ? 0 : values[0].length;
     }
 
+    /**
+     * @param gene      a gene number, from 0
+     * @param condition a condition number, from 0
+     * @return the gene's value under the condition
+     */
     public float value(int gene, int condition) {
         return values[gene][condition];
     }
 
+    /**
+     * @param gene a gene number, from 0
+     * @return its name
+     */
     public String geneName(int gene) {
         return geneNames.get(gene);
     }
 
+    /**
+     * @param condition a condition number, from 0
+     * @return its name
+     */
     public String conditionName(int condition) {
         return conditionNames.get(condition);
     }
 
+    /** @return the gene names, in gene order */
     public List<String> geneNames() {
         return geneNames;
     }
 
+    /** @return the condition names, in condition order */
     public List<String> conditionNames() {
         return conditionNames;
     }
 
-    /** The cluster with names: "conditions: c3 c7 c1; rising: g5 g9 g2; falling: g4". */
+    /**
+     * @param cluster a cluster mined from this matrix
+     * @return the cluster with names: "conditions: c3 c7 c1; rising: g5 g9 g2; falling: g4"
+     */
     public String describe(RegCluster cluster) {
         return "conditions: " + names(cluster.chain(), conditionNames)
                 + "; rising: " + names(cluster.pMembers(), geneNames)
@@ -126,13 +207,14 @@ public final class ExpressionMatrix {
     }
 
     private static float[] parseRow(String[] fields, Path matrix, int lineNumber)
-            throws IOException {
+            throws MalformedFileException {
         float[] row = new float[fields.length];
         for (int i = 0; i < fields.length; i++) {
-            try {
-                row[i] = Float.parseFloat(fields[i]);
-            } catch (NumberFormatException e) {
-                throw Tokens.malformed(matrix, lineNumber, "\"" + fields[i] + "\" is not a number");
+            row[i] = Tokens.isDecimal(fields[i]) ? Float.parseFloat(fields[i]) : Float.NaN;
+            if (Float.isNaN(row[i]) || Float.isInfinite(row[i])) {
+                throw new MalformedFileException(matrix, lineNumber, "\"" + fields[i]
+                        + "\" is not a number; expected decimal numbers separated by commas or"
+                        + " blanks");
             }
         }
         return row;
@@ -140,9 +222,6 @@ public final class ExpressionMatrix {
 
     // The miner reads plain decimals; every float has a shortest one that reads back exactly.
     private static String plainDecimal(float value) {
-        if (Float.isNaN(value) || Float.isInfinite(value)) {
-            throw new IllegalArgumentException("the miner cannot read the value " + value);
-        }
         return new BigDecimal(Float.toString(value)).stripTrailingZeros().toPlainString();
     }
 
@@ -152,14 +231,19 @@ public final class ExpressionMatrix {
         if (Files.exists(file)) {
             List<String> names = Files.readAllLines(file, StandardCharsets.UTF_8);
             if (names.size() != count) {
-                throw new IOException(
-                        file + ": " + names.size() + " names, " + count + " expected");
+                throw new MalformedFileException(
+                        file, 0, names.size() + " names; expected " + count + ", one a line");
             }
             return names;
         }
         String[] numbers = new String[count];
         Arrays.setAll(numbers, Integer::toString);
         return Arrays.asList(numbers);
+    }
+
+    @Override
+    public String toString() {
+        return numGenes() + " genes x " + numConditions() + " conditions";
     }
 
     static Path besideMatrix(Path matrix, String suffix) {

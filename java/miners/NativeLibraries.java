@@ -30,7 +30,12 @@ public final class NativeLibraries {
     private NativeLibraries() {
     }
 
-    /** Loads library {@code name} (for instance "quorant") once per class loader. */
+    /**
+     * Loads a library once per class loader.
+     *
+     * @param name the library's name, for instance "quorant"
+     * @throws UnsatisfiedLinkError naming every place tried, when none holds a loadable copy
+     */
     public static synchronized void load(String name) {
         if (loaded.contains(name)) {
             return;

@@ -10,9 +10,9 @@ public final class NativeOutcome {
     private NativeOutcome() {
     }
 
-    /** The error line of the last {@code constructTopKRules} call, or null if it ran. */
+    /** @return the error line of the last {@code constructTopKRules} call, or null if it ran */
     public static native String ruleGroupsError();
 
-    /** The error line of the last {@code getRegCluster} call, or null if it ran. */
+    /** @return the error line of the last {@code getRegCluster} call, or null if it ran */
     public static native String regClusterError();
 }

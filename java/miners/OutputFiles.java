@@ -14,34 +14,44 @@ public final class OutputFiles {
     }
 
     /**
-     * The rule groups of a rule file, all calls' blocks one after the other. Without the
-     * rows holding every frequent item (see {@link TransactionTable#rowsHoldingEveryFrequentItem}),
-     * {@link RuleGroup#rows} lists them too.
+     * Reads a rule file.
+     *
+     * @param ruleFile a rule file
+     * @return its rule groups, all calls' blocks one after the other
+     * @throws MalformedFileException when a line is not a rule file's; the message names it
+     * @throws IOException when the file cannot be read
      */
     public static List<RuleGroup> readRuleGroups(Path ruleFile) throws IOException {
-        return readRuleGroups(ruleFile, new int[0]);
+        return parseRuleGroups(
+                lines(Files.readString(ruleFile, StandardCharsets.ISO_8859_1)), ruleFile, 1);
     }
 
     /**
-     * The rule groups of a rule file whose calls set the rows {@code everyFrequentItemRows} aside.
+     * Reads a status file.
+     *
+     * @param statusFile a "status.tmp"
+     * @return its blocks, one per call
+     * @throws MalformedFileException when a line is not a status file's; the message names it
+     * @throws IOException when the file cannot be read
      */
-    public static List<RuleGroup> readRuleGroups(Path ruleFile, int[] everyFrequentItemRows)
-            throws IOException {
-        return parseRuleGroups(lines(Files.readString(ruleFile, StandardCharsets.ISO_8859_1)),
-                ruleFile, 1, everyFrequentItemRows);
-    }
-
-    /** The blocks of "status.tmp", one per call. */
     public static List<StatusBlock> readStatusBlocks(Path statusFile) throws IOException {
         return parseStatusBlocks(
                 lines(Files.readString(statusFile, StandardCharsets.ISO_8859_1)), statusFile, 1);
     }
 
-    /** The clusters of a reg-cluster result file, in the order they were found. */
+    /**
+     * Reads a reg-cluster result file.
+     *
+     * @param resultFile a result file
+     * @return its clusters, in the order they were found
+     * @throws MalformedFileException when a line is not a result file's; the message names it
+     * @throws IOException when the file cannot be read
+     */
     public static List<RegCluster> readRegClusters(Path resultFile) throws IOException {
         List<String> lines = lines(Files.readString(resultFile, StandardCharsets.ISO_8859_1));
         if (lines.isEmpty() || !lines.get(0).startsWith("Conditions (No. p-members")) {
-            throw Tokens.malformed(resultFile, 1, "not the header line of a result file");
+            throw new MalformedFileException(
+                    resultFile, 1, "expected the header line of a result file");
         }
         List<RegCluster> clusters = new ArrayList<>();
         for (int i = 1; i < lines.size(); i++) {
@@ -61,8 +71,8 @@ public final class OutputFiles {
 
     // A rule group is a line with a colon (items : class confidence support) and, unless it is
     // the single rule of a run without search, the line of its rows, which has none.
-    static List<RuleGroup> parseRuleGroups(List<String> lines, Path file, int firstLineNumber,
-            int[] everyFrequentItemRows) throws IOException {
+    static List<RuleGroup> parseRuleGroups(List<String> lines, Path file, int firstLineNumber)
+            throws MalformedFileException {
         List<RuleGroup> groups = new ArrayList<>();
         int i = 0;
         while (i < lines.size()) {
@@ -70,53 +80,39 @@ public final class OutputFiles {
             String head = lines.get(i++);
             int colon = head.indexOf(':');
             if (colon < 0) {
-                throw Tokens.malformed(
+                throw new MalformedFileException(
                         file, lineNumber, "expected \"items : class confidence support\"");
             }
-            int[] rows = null;
+            int[] rows = new int[0];
             if (i < lines.size() && lines.get(i).indexOf(':') < 0) {
                 rows = Tokens.integers(lines.get(i++), file, lineNumber + 1);
             }
-            groups.add(ruleGroup(head, colon, rows, everyFrequentItemRows, file, lineNumber));
+            groups.add(ruleGroup(head, colon, rows, file, lineNumber));
         }
         return groups;
     }
 
-    private static RuleGroup ruleGroup(String head, int colon, int[] rows,
-            int[] everyFrequentItemRows, Path file, int lineNumber) throws IOException {
+    private static RuleGroup ruleGroup(String head, int colon, int[] rows, Path file,
+            int lineNumber) throws MalformedFileException {
         int[] items = Tokens.integers(head.substring(0, colon), file, lineNumber);
         String[] values = head.substring(colon + 1).trim().split(" ");
         if (values.length != 3) {
-            throw Tokens.malformed(
+            throw new MalformedFileException(
                     file, lineNumber, "expected class, confidence and support after \":\"");
         }
-        double confidence;
-        try {
-            confidence = Double.parseDouble(values[1]);
-        } catch (NumberFormatException e) {
-            throw Tokens.malformed(file, lineNumber, "\"" + values[1] + "\" is not a confidence");
+        if (!Tokens.isDecimal(values[1])) {
+            throw new MalformedFileException(
+                    file, lineNumber, "\"" + values[1] + "\" is not a confidence");
         }
         int classLabel = Tokens.integer(values[0], file, lineNumber);
         int support = Tokens.integer(values[2], file, lineNumber);
-        if (rows == null) {
-            return new RuleGroup(
-                    items, classLabel, confidence, support, new int[0], everyFrequentItemRows);
-        }
-        int own = rows.length - everyFrequentItemRows.length;
-        boolean endsWithThem = own >= 0
-                && Arrays.equals(Arrays.copyOfRange(rows, own, rows.length), everyFrequentItemRows);
-        if (!endsWithThem) {
-            throw Tokens.malformed(file, lineNumber + 1,
-                    "the rows do not end with those holding every frequent item");
-        }
-        return new RuleGroup(items, classLabel, confidence, support, Arrays.copyOf(rows, own),
-                everyFrequentItemRows);
+        return new RuleGroup(items, classLabel, Double.parseDouble(values[1]), support, rows);
     }
 
     // A block is its count line (a number) and the slot lines after it, each empty or ending
     // with a blank.
     static List<StatusBlock> parseStatusBlocks(List<String> lines, Path file, int firstLineNumber)
-            throws IOException {
+            throws MalformedFileException {
         List<StatusBlock> blocks = new ArrayList<>();
         int i = 0;
         while (i < lines.size()) {
@@ -134,13 +130,13 @@ public final class OutputFiles {
 
     // "3 7 1 (3:1): 5 9 2 ; 4 ": the chain, the two counts, the p-members, the n-members.
     private static RegCluster parseCluster(String line, Path file, int lineNumber)
-            throws IOException {
+            throws MalformedFileException {
         int open = line.indexOf(" (");
         int close = line.indexOf("): ");
         int semicolon = line.indexOf(';', Math.max(close, 0));
         int colon = line.indexOf(':', Math.max(open, 0));
         if (open < 0 || close < open || semicolon < 0 || colon > close) {
-            throw Tokens.malformed(
+            throw new MalformedFileException(
                     file, lineNumber, "expected \"chain (p:n): p-members ; n-members\"");
         }
         int[] chain = Tokens.integers(line.substring(0, open), file, lineNumber);
@@ -149,7 +145,8 @@ public final class OutputFiles {
         int[] pMembers = Tokens.integers(line.substring(close + 3, semicolon), file, lineNumber);
         int[] nMembers = Tokens.integers(line.substring(semicolon + 1), file, lineNumber);
         if (pMembers.length != pCount || nMembers.length != nCount) {
-            throw Tokens.malformed(file, lineNumber, "member counts do not match the members");
+            throw new MalformedFileException(
+                    file, lineNumber, "member counts do not match the members");
         }
         return new RegCluster(chain, pMembers, nMembers);
     }

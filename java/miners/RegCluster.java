@@ -12,27 +12,45 @@ public final class RegCluster {
     private final int[] pMembers;
     private final int[] nMembers;
 
+    /**
+     * @param chain    the conditions in chain order
+     * @param pMembers the genes rising along the chain
+     * @param nMembers the genes falling along it
+     */
     public RegCluster(int[] chain, int[] pMembers, int[] nMembers) {
         this.chain = chain.clone();
         this.pMembers = pMembers.clone();
         this.nMembers = nMembers.clone();
     }
 
+    /** @return the conditions in chain order */
     public int[] chain() {
         return chain.clone();
     }
 
+    /** @return the genes rising along the chain, in the result file's order */
     public int[] pMembers() {
         return pMembers.clone();
     }
 
+    /** @return the genes falling along the chain, in the result file's order */
     public int[] nMembers() {
         return nMembers.clone();
     }
 
-    /** Members and conditions together, the measure by which clusters are compared. */
-    public int size() {
-        return chain.length + pMembers.length + nMembers.length;
+    /** @return the number of member genes, rising and falling */
+    public int genes() {
+        return pMembers.length + nMembers.length;
+    }
+
+    /** @return the number of conditions in the chain */
+    public int conditions() {
+        return chain.length;
+    }
+
+    /** @return genes × conditions: the number of matrix cells the cluster covers */
+    public int cells() {
+        return genes() * conditions();
     }
 
     @Override
@@ -50,9 +68,14 @@ public final class RegCluster {
         return Arrays.hashCode(chain) * 31 + Arrays.hashCode(pMembers);
     }
 
+    /**
+     * @return the sizes and members, for instance
+     *     {@code 3 genes x 3 conditions: chain [3, 7, 1], rising [5, 9], falling [4]}
+     */
     @Override
     public String toString() {
-        return Arrays.toString(chain) + " up " + Arrays.toString(pMembers) + " down "
+        return genes() + " genes x " + conditions() + " conditions: chain " + Arrays.toString(chain)
+                + ", rising " + Arrays.toString(pMembers) + ", falling "
                 + Arrays.toString(nMembers);
     }
 }

@@ -1,7 +1,7 @@
 package miners;
 
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
+import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
@@ -10,44 +10,158 @@ import java.util.concurrent.locks.ReentrantLock;
 import clusterers.RegClusterer;
 
 /**
- * Runs the reg-cluster miner and returns the clusters of the call. Calls from several
- * threads wait their turn. A rejected call raises a {@link MiningException} with the
- * library's error line. The result file is by default a temporary file per call, removed
- * afterwards; {@link #resultFile} keeps it where you choose.
+ * The reg-cluster miner with its options: chains of at least minConditions conditions along
+ * which at least minGenes genes rise (or fall in mirror image) by at least the threshold
+ * share of each gene's range at every step, coherently within epsilon. An immutable value:
+ * each option method returns a new miner, checked as it is made.
+ *
+ * <pre>
+ * RegClusterResult result = RegClusterMiner.threshold(0.2).minGenes(20).minConditions(4)
+ *         .epsilon(0.3).mine(matrixFile);
+ * </pre>
+ *
+ * <p>numGenes and numConditions come from the data. Calls from several threads wait their
+ * turn. The result file is by default a temporary file per call, removed afterwards;
+ * {@link #resultFile} keeps it where you choose.
  */
 public final class RegClusterMiner {
     // One run state per library: a call that overlapped another would be refused.
     private static final ReentrantLock CALLS = new ReentrantLock(true);
 
-    private Path resultFile;
+    private final double threshold;
+    private final int minGenes;
+    private final int minConditions;
+    private final double epsilon;
+    private final int threads;
+    private final Path resultFile;
+    private final PrintStream echo;
 
-    /** Writes each call's result file to {@code file} (replacing it) and keeps it there. */
-    public RegClusterMiner resultFile(Path file) {
-        this.resultFile = file;
-        return this;
+    private RegClusterMiner(double threshold, int minGenes, int minConditions, double epsilon,
+            int threads, Path resultFile, PrintStream echo) {
+        this.threshold = threshold;
+        this.minGenes = minGenes;
+        this.minConditions = minConditions;
+        this.epsilon = epsilon;
+        this.threads = threads;
+        this.resultFile = resultFile;
+        this.echo = echo;
     }
 
     /**
-     * Mines the reg-clusters of a matrix file with one gene per line; numGenes and
-     * numConditions are counted in the file (a file whose lines hold different numbers of
-     * values needs them given).
+     * @param share the regulation threshold (regthreshold): the least rise or fall of a member
+     *     at each step of the chain, as a share of the gene's value range, in (0, 1]
+     * @return a miner with this threshold, and minGenes, minConditions and epsilon to be given
+     * @throws IllegalArgumentException when share is outside (0, 1]
      */
-    public List<RegCluster> mine(Path matrix, double regThreshold, int minGene, int minC,
-            double epsilon) throws IOException {
-        // Sizes that pass the library's checks, so that it reports the file in its own words.
-        int[] shape = Files.isRegularFile(matrix) && Files.isReadable(matrix) ? shape(matrix)
-                                                                              : new int[] {1, 1};
-        return mine(matrix, shape[0], shape[1], regThreshold, minGene, minC, epsilon);
+    public static RegClusterMiner threshold(double share) {
+        if (!(share > 0 && share <= 1)) {
+            throw new IllegalArgumentException("threshold must lie in (0, 1], a share of each"
+                    + " gene's value range: " + share);
+        }
+        return new RegClusterMiner(share, 0, 0, Double.NaN, 0, null, null);
     }
 
-    /** Mines a matrix: written to a temporary file for the call. */
-    public List<RegCluster> mine(ExpressionMatrix matrix, double regThreshold, int minGene,
-            int minC, double epsilon) throws IOException {
+    /**
+     * @param genes the least number of member genes of a cluster (MinGene)
+     * @return a miner with this minimum; at most the matrix's genes (checked by {@link #mine})
+     * @throws IllegalArgumentException when genes is below 1
+     */
+    public RegClusterMiner minGenes(int genes) {
+        return new RegClusterMiner(threshold, Arguments.atLeast(genes, 1, "minGenes"),
+                minConditions, epsilon, threads, resultFile, echo);
+    }
+
+    /**
+     * @param conditions the least number of conditions in a cluster's chain (MinC)
+     * @return a miner with this minimum; at most the matrix's conditions (checked by
+     *     {@link #mine})
+     * @throws IllegalArgumentException when conditions is below 2, a chain without a step
+     */
+    public RegClusterMiner minConditions(int conditions) {
+        return new RegClusterMiner(threshold, minGenes,
+                Arguments.atLeast(conditions, 2, "minConditions"), epsilon, threads, resultFile,
+                echo);
+    }
+
+    /**
+     * @param tolerance how far apart the step ratios of a cluster's members may lie (epsilon),
+     *     0 and up
+     * @return a miner with this tolerance
+     * @throws IllegalArgumentException when tolerance is negative or not a finite number
+     */
+    public RegClusterMiner epsilon(double tolerance) {
+        if (!(tolerance >= 0 && tolerance < Double.POSITIVE_INFINITY)) {
+            throw new IllegalArgumentException(
+                    "epsilon must be a finite number, 0 and up: " + tolerance);
+        }
+        return new RegClusterMiner(
+                threshold, minGenes, minConditions, tolerance, threads, resultFile, echo);
+    }
+
+    /**
+     * @param count the number of search threads of each call; without this option,
+     *     BELMISE_THREADS or the machine's cores. The clusters are the same for any count.
+     * @return a miner searching on that many threads
+     * @throws IllegalArgumentException when count is below 1
+     */
+    public RegClusterMiner threads(int count) {
+        return new RegClusterMiner(threshold, minGenes, minConditions, epsilon,
+                Arguments.atLeast(count, 1, "threads"), resultFile, echo);
+    }
+
+    /**
+     * @param file where each call writes its result file (replacing it), kept after the call
+     * @return a miner writing there
+     * @throws IllegalArgumentException when file is null
+     */
+    public RegClusterMiner resultFile(Path file) {
+        return new RegClusterMiner(threshold, minGenes, minConditions, epsilon, threads,
+                Arguments.given(file, "resultFile"), echo);
+    }
+
+    /**
+     * @param out where each call's log is echoed once the call returns; null (the default)
+     *     echoes nothing
+     * @return a miner with this choice
+     */
+    public RegClusterMiner echoLog(PrintStream out) {
+        return new RegClusterMiner(
+                threshold, minGenes, minConditions, epsilon, threads, resultFile, out);
+    }
+
+    /**
+     * Mines a matrix file with one gene per line.
+     *
+     * @param matrix a matrix file, as {@link ExpressionMatrix#read} reads it
+     * @return the call's clusters, whether the cluster limit cut them, and its log
+     * @throws IllegalArgumentException when minGenes, minConditions or epsilon was not given,
+     *     or the minimums are above the matrix's genes or conditions
+     * @throws MalformedFileException when the file is not a matrix file
+     * @throws MiningException when the library rejects the call (the message is its error line)
+     * @throws IOException when a file cannot be read or written
+     */
+    public RegClusterResult mine(Path matrix) throws IOException {
+        Arguments.given(matrix, "matrix");
+        float[][] values = ExpressionMatrix.readValues(matrix);
+        return mine(matrix, values.length, values[0].length, matrix.toString());
+    }
+
+    /**
+     * Mines a matrix, written to a temporary file for the call.
+     *
+     * @param matrix the matrix
+     * @return the call's clusters, whether the cluster limit cut them, and its log
+     * @throws IllegalArgumentException when minGenes, minConditions or epsilon was not given,
+     *     or the minimums are above the matrix's genes or conditions
+     * @throws MiningException when the library rejects the call (the message is its error line)
+     * @throws IOException when a file cannot be written or read
+     */
+    public RegClusterResult mine(ExpressionMatrix matrix) throws IOException {
+        Arguments.given(matrix, "matrix");
         Path file = Files.createTempFile("miners-matrix", ".matrix");
         try {
             matrix.write(file);
-            return mine(file, matrix.numGenes(), matrix.numConditions(), regThreshold, minGene,
-                    minC, epsilon);
+            return mine(file, matrix.numGenes(), matrix.numConditions(), "the matrix");
         } finally {
             Files.deleteIfExists(file);
             Files.deleteIfExists(ExpressionMatrix.besideMatrix(file, ".genes.txt"));
@@ -55,16 +169,22 @@ public final class RegClusterMiner {
         }
     }
 
-    /** Mines a matrix file of the given size (a gene may span lines). */
-    public List<RegCluster> mine(Path matrix, int numGenes, int numConditions, double regThreshold,
-            int minGene, int minC, double epsilon) throws IOException {
+    @Override
+    public String toString() {
+        return "reg-clusters of threshold " + threshold + ", minGenes " + minGenes
+                + ", minConditions " + minConditions + ", epsilon " + epsilon
+                + (threads > 0 ? ", " + threads + " threads" : "");
+    }
+
+    private RegClusterResult mine(Path matrix, int numGenes, int numConditions, String source)
+            throws IOException {
+        checkAgainst(numGenes, numConditions, source);
         CALLS.lock();
         try {
             Path result = resultFile != null ? resultFile
                                              : Files.createTempFile("miners-clusters", ".txt");
             try {
-                return call(matrix, numGenes, numConditions, regThreshold, minGene, minC, epsilon,
-                        result);
+                return call(matrix, numGenes, numConditions, result);
             } finally {
                 if (resultFile == null) {
                     Files.deleteIfExists(result);
@@ -75,13 +195,25 @@ public final class RegClusterMiner {
         }
     }
 
-    private static List<RegCluster> call(Path matrix, int numGenes, int numConditions,
-            double regThreshold, int minGene, int minC, double epsilon, Path result)
+    private void checkAgainst(int numGenes, int numConditions, String source) {
+        if (minGenes == 0 || minConditions == 0 || Double.isNaN(epsilon)) {
+            throw new IllegalArgumentException("minGenes, minConditions and epsilon must be given: "
+                    + this);
+        }
+        if (minGenes > numGenes || minConditions > numConditions) {
+            throw new IllegalArgumentException("minGenes " + minGenes + " and minConditions "
+                    + minConditions + " must lie within the " + numGenes + " genes and "
+                    + numConditions + " conditions of " + source);
+        }
+    }
+
+    private RegClusterResult call(Path matrix, int numGenes, int numConditions, Path result)
             throws IOException {
         // A run always writes the file anew; a call refused before it starts leaves none.
         Files.deleteIfExists(result);
-        new RegClusterer().getRegCluster(matrix.toString(), numGenes, numConditions, regThreshold,
-                minGene, minC, epsilon, result.toString());
+        RegClusterer host = new RegClusterer();
+        host.getRegCluster(matrix.toString(), numGenes, numConditions, threshold, minGenes,
+                minConditions, epsilon, result.toString());
         String error = NativeOutcome.regClusterError();
         if (error != null) {
             throw new MiningException(error);
@@ -90,24 +222,8 @@ public final class RegClusterMiner {
             throw new MiningException("getRegCluster: the call did not run"
                     + " (another call of the library, outside this class, was running)");
         }
-        return OutputFiles.readRegClusters(result);
-    }
-
-    // The number of value lines after the header, and the number of values on the first.
-    private static int[] shape(Path matrix) throws IOException {
-        List<String> lines = Files.readAllLines(matrix, StandardCharsets.ISO_8859_1);
-        int genes = 0;
-        int conditions = 0;
-        for (int i = Tokens.dataStart(lines); i < lines.size(); i++) {
-            int values = Tokens.fields(lines.get(i)).length;
-            if (values > 0 && genes++ == 0) {
-                conditions = values;
-            } else if (values > 0 && values != conditions) {
-                throw new IllegalArgumentException(matrix + ": line " + (i + 1) + " holds " + values
-                        + " values, the first gene " + conditions
-                        + ": give numGenes and numConditions");
-            }
-        }
-        return new int[] {genes, conditions};
+        List<RegCluster> clusters = OutputFiles.readRegClusters(result);
+        return new RegClusterResult(clusters,
+                host.getNumberOfClusters() == RegClusterResult.CLUSTER_LIMIT, "");
     }
 }

@@ -2,12 +2,12 @@ package miners;
 
 import java.util.Arrays;
 import java.util.Comparator;
+import java.util.Locale;
 
 /**
- * A rule group as the rule file gives it: the items of its antecedent, the class it
- * predicts, its confidence and support (a number of rows of that class), the rows that hold
- * it, and apart from those the rows that hold every frequent item (and so this group too).
- * Rows are 0-based data row numbers.
+ * A rule group as the rule file gives it: the items of its antecedent, the class it predicts,
+ * its confidence and support (a number of rows of that class), and the data rows that hold
+ * it. Rows are 0-based data row numbers.
  */
 public final class RuleGroup {
     /** Best first: higher confidence, then higher support. */
@@ -21,47 +21,52 @@ public final class RuleGroup {
     private final double confidence;
     private final int support;
     private final int[] rows;
-    private final int[] rowsHoldingEveryFrequentItem;
 
-    public RuleGroup(int[] items, int classLabel, double confidence, int support, int[] rows,
-            int[] rowsHoldingEveryFrequentItem) {
+    /**
+     * @param items      the items of the antecedent, in the rule file's order
+     * @param classLabel the class it predicts
+     * @param confidence the share of rows of that class among the rows holding the items
+     * @param support    the number of rows of that class holding the items
+     * @param rows       the data rows holding the items, in the rule file's order
+     */
+    public RuleGroup(int[] items, int classLabel, double confidence, int support, int[] rows) {
         this.items = items.clone();
         this.classLabel = classLabel;
         this.confidence = confidence;
         this.support = support;
         this.rows = rows.clone();
-        this.rowsHoldingEveryFrequentItem = rowsHoldingEveryFrequentItem.clone();
     }
 
-    /** The items of the antecedent, in the order the rule file lists them. */
+    /** @return the items of the antecedent, in the rule file's order */
     public int[] items() {
         return items.clone();
     }
 
+    /** @return the class the group predicts */
     public int classLabel() {
         return classLabel;
     }
 
-    /** The confidence as the rule file writes it (six decimals). */
+    /** @return the confidence as the rule file writes it (six decimals) */
     public double confidence() {
         return confidence;
     }
 
+    /** @return the number of rows of the class that hold the group's items */
     public int support() {
         return support;
     }
 
     /**
-     * The rows the rule file lists for this group before the rows holding every frequent
-     * item: the rows of the target class that hold it.
+     * The rows the rule file lists for the group: the rows of the class holding its items
+     * that the search met, then the rows (of either class) that hold every frequent item,
+     * which the library sets aside and lists for every group. Empty for the one rule of a
+     * run without search, whose file line lists no rows.
+     *
+     * @return data row numbers, in the rule file's order
      */
     public int[] rows() {
         return rows.clone();
-    }
-
-    /** The rows, of either class, that hold every frequent item; empty when not known. */
-    public int[] rowsHoldingEveryFrequentItem() {
-        return rowsHoldingEveryFrequentItem.clone();
     }
 
     @Override
@@ -72,8 +77,7 @@ public final class RuleGroup {
         RuleGroup group = (RuleGroup) other;
         return Arrays.equals(items, group.items) && classLabel == group.classLabel
                 && confidence == group.confidence && support == group.support
-                && Arrays.equals(rows, group.rows)
-                && Arrays.equals(rowsHoldingEveryFrequentItem, group.rowsHoldingEveryFrequentItem);
+                && Arrays.equals(rows, group.rows);
     }
 
     @Override
@@ -81,10 +85,16 @@ public final class RuleGroup {
         return Arrays.hashCode(items) * 31 + support;
     }
 
+    /**
+     * @return the items ascending and the figures, for instance
+     *     {@code items [4, 9, 17] => class 1 (confidence 0.857143, support 6, 8 rows)}
+     */
     @Override
     public String toString() {
-        return Arrays.toString(items) + " -> " + classLabel + " (confidence " + confidence
-                + ", support " + support + ", rows " + Arrays.toString(rows) + " + "
-                + Arrays.toString(rowsHoldingEveryFrequentItem) + ")";
+        int[] ascending = items.clone();
+        Arrays.sort(ascending);
+        return String.format(Locale.ROOT, "items %s => class %d (confidence %.6f, support %d,"
+                        + " %d rows)",
+                Arrays.toString(ascending), classLabel, confidence, support, rows.length);
     }
 }

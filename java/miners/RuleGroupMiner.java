@@ -1,86 +1,183 @@
 package miners;
 
 import java.io.IOException;
+import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.Arrays;
 import java.util.List;
 import java.util.concurrent.locks.ReentrantLock;
+import java.util.stream.Collectors;
 
 import classifiers.RCBTClassifier;
 
 /**
- * Runs the rule group miner and returns what the call wrote as records. Calls from several
- * threads wait their turn. A rejected call raises a {@link MiningException} with the
- * library's error line. Where the output goes:
- * <ul>
- * <li>the rule file: by default a fresh temporary file per call, removed afterwards; with
- * {@link #ruleFile} a file of your choosing, appended to unless {@link #freshRuleFile} is set;
- * <li>"status.tmp" in the working directory: the library always appends to it; by default
- * the call's block is taken out again once read, {@link #keepStatusFile} keeps it.
- * </ul>
+ * The rule group miner with its options: for every row of one class, the k best covering
+ * rule groups. An immutable value: each option method returns a new miner, checked as it is
+ * made, so one miner can serve many calls and threads.
+ *
+ * <pre>
+ * RuleMiningResult result = RuleGroupMiner.forClass(1).support(32).topK(10).mine(dataFile);
+ * </pre>
+ *
+ * <p>pTrans, nTrans and numItems come from the data. Calls from several threads wait their
+ * turn. Where the output goes: the rule file is by default a fresh temporary file per call,
+ * removed afterwards; {@link #ruleFile} keeps it where you choose (appended to unless
+ * {@link #freshRuleFile} is set). Each call's status block is in its result, and in the
+ * working directory's "status.tmp" only when {@link #keepStatusFile} asks for it.
  */
 public final class RuleGroupMiner {
     // One run state per library: a call that overlapped another would be refused.
     private static final ReentrantLock CALLS = new ReentrantLock(true);
     private static final Path STATUS_FILE = Paths.get("status.tmp");
 
-    private Path ruleFile;
-    private boolean freshRuleFile;
-    private boolean keepStatusFile;
+    private final int classLabel;
+    private final int support;
+    private final int topK;
+    private final Path ruleFile;
+    private final boolean freshRuleFile;
+    private final boolean keepStatusFile;
+    private final PrintStream echo;
 
-    /** Appends each call's rule groups to {@code file} and keeps it. */
-    public RuleGroupMiner ruleFile(Path file) {
-        this.ruleFile = file;
-        return this;
-    }
-
-    /** Empties the rule file named by {@link #ruleFile} before each call. */
-    public RuleGroupMiner freshRuleFile(boolean fresh) {
-        this.freshRuleFile = fresh;
-        return this;
-    }
-
-    /** Leaves each call's block in "status.tmp". */
-    public RuleGroupMiner keepStatusFile(boolean keep) {
-        this.keepStatusFile = keep;
-        return this;
+    private RuleGroupMiner(int classLabel, int support, int topK, Path ruleFile,
+            boolean freshRuleFile, boolean keepStatusFile, PrintStream echo) {
+        this.classLabel = classLabel;
+        this.support = support;
+        this.topK = topK;
+        this.ruleFile = ruleFile;
+        this.freshRuleFile = freshRuleFile;
+        this.keepStatusFile = keepStatusFile;
+        this.echo = echo;
     }
 
     /**
-     * Mines the top-k covering rule groups of every row of class {@code classLabel}, with
-     * pTrans, nTrans and numItems taken from the data.
+     * @param classLabel the target class: its rows get top-k lists, the others are negative
+     * @return a miner for that class, with k = 10 and no support yet (see {@link #support})
      */
-    public RuleMiningResult mine(Path dataFile, int classLabel, int support, int kValue)
-            throws IOException {
-        if (!Files.isRegularFile(dataFile) || !Files.isReadable(dataFile)) {
-            // Sizes that pass the library's checks, so that it reports the file in its own words.
-            return mine(dataFile, classLabel, support, 0, 0, 1, kValue, new int[0]);
-        }
-        return mine(dataFile, TransactionTable.read(dataFile), classLabel, support, kValue);
+    public static RuleGroupMiner forClass(int classLabel) {
+        return new RuleGroupMiner(classLabel, 0, 10, null, false, false, null);
     }
 
-    /** Mines a table: written to a temporary data file for the call. */
-    public RuleMiningResult mine(TransactionTable table, int classLabel, int support, int kValue)
-            throws IOException {
+    /**
+     * @param rows the minimum support: the number of target rows an item, and a rule group,
+     *     must be held by; at most the number of rows of the class (checked by {@link #mine})
+     * @return a miner with this support
+     * @throws IllegalArgumentException when rows is below 1
+     */
+    public RuleGroupMiner support(int rows) {
+        return new RuleGroupMiner(classLabel, Arguments.atLeast(rows, 1, "support"), topK,
+                ruleFile, freshRuleFile, keepStatusFile, echo);
+    }
+
+    /**
+     * @param k the number of rule groups kept for each target row (kValue)
+     * @return a miner with this k
+     * @throws IllegalArgumentException when k is below 1
+     */
+    public RuleGroupMiner topK(int k) {
+        return new RuleGroupMiner(classLabel, support, Arguments.atLeast(k, 1, "k"), ruleFile,
+                freshRuleFile, keepStatusFile, echo);
+    }
+
+    /**
+     * @param file the rule file each call appends its rule groups to, kept after the call
+     * @return a miner writing there
+     * @throws IllegalArgumentException when file is null
+     */
+    public RuleGroupMiner ruleFile(Path file) {
+        return new RuleGroupMiner(classLabel, support, topK, Arguments.given(file, "ruleFile"),
+                freshRuleFile, keepStatusFile, echo);
+    }
+
+    /**
+     * @param fresh whether the rule file named by {@link #ruleFile} is emptied before each call
+     * @return a miner with this choice
+     */
+    public RuleGroupMiner freshRuleFile(boolean fresh) {
+        return new RuleGroupMiner(
+                classLabel, support, topK, ruleFile, fresh, keepStatusFile, echo);
+    }
+
+    /**
+     * @param keep whether each call's status block is appended to "status.tmp" in the working
+     *     directory, as the host class does
+     * @return a miner with this choice
+     */
+    public RuleGroupMiner keepStatusFile(boolean keep) {
+        return new RuleGroupMiner(classLabel, support, topK, ruleFile, freshRuleFile, keep, echo);
+    }
+
+    /**
+     * @param out where each call's log is echoed once the call returns; null (the default)
+     *     echoes nothing
+     * @return a miner with this choice
+     */
+    public RuleGroupMiner echoLog(PrintStream out) {
+        return new RuleGroupMiner(
+                classLabel, support, topK, ruleFile, freshRuleFile, keepStatusFile, out);
+    }
+
+    /** @return the target class */
+    public int classLabel() {
+        return classLabel;
+    }
+
+    /** @return the minimum support, 0 while none was given */
+    public int support() {
+        return support;
+    }
+
+    /** @return the number of rule groups kept per target row */
+    public int topK() {
+        return topK;
+    }
+
+    /**
+     * Mines a transaction file.
+     *
+     * @param dataFile a transaction file, as {@link TransactionTable#read} reads it
+     * @return the call's rule groups, status block and log
+     * @throws IllegalArgumentException when no support was given, the class is not in the data
+     *     or the support is above its number of rows
+     * @throws MalformedFileException when the file is not a transaction file
+     * @throws MiningException when the library rejects the call (the message is its error line)
+     * @throws IOException when a file cannot be read or written
+     */
+    public RuleMiningResult mine(Path dataFile) throws IOException {
+        Arguments.given(dataFile, "dataFile");
+        return mine(dataFile, TransactionTable.read(dataFile), dataFile.toString());
+    }
+
+    /**
+     * Mines a table, written to a temporary data file for the call.
+     *
+     * @param table the rows
+     * @return the call's rule groups, status block and log
+     * @throws IllegalArgumentException when no support was given, the class is not in the table
+     *     or the support is above its number of rows
+     * @throws MiningException when the library rejects the call (the message is its error line)
+     * @throws IOException when a file cannot be written or read
+     */
+    public RuleMiningResult mine(TransactionTable table) throws IOException {
+        Arguments.given(table, "table");
         Path dataFile = Files.createTempFile("miners-transactions", ".txt");
         try {
             table.write(dataFile);
-            return mine(dataFile, table, classLabel, support, kValue);
+            return mine(dataFile, table, "the table");
         } finally {
             Files.deleteIfExists(dataFile);
         }
     }
 
-    private RuleMiningResult mine(Path dataFile, TransactionTable table, int classLabel,
-            int support, int kValue) throws IOException {
-        return mine(dataFile, classLabel, support, table.countOfClass(classLabel),
-                table.countOutsideClass(classLabel), table.numItems(), kValue,
-                table.rowsHoldingEveryFrequentItem(classLabel, support));
+    @Override
+    public String toString() {
+        return "rule groups of class " + classLabel + ", support " + support + ", k " + topK;
     }
 
-    private RuleMiningResult mine(Path dataFile, int classLabel, int support, int pTrans,
-            int nTrans, int numItems, int kValue, int[] everyFrequentItemRows) throws IOException {
+    private RuleMiningResult mine(Path dataFile, TransactionTable table, String source)
+            throws IOException {
+        checkAgainst(table, source);
         CALLS.lock();
         try {
             Path rules = ruleFile != null ? ruleFile : Files.createTempFile("miners-rules", ".txt");
@@ -88,8 +185,7 @@ public final class RuleGroupMiner {
                 if (ruleFile == null || freshRuleFile) {
                     Files.deleteIfExists(rules);
                 }
-                return call(dataFile, classLabel, support, pTrans, nTrans, numItems, kValue, rules,
-                        everyFrequentItemRows);
+                return call(dataFile, table, rules);
             } finally {
                 if (ruleFile == null) {
                     Files.deleteIfExists(rules);
@@ -100,13 +196,28 @@ public final class RuleGroupMiner {
         }
     }
 
-    private RuleMiningResult call(Path dataFile, int classLabel, int support, int pTrans,
-            int nTrans, int numItems, int kValue, Path rules, int[] everyFrequentItemRows)
+    private void checkAgainst(TransactionTable table, String source) {
+        int rowsOfClass = table.countOfClass(classLabel);
+        if (rowsOfClass == 0) {
+            throw new IllegalArgumentException("class " + classLabel + " is not in " + source
+                    + "; its classes are " + Arrays.stream(table.classLabels())
+                                                      .mapToObj(Integer::toString)
+                                                      .collect(Collectors.joining(", ")));
+        }
+        if (support < 1 || support > rowsOfClass) {
+            throw new IllegalArgumentException("support " + support + " is outside 1 .. "
+                    + rowsOfClass + ", the rows of class " + classLabel + " in " + source
+                    + (support == 0 ? " (none was given)" : ""));
+        }
+    }
+
+    private RuleMiningResult call(Path dataFile, TransactionTable table, Path rules)
             throws IOException {
         AppendedText ruleText = new AppendedText(rules);
         AppendedText statusText = new AppendedText(STATUS_FILE);
-        new RCBTClassifier().constructTopKRules(dataFile.toString(), classLabel, support, pTrans,
-                nTrans, numItems, kValue, rules.toString());
+        new RCBTClassifier().constructTopKRules(dataFile.toString(), classLabel, support,
+                table.countOfClass(classLabel), table.countOutsideClass(classLabel),
+                table.numItems(), topK, rules.toString());
         String error = NativeOutcome.ruleGroupsError();
         String status = statusText.added();
         if (!keepStatusFile) {
@@ -120,18 +231,18 @@ public final class RuleGroupMiner {
             throw new MiningException("constructTopKRules: the call did not run"
                     + " (another call of the library, outside this class, was running)");
         }
-        return result(ruleText.added(), status, rules, everyFrequentItemRows);
+        return result(ruleText.added(), status, rules, "");
     }
 
-    private static RuleMiningResult result(String rules, String status, Path ruleFile,
-            int[] everyFrequentItemRows) throws IOException {
+    private static RuleMiningResult result(String rules, String status, Path ruleFile, String log)
+            throws IOException {
         List<StatusBlock> blocks =
                 OutputFiles.parseStatusBlocks(OutputFiles.lines(status), STATUS_FILE, 1);
         if (blocks.size() != 1) {
-            throw new IOException(STATUS_FILE + ": " + blocks.size() + " blocks added by one call");
+            throw new MalformedFileException(
+                    STATUS_FILE, 0, blocks.size() + " blocks added by one call; expected 1");
         }
-        List<RuleGroup> groups = OutputFiles.parseRuleGroups(
-                OutputFiles.lines(rules), ruleFile, 1, everyFrequentItemRows);
-        return new RuleMiningResult(groups, blocks.get(0), everyFrequentItemRows);
+        List<RuleGroup> groups = OutputFiles.parseRuleGroups(OutputFiles.lines(rules), ruleFile, 1);
+        return new RuleMiningResult(groups, blocks.get(0), log);
     }
 }

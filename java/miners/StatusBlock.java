@@ -11,6 +11,10 @@ public final class StatusBlock {
     private final int ruleGroupCount;
     private final int[][] slots;
 
+    /**
+     * @param ruleGroupCount the number of rule groups the call wrote
+     * @param slots          for each slot position from the best, the groups standing there
+     */
     public StatusBlock(int ruleGroupCount, int[][] slots) {
         this.ruleGroupCount = ruleGroupCount;
         this.slots = new int[slots.length][];
@@ -19,16 +23,20 @@ public final class StatusBlock {
         }
     }
 
+    /** @return the number of rule groups the call wrote */
     public int ruleGroupCount() {
         return ruleGroupCount;
     }
 
-    /** The number of slot positions: the call's kValue. */
+    /** @return the number of slot positions: the call's kValue */
     public int slotCount() {
         return slots.length;
     }
 
-    /** The rule groups at slot position {@code slot} (0 the best). */
+    /**
+     * @param slot a slot position, 0 the best
+     * @return the rule groups standing there, by descending number of rows
+     */
     public int[] slot(int slot) {
         return slots[slot].clone();
     }

@@ -1,6 +1,5 @@
 package miners;
 
-import java.io.IOException;
 import java.nio.file.Path;
 import java.util.Arrays;
 import java.util.List;
@@ -10,21 +9,28 @@ import java.util.regex.Pattern;
 final class Tokens {
     private static final Pattern SEPARATORS = Pattern.compile("[,\\s]+");
     private static final Pattern BLANKS = Pattern.compile("\\s+");
+    private static final Pattern WHOLE_NUMBER = Pattern.compile("[-+]?[0-9]+");
+    private static final Pattern DECIMAL =
+            Pattern.compile("[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?");
 
     private Tokens() {
     }
 
     /**
      * The index of the first line after the input files' header, which ends with the first
-     * line starting "@data"; without one, the whole file is header.
+     * line starting "@data".
+     *
+     * @throws MalformedFileException when the file is empty or has no such line
      */
-    static int dataStart(List<String> lines) {
+    static int dataStart(List<String> lines, Path file) throws MalformedFileException {
         for (int i = 0; i < lines.size(); i++) {
             if (lines.get(i).startsWith("@data")) {
                 return i + 1;
             }
         }
-        return lines.size();
+        throw new MalformedFileException(file, 0, lines.isEmpty()
+                        ? "the file is empty; expected a header ending with a line starting \"@data\""
+                        : "no line starts with \"@data\"; expected it at the end of the header");
     }
 
     /** The tokens of a line of an input file, which separates them by commas and blanks. */
@@ -35,7 +41,7 @@ final class Tokens {
     }
 
     /** The blank-separated numbers of an output line. */
-    static int[] integers(String text, Path file, int lineNumber) throws IOException {
+    static int[] integers(String text, Path file, int lineNumber) throws MalformedFileException {
         String trimmed = text.trim();
         if (trimmed.isEmpty()) {
             return new int[0];
@@ -48,38 +54,23 @@ final class Tokens {
         return numbers;
     }
 
-    static int integer(String word, Path file, int lineNumber) throws IOException {
-        try {
-            return Integer.parseInt(word);
-        } catch (NumberFormatException e) {
-            throw malformed(file, lineNumber, "\"" + word + "\" is not a whole number");
+    static int integer(String word, Path file, int lineNumber) throws MalformedFileException {
+        if (WHOLE_NUMBER.matcher(word).matches()) {
+            try {
+                return Integer.parseInt(word);
+            } catch (NumberFormatException e) {
+                // out of range: reported below
+            }
         }
+        throw new MalformedFileException(file, lineNumber, "\"" + word + "\" is not a whole number");
     }
 
-    /**
-     * An item or label the way the rule miner reads it: leading digits with an optional
-     * sign, anything else counting as 0 (no item).
-     */
-    static int leadingInteger(String token) {
-        int end = 0;
-        if (end < token.length() && (token.charAt(end) == '-' || token.charAt(end) == '+')) {
-            end++;
-        }
-        int digitsStart = end;
-        while (end < token.length() && Character.isDigit(token.charAt(end))) {
-            end++;
-        }
-        if (end == digitsStart) {
-            return 0;
-        }
-        try {
-            return Integer.parseInt(token.substring(0, end));
-        } catch (NumberFormatException e) {
-            return 0;
-        }
+    /** A plain decimal number as the miners read one: no NaN, no infinity, no hex. */
+    static boolean isDecimal(String word) {
+        return DECIMAL.matcher(word).matches();
     }
 
-    static IOException malformed(Path file, int lineNumber, String problem) {
-        return new IOException(file + ": line " + lineNumber + ": " + problem);
+    static boolean isWholeNumber(String word) {
+        return WHOLE_NUMBER.matcher(word).matches();
     }
 }

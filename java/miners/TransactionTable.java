@@ -21,6 +21,7 @@ public final class TransactionTable {
     /**
      * @param items  the items of each row; repeats count once, and 0 is no item
      * @param labels the class label of each row
+     * @throws IllegalArgumentException when the counts differ or an item is negative
      */
     public TransactionTable(int[][] items, int[] labels) {
         if (items.length != labels.length) {
@@ -42,34 +43,54 @@ public final class TransactionTable {
     }
 
     /**
-     * Reads a transaction file the way the rule group miner does: after the header (up to a
-     * line starting "@data"), one row per line that holds a token, items separated by commas
-     * and/or blanks, the last token the class label; a token that is no number is item 0.
+     * Reads a transaction file: after the header (up to a line starting "@data"), one row per
+     * line that holds a token, items (whole numbers, 0 for no item) separated by commas and/or
+     * blanks, the last token the class label.
+     *
+     * @param file a transaction file
+     * @return its rows
+     * @throws MalformedFileException when the file has no "@data" line, no row, or a token
+     *     that is not a whole number (an expression matrix has decimals), or a negative item;
+     *     the message names the line
+     * @throws IOException when the file cannot be read
      */
     public static TransactionTable read(Path file) throws IOException {
         List<int[]> rows = new ArrayList<>();
         List<Integer> rowLabels = new ArrayList<>();
         List<String> lines = Files.readAllLines(file, StandardCharsets.ISO_8859_1);
-        for (int i = Tokens.dataStart(lines); i < lines.size(); i++) {
+        for (int i = Tokens.dataStart(lines, file); i < lines.size(); i++) {
             String[] tokens = Tokens.fields(lines.get(i));
-            if (tokens.length == 0) {
-                continue;
+            if (tokens.length > 0) {
+                rows.add(rowItems(tokens, file, i + 1));
+                rowLabels.add(Tokens.integer(tokens[tokens.length - 1], file, i + 1));
             }
-            int[] rowItems = new int[tokens.length - 1];
-            Arrays.setAll(rowItems, t -> Tokens.leadingInteger(tokens[t]));
-            rows.add(rowItems);
-            rowLabels.add(Tokens.leadingInteger(tokens[tokens.length - 1]));
         }
-        try {
-            return new TransactionTable(rows.toArray(new int[0][]),
-                    rowLabels.stream().mapToInt(Integer::intValue).toArray());
-        } catch (IllegalArgumentException e) {
-            throw new IOException(file + ": data " + e.getMessage(), e);
+        if (rows.isEmpty()) {
+            throw new MalformedFileException(file, 0, "no row after the \"@data\" line");
         }
+        return new TransactionTable(rows.toArray(new int[0][]),
+                rowLabels.stream().mapToInt(Integer::intValue).toArray());
+    }
+
+    private static int[] rowItems(String[] tokens, Path file, int lineNumber)
+            throws MalformedFileException {
+        int[] items = new int[tokens.length - 1];
+        for (int t = 0; t < items.length; t++) {
+            if (!Tokens.isWholeNumber(tokens[t]) || tokens[t].startsWith("-")) {
+                throw new MalformedFileException(file, lineNumber, "\"" + tokens[t]
+                        + "\" is not an item; expected item numbers (0 and up) and a class label,"
+                        + " separated by commas or blanks");
+            }
+            items[t] = Tokens.integer(tokens[t], file, lineNumber);
+        }
+        return items;
     }
 
     /**
      * Writes the table in the miner's input format: "@data", then "item, item, ..., label" rows.
+     *
+     * @param file the file to write (replaced)
+     * @throws IOException when it cannot be written
      */
     public void write(Path file) throws IOException {
         try (BufferedWriter out = Files.newBufferedWriter(file, StandardCharsets.US_ASCII)) {
@@ -85,19 +106,28 @@ public final class TransactionTable {
         }
     }
 
+    /** @return the number of rows */
     public int rowCount() {
         return items.length;
     }
 
+    /**
+     * @param row a row number, from 0
+     * @return the row's items, each once, without 0
+     */
     public int[] items(int row) {
         return items[row].clone();
     }
 
+    /**
+     * @param row a row number, from 0
+     * @return the row's class label
+     */
     public int label(int row) {
         return labels[row];
     }
 
-    /** One more than the largest item id (at least 1): the miner's numItems. */
+    /** @return one more than the largest item id (at least 1): the miner's numItems */
     public int numItems() {
         int largest = 0;
         for (int[] row : items) {
@@ -108,53 +138,34 @@ public final class TransactionTable {
         return largest + 1;
     }
 
-    /** The number of rows of class {@code label}: the miner's pTrans for that target class. */
+    /**
+     * @param label a class label
+     * @return the number of rows of that class: the miner's pTrans for that target class
+     */
     public int countOfClass(int label) {
         return (int) Arrays.stream(labels).filter(l -> l == label).count();
     }
 
-    /** The number of rows of the other classes: the miner's nTrans for that target class. */
+    /**
+     * @param label a class label
+     * @return the number of rows of the other classes: the miner's nTrans for that class
+     */
     public int countOutsideClass(int label) {
         return rowCount() - countOfClass(label);
     }
 
-    /**
-     * The rows, of either class, that hold every item frequent among the rows of class
-     * {@code label} (held by at least {@code support} of them). The miner sets them aside and
-     * lists them at the end of every rule group's rows.
-     */
-    public int[] rowsHoldingEveryFrequentItem(int label, int support) {
-        boolean[] frequent = frequentItems(label, support);
-        int frequentCount = 0;
-        for (boolean f : frequent) {
-            frequentCount += f ? 1 : 0;
-        }
-        List<Integer> rows = new ArrayList<>();
-        for (int row = 0; row < items.length; row++) {
-            int held = 0;
-            for (int item : items[row]) {
-                held += frequent[item] ? 1 : 0;
-            }
-            if (held == frequentCount) {
-                rows.add(row);
-            }
-        }
-        return rows.stream().mapToInt(Integer::intValue).toArray();
+    /** @return the class labels the rows carry, ascending, each once */
+    public int[] classLabels() {
+        return Arrays.stream(labels).distinct().sorted().toArray();
     }
 
-    private boolean[] frequentItems(int label, int support) {
-        int[] rowsHolding = new int[numItems()];
-        for (int row = 0; row < items.length; row++) {
-            if (labels[row] == label) {
-                for (int item : items[row]) {
-                    rowsHolding[item]++;
-                }
-            }
+    @Override
+    public String toString() {
+        StringBuilder classes = new StringBuilder();
+        for (int label : classLabels()) {
+            classes.append(classes.length() == 0 ? "" : ", ").append(countOfClass(label))
+                    .append(" of class ").append(label);
         }
-        boolean[] frequent = new boolean[rowsHolding.length];
-        for (int item = 0; item < frequent.length; item++) {
-            frequent[item] = rowsHolding[item] >= support;
-        }
-        return frequent;
+        return rowCount() + " rows (" + classes + "), numItems " + numItems();
     }
 }

@@ -46,7 +46,7 @@ printf 'probe\tm1\tm2\nG3\t21\t\nG1\tNA\t14\n' >missing.tsv
 "$classify" predict --model model.txt missing.tsv >out.txt 2>err.txt || fail "missing: exit status $?"
 grep -qF 'missing.tsv: 2 of 2 samples lack some of the model'"'"'s 2 genes, whose rules did not fire (missing per sample: m1 (1), m2 (1))' err.txt \
   || fail "missing: $(cat err.txt)"
-printf 'm1\thealthy\tG3 <= 30.5 => healthy (confidence 1.000, support 5)\nm2\tsick\tG1 > 8 => sick (confidence 1.000, support 5)\n' \
+printf 'm1\thealthy\tG3 in (-inf, 30.5] => healthy (confidence 1.000, support 5)\nm2\tsick\tG1 in (8, inf) => sick (confidence 1.000, support 5)\n' \
   | cmp -s - out.txt || fail "missing: $(cat out.txt)"
 
 # bad input: expected status, then a text the one error line must hold
@@ -57,7 +57,7 @@ printf 'probe\tt1\tt1\nG1\t2\t3\n' >twice.tsv
 printf 'sample\tclass\nt1\thealthy\nt9\tsick\nt1\tsick\n' >labels_twice.tsv
 printf 'sample\tclass\nt1\thealthy\nt9\tsick\n' >labels_unknown.tsv
 printf 'probe\tm3\nG1\tNaN\nG3\tNA\n' >all_missing.tsv
-sed 's/G3 > 30.5/G3 > 31/' model.txt >damaged.txt
+sed 's/G3 in (30.5, inf)/G3 in (31, inf)/' model.txt >damaged.txt
 check() {
   local want=$1 text=$2; shift 2
   "$classify" "$@" >out.txt 2>err.txt
@@ -74,7 +74,7 @@ check 1 "all_missing.tsv: sample 'm3' has a value for none of the model's 2 gene
 check 1 "twice.tsv: line 1: sample ids given twice: 't1'" predict --model model.txt twice.tsv
 check 1 "labels_twice.tsv: samples given twice: 't1'" predict --model model.txt "$fixture/test.expr.tsv" labels_twice.tsv
 check 1 "labels_unknown.tsv: 1 of 2 samples are no column of the expression table: 't9'" predict --model model.txt "$fixture/test.expr.tsv" labels_unknown.tsv
-check 1 "damaged.txt: line 15: condition 'G3 > 31': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
+check 1 "damaged.txt: line 15: condition 'G3 in (31, inf)': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
 check 1 "needs the columns 'sample' and 'subtype'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
 check 2 "Usage: classify" "${train[@]}"
 check 2 "three or four files expected" "${train[@]}"

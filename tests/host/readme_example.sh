@@ -18,7 +18,7 @@ if ! "$java" -cp "$jar:." Example "$data" > out.txt 2>&1; then
   echo "FAIL: the example failed"
   exit 1
 fi
-group_line='^[^ ]+ \(.*\] (and .* )?=> class 1 \(confidence [01]\.[0-9]{6}, support [0-9]+\)$'
+group_line='^[^ ]+ in \(.*[])] (and .* )?=> class 1 \(confidence [01]\.[0-9]{6}, support [0-9]+\)$'
 groups=$(grep -cE "$group_line" out.txt)
 clusters=$(grep -cE '^conditions: .*; rising: .*; falling: ' out.txt)
 if [ "$groups" -ne 5 ] || [ "$clusters" -ne 1 ] || [ -e status.tmp ]; then

@@ -13,6 +13,9 @@ public final class CrossValidation {
     private final int[] foldOf;
 
     /**
+     * @param samples the labelled samples to deal out
+     * @param folds   the number of folds, 2 … the number of samples
+     * @param seed    the seed of the shuffle within each class
      * @throws IllegalArgumentException when folds is below 2 or above the number of samples
      */
     public CrossValidation(LabelledSamples samples, int folds, long seed) {
@@ -39,17 +42,24 @@ public final class CrossValidation {
         }
     }
 
+    /** @return the number of folds */
     public int folds() {
         return folds;
     }
 
-    /** The samples held out in the fold, in the samples' order. */
+    /**
+     * @param fold a fold, from 0
+     * @return the samples held out in the fold, in the samples' order
+     */
     public LabelledSamples test(int fold) {
         return samples.subset(IntStream.range(0, foldOf.length).filter(s -> foldOf[s] == fold)
                 .toArray());
     }
 
-    /** The samples trained on in the fold, in the samples' order. */
+    /**
+     * @param fold a fold, from 0
+     * @return the samples trained on in the fold, in the samples' order
+     */
     public LabelledSamples training(int fold) {
         return samples.subset(IntStream.range(0, foldOf.length).filter(s -> foldOf[s] != fold)
                 .toArray());

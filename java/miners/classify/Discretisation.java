@@ -7,6 +7,7 @@ import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
 import java.util.stream.IntStream;
+import miners.ItemTable;
 
 /**
  * Cut points per gene learnt on labelled samples, and the items they make: every interval
@@ -33,7 +34,10 @@ public final class Discretisation {
         }
     }
 
-    /** Learns every gene's cut points on the training samples; genes without a cut are left out. */
+    /**
+     * @param training the labelled training samples
+     * @return every gene's cut points learnt on them; genes without a cut are left out
+     */
     public static Discretisation learn(LabelledSamples training) {
         return learn(training, Integer.MAX_VALUE);
     }
@@ -41,6 +45,10 @@ public final class Discretisation {
     /**
      * Learns every gene's cut points and keeps the {@code maxGenes} genes whose cuts gain
      * the most information about the class (the earlier gene among equals), in table order.
+     *
+     * @param training the labelled training samples
+     * @param maxGenes the number of genes to keep at most
+     * @return the kept genes' cut points
      */
     public static Discretisation learn(LabelledSamples training, int maxGenes) {
         ExpressionTable table = training.table();
@@ -69,30 +77,46 @@ public final class Discretisation {
                 Arrays.stream(chosen).mapToObj(keptCuts::get).toArray(double[][]::new));
     }
 
-    /** Cut points given by hand, for genes in the given order. */
+    /**
+     * @param geneNames the genes, in item order
+     * @param cuts      each gene's cut points, ascending
+     * @return cut points given by hand
+     */
     public static Discretisation of(String[] geneNames, double[][] cuts) {
         return new Discretisation(geneNames.clone(), cuts.clone());
     }
 
+    /** @return the number of genes kept */
     public int geneCount() {
         return geneNames.length;
     }
 
+    /**
+     * @param keptGene a kept gene's number, from 0
+     * @return its id
+     */
     public String gene(int keptGene) {
         return geneNames[keptGene];
     }
 
+    /**
+     * @param keptGene a kept gene's number, from 0
+     * @return its cut points, ascending
+     */
     public double[] cuts(int keptGene) {
         return cuts[keptGene].clone();
     }
 
-    /** One more than the largest item id, as the miner counts items. */
+    /** @return one more than the largest item id, as the miner counts items */
     public int numItems() {
         int last = geneNames.length - 1;
         return last < 0 ? 1 : firstItem[last] + cuts[last].length + 1;
     }
 
-    /** Row of each kept gene in the table, found by gene id; -1 for a gene it lacks. */
+    /**
+     * @param table an expression table
+     * @return the row of each kept gene in the table, found by gene id; -1 for a gene it lacks
+     */
     public int[] geneRowsIn(ExpressionTable table) {
         Map<String, Integer> rows = table.geneRows();
         int[] found = new int[geneNames.length];
@@ -103,8 +127,11 @@ public final class Discretisation {
     }
 
     /**
-     * The items of one sample, one per kept gene in gene order; {@link #NO_ITEM} where the
-     * table lacks the gene (row -1) or the value is missing.
+     * @param table    the table holding the sample
+     * @param geneRows the rows of the kept genes, from {@link #geneRowsIn}
+     * @param column   the sample's column
+     * @return the items of the sample, one per kept gene in gene order; 0 (no item) where
+     *     the table lacks the gene (row -1) or the value is missing
      */
     public int[] items(ExpressionTable table, int[] geneRows, int column) {
         int[] items = new int[geneNames.length];
@@ -114,7 +141,11 @@ public final class Discretisation {
         return items;
     }
 
-    /** The items of one sample given as gene id → value; a gene without a value makes none. */
+    /**
+     * @param valuesByGene a sample as gene id → value
+     * @return the items of the sample, one per kept gene in gene order; 0 (no item) for a
+     *     gene without a value
+     */
     public int[] items(Map<String, Double> valuesByGene) {
         int[] items = new int[geneNames.length];
         for (int g = 0; g < items.length; g++) {
@@ -153,16 +184,27 @@ public final class Discretisation {
         return firstItem[keptGene] + interval;
     }
 
-    /** The gene and interval of an item, for instance "317 < CD33 <= 1290". */
-    public String itemName(int item) {
+    /**
+     * @param item an item id
+     * @return the item: its gene and interval, for instance {@code CD33 in (317, 1290]}
+     * @throws IllegalArgumentException when no gene has this item
+     */
+    public ItemTable.Item item(int item) {
         int g = geneOf(item);
         int interval = item - firstItem[g];
         double[] geneCuts = cuts[g];
-        if (interval == geneCuts.length) {
-            return geneNames[g] + " > " + number(geneCuts[interval - 1]);
+        return new ItemTable.Item(item, geneNames[g], interval,
+                interval == 0 ? Double.NEGATIVE_INFINITY : geneCuts[interval - 1],
+                interval == geneCuts.length ? Double.POSITIVE_INFINITY : geneCuts[interval]);
+    }
+
+    /** @return every item, as an items table */
+    public ItemTable itemTable() {
+        List<ItemTable.Item> items = new ArrayList<>();
+        for (int item = 1; item < numItems(); item++) {
+            items.add(item(item));
         }
-        String low = interval == 0 ? "" : number(geneCuts[interval - 1]) + " < ";
-        return low + geneNames[g] + " <= " + number(geneCuts[interval]);
+        return ItemTable.of(items);
     }
 
     /** A cut as written in the data: its shortest decimal form, without a trailing ".0". */

@@ -19,12 +19,24 @@ public final class ExpressionTable {
     /** values[gene][sample]. */
     private final double[][] values;
 
+    /**
+     * @param genes   the gene ids, one per row
+     * @param samples the sample ids, one per column
+     * @param values  values[gene][sample]
+     */
     public ExpressionTable(String[] genes, String[] samples, double[][] values) {
         this.genes = genes;
         this.samples = samples;
         this.values = values;
     }
 
+    /**
+     * @param file a genes × samples table: a header line of sample ids after the first
+     *     field, then one line per gene, tab-separated
+     * @return the table
+     * @throws IOException when the file cannot be read or a line is malformed (the message
+     *     names it)
+     */
     public static ExpressionTable read(Path file) throws IOException {
         try (TabSeparatedReader in = new TabSeparatedReader(file)) {
             String[] head = in.header();
@@ -68,27 +80,42 @@ public final class ExpressionTable {
         return row;
     }
 
+    /** @return the number of genes (rows) */
     public int geneCount() {
         return genes.length;
     }
 
+    /** @return the number of samples (columns) */
     public int sampleCount() {
         return samples.length;
     }
 
+    /**
+     * @param gene a row, from 0
+     * @return its gene id
+     */
     public String gene(int gene) {
         return genes[gene];
     }
 
+    /**
+     * @param sample a column, from 0
+     * @return its sample id
+     */
     public String sample(int sample) {
         return samples[sample];
     }
 
+    /**
+     * @param gene   a row, from 0
+     * @param sample a column, from 0
+     * @return the value there
+     */
     public double value(int gene, int sample) {
         return values[gene][sample];
     }
 
-    /** Sample id → column, for choosing samples by the ids of a labels file. */
+    /** @return sample id → column, for choosing samples by the ids of a labels file */
     public Map<String, Integer> sampleColumns() {
         Map<String, Integer> columns = new HashMap<>();
         for (int s = 0; s < samples.length; s++) {
@@ -97,7 +124,7 @@ public final class ExpressionTable {
         return columns;
     }
 
-    /** Gene id → row; a gene listed twice keeps its first row. */
+    /** @return gene id → row; a gene listed twice keeps its first row */
     public Map<String, Integer> geneRows() {
         Map<String, Integer> rows = new HashMap<>();
         for (int g = genes.length - 1; g >= 0; g--) {

@@ -33,6 +33,13 @@ public final class LabelledSamples {
     /**
      * The samples of the labels file (a header line with a column "sample" and the class
      * column, then one line per sample), taken from the expression table.
+     *
+     * @param table       the expression table holding the samples
+     * @param labels      the labels file
+     * @param classColumn the name of the column holding the class
+     * @return the labelled samples, in the labels file's order
+     * @throws IOException when the file cannot be read, lacks a column, names a sample twice
+     *     or names samples the table does not hold (the message names them)
      */
     public static LabelledSamples read(ExpressionTable table, Path labels, String classColumn)
             throws IOException {
@@ -86,7 +93,12 @@ public final class LabelledSamples {
         return values.size() > shown ? text + " and " + (values.size() - shown) + " more" : text;
     }
 
-    /** The given columns of the table with their class names. */
+    /**
+     * @param table      the expression table
+     * @param columns    the chosen columns
+     * @param classNames the class name of each
+     * @return the chosen columns as labelled samples
+     */
     public static LabelledSamples of(ExpressionTable table, int[] columns, String[] classNames) {
         String[] classes = new TreeSet<>(Arrays.asList(classNames)).toArray(new String[0]);
         int[] classOf = new int[columns.length];
@@ -125,7 +137,10 @@ public final class LabelledSamples {
         }
     }
 
-    /** The chosen samples only (positions in this set), keeping their class names. */
+    /**
+     * @param samples positions in this set
+     * @return the chosen samples only, keeping their class names
+     */
     public LabelledSamples subset(int[] samples) {
         int[] chosen = new int[samples.length];
         String[] names = new String[samples.length];
@@ -136,36 +151,52 @@ public final class LabelledSamples {
         return of(table, chosen, names);
     }
 
+    /** @return the expression table the samples are columns of */
     public ExpressionTable table() {
         return table;
     }
 
+    /** @return the number of samples */
     public int sampleCount() {
         return columns.length;
     }
 
-    /** Column of the expression table holding the sample. */
+    /**
+     * @param sample a position in this set
+     * @return the column of the expression table holding the sample
+     */
     public int column(int sample) {
         return columns[sample];
     }
 
+    /**
+     * @param gene   a row of the table
+     * @param sample a position in this set
+     * @return the sample's value of the gene
+     */
     public double value(int gene, int sample) {
         return table.value(gene, columns[sample]);
     }
 
+    /**
+     * @param sample a position in this set
+     * @return its class number, an index into {@link #classNames}
+     */
     public int classOf(int sample) {
         return classOf[sample];
     }
 
+    /** @return the class names, sorted */
     public String[] classNames() {
         return classNames.clone();
     }
 
+    /** @return the number of classes */
     public int classCount() {
         return classNames.length;
     }
 
-    /** Number of samples of each class. */
+    /** @return the number of samples of each class */
     public int[] classSizes() {
         int[] sizes = new int[classNames.length];
         for (int c : classOf) {

@@ -8,12 +8,14 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.HashMap;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import miners.ItemTable;
 
 /**
  * The model as text a person reads, tab-separated, lines starting with '#' are comments:
@@ -25,15 +27,13 @@ import java.util.regex.Pattern;
  * rule    SUPPORT  EXCEPTIONS  CONFIDENCE  CONDITION  [CONDITION ...]
  * end
  * </pre>
- * A condition is a gene's interval: {@code G <= b}, {@code a < G <= b} or {@code G > a},
- * with a and b adjacent cut points of the gene.
+ * A condition is a gene's interval between adjacent cut points, as the items of an items
+ * table read: {@code G in (a, b]}, with {@code -inf} and {@code inf} for no bound.
  */
 final class ModelFile {
     static final String FORMAT = "miners-rule-classifier";
     static final int VERSION = 1;
-    private static final Pattern BETWEEN = Pattern.compile("(\\S+) < (.+) <= (\\S+)");
-    private static final Pattern AT_MOST = Pattern.compile("(.+) <= (\\S+)");
-    private static final Pattern ABOVE = Pattern.compile("(.+) > (\\S+)");
+    private static final Pattern CONDITION = Pattern.compile("(.+) in \\((\\S+), (\\S+)[])]");
 
     private final Path file;
     private final BufferedReader in;
@@ -70,7 +70,7 @@ final class ModelFile {
                 out.append(String.format(Locale.ROOT, "rule\t%d\t%d\t%.3f", rule.support,
                         rule.exceptions, rule.confidence()));
                 for (int item : rule.items) {
-                    out.append('\t').append(cuts.itemName(item));
+                    out.append('\t').append(cuts.item(item));
                 }
                 out.append('\n');
             }
@@ -123,6 +123,10 @@ final class ModelFile {
         String[] classNames = classSizes.keySet().toArray(new String[0]);
         Discretisation cuts = Discretisation.of(genes.keySet().toArray(new String[0]),
                 genes.values().toArray(new double[0][]));
+        Map<String, Integer> geneNumbers = new HashMap<>();
+        for (String gene : genes.keySet()) {
+            geneNumbers.put(gene, geneNumbers.size());
+        }
         List<Rule> rules = new ArrayList<>();
         for (int c = 0; c < classNames.length; c++) {
             fields = expectLine(fields, "rules");
@@ -132,7 +136,7 @@ final class ModelFile {
             }
             int ruleCount = count(fields[2], 0);
             for (int r = 0; r < ruleCount; r++) {
-                rules.add(rule(expectLine(next(), "rule"), c, cuts, genes));
+                rules.add(rule(expectLine(next(), "rule"), c, cuts, geneNumbers));
             }
             fields = next();
         }
@@ -142,62 +146,38 @@ final class ModelFile {
     }
 
     private Rule rule(String[] fields, int classIndex, Discretisation cuts,
-            Map<String, double[]> genes) throws IOException {
+            Map<String, Integer> geneNumbers) throws IOException {
         expectFields(fields, 5, Integer.MAX_VALUE);
         int[] items = new int[fields.length - 4];
         for (int i = 4; i < fields.length; i++) {
-            items[i - 4] = item(fields[i], cuts, genes);
+            items[i - 4] = item(fields[i], cuts, geneNumbers);
         }
         Arrays.sort(items);
         return new Rule(classIndex, items, count(fields[1], 0), count(fields[2], 0));
     }
 
     /** The item of a condition: its gene must be listed and its bounds adjacent cuts. */
-    private int item(String condition, Discretisation cuts, Map<String, double[]> genes)
+    private int item(String condition, Discretisation cuts, Map<String, Integer> geneNumbers)
             throws IOException {
-        String gene;
-        String low = null;
-        String high = null;
-        Matcher m;
-        if ((m = BETWEEN.matcher(condition)).matches()) {
-            low = m.group(1);
-            gene = m.group(2);
-            high = m.group(3);
-        } else if ((m = AT_MOST.matcher(condition)).matches()) {
-            gene = m.group(1);
-            high = m.group(2);
-        } else if ((m = ABOVE.matcher(condition)).matches()) {
-            gene = m.group(1);
-            low = m.group(2);
-        } else {
-            throw problem("condition '" + condition + "' is none of 'G <= b', 'a < G <= b',"
-                    + " 'G > a'");
+        Matcher m = CONDITION.matcher(condition);
+        if (!m.matches()) {
+            throw problem("condition '" + condition + "' is not 'GENE in (LOW, HIGH]'");
         }
-        double[] geneCuts = genes.get(gene);
-        if (geneCuts == null) {
-            throw problem("condition '" + condition + "': gene '" + gene + "' has no gene line");
+        Integer gene = geneNumbers.get(m.group(1));
+        if (gene == null) {
+            throw problem("condition '" + condition + "': gene '" + m.group(1)
+                    + "' has no gene line");
         }
-        int interval = low == null ? 0 : indexOf(geneCuts, number(low)) + 1;
-        boolean matches = interval > 0 || low == null;
-        if (high == null) {
-            matches &= interval == geneCuts.length;
-        } else {
-            matches &= interval < geneCuts.length && geneCuts[interval] == number(high);
-        }
-        if (!matches) {
-            throw problem("condition '" + condition + "': bounds are not adjacent cut points of '"
-                    + gene + "'");
-        }
-        return cuts.itemOf(new ArrayList<>(genes.keySet()).indexOf(gene), interval);
-    }
-
-    private static int indexOf(double[] values, double value) {
-        for (int i = 0; i < values.length; i++) {
-            if (values[i] == value) {
-                return i;
+        double low = m.group(2).equals("-inf") ? Double.NEGATIVE_INFINITY : number(m.group(2));
+        double high = m.group(3).equals("inf") ? Double.POSITIVE_INFINITY : number(m.group(3));
+        for (int interval = 0; interval <= cuts.cuts(gene).length; interval++) {
+            ItemTable.Item item = cuts.item(cuts.itemOf(gene, interval));
+            if (item.low() == low && item.high() == high) {
+                return item.id();
             }
         }
-        return -2;
+        throw problem("condition '" + condition + "': bounds are not adjacent cut points of '"
+                + m.group(1) + "'");
     }
 
     private double[] cutPoints(String[] fields) throws IOException {

@@ -12,8 +12,15 @@ public final class Prediction {
     static final String FALLBACK = "no rule decided: fallback to the most frequent training class";
     static final String PARTIAL = "no rule holds; one condition short: ";
 
-    /** What decided: rules that hold, rules missing one condition, or the fallback. */
-    public enum Decision { RULES, PARTIAL, FALLBACK }
+    /** What decided the class. */
+    public enum Decision {
+        /** Rules that hold in the sample. */
+        RULES,
+        /** Rules that miss one condition, when no rule held. */
+        PARTIAL,
+        /** The most frequent training class, when neither did. */
+        FALLBACK
+    }
 
     private final String predictedClass;
     private final String[] classNames;
@@ -34,11 +41,16 @@ public final class Prediction {
         this.modelGenes = modelGenes;
     }
 
+    /** @return the class predicted */
     public String predictedClass() {
         return predictedClass;
     }
 
-    /** Score of the named class: the share of its rule weight that fired. */
+    /**
+     * @param className a class of the training data
+     * @return its score: the share of its rule weight that fired
+     * @throws IllegalArgumentException when there is no such class
+     */
     public double score(String className) {
         for (int c = 0; c < classNames.length; c++) {
             if (classNames[c].equals(className)) {
@@ -48,7 +60,7 @@ public final class Prediction {
         throw new IllegalArgumentException("no class '" + className + "'");
     }
 
-    /** Every class with its score (all 0 after the fallback). */
+    /** @return every class with its score (all 0 after the fallback) */
     public Map<String, Double> scores() {
         Map<String, Double> byClass = new LinkedHashMap<>();
         for (int c = 0; c < classNames.length; c++) {
@@ -57,29 +69,32 @@ public final class Prediction {
         return byClass;
     }
 
+    /** @return what decided the class */
     public Decision decision() {
         return decision;
     }
 
+    /** @return whether the fallback chose the class */
     public boolean isFallback() {
         return decision == Decision.FALLBACK;
     }
 
-    /** Model genes the sample had no value for. */
+    /** @return the number of model genes the sample had no value for */
     public int missingGenes() {
         return missingGenes;
     }
 
-    /** Genes the model uses. */
+    /** @return the number of genes the model uses */
     public int modelGenes() {
         return modelGenes;
     }
 
+    /** @return the winning class's rules that decided, in the order they are tried */
     public List<FiredRule> firedRules() {
         return firedRules;
     }
 
-    /** The rule that decided, as text with gene names; the fallback says so. */
+    /** @return the rule that decided, as text with gene names; the fallback says so */
     public String decidingRule() {
         switch (decision) {
             case RULES: return firedRules.get(0).toString();
@@ -103,6 +118,7 @@ public final class Prediction {
             this.text = text;
         }
 
+        /** @return the rule */
         public Rule rule() {
             return rule;
         }

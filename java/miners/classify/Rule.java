@@ -36,21 +36,22 @@ public final class Rule {
         return new Rule(classIndex, items, support, rows.cardinality() - support);
     }
 
-    /** Training samples of the rule's class that satisfy it. */
+    /** @return the training samples of the rule's class that satisfy it */
     public int support() {
         return support;
     }
 
-    /** Training samples of other classes that satisfy it. */
+    /** @return the training samples of other classes that satisfy it */
     public int exceptions() {
         return exceptions;
     }
 
-    /** support / (support + exceptions) on the training samples. */
+    /** @return support / (support + exceptions) on the training samples */
     public double confidence() {
         return (double) support / (support + exceptions);
     }
 
+    /** @return the number of conditions (items) */
     public int conditionCount() {
         return items.length;
     }
@@ -71,7 +72,7 @@ public final class Rule {
 
     /** The rule as text: its conditions with gene names, its class and training figures. */
     String describe(Discretisation discretisation, String className) {
-        String[] conditions = Arrays.stream(items).mapToObj(discretisation::itemName)
+        String[] conditions = Arrays.stream(items).mapToObj(item -> discretisation.item(item).toString())
                 .toArray(String[]::new);
         return String.join(" and ", conditions) + " => " + className + String.format(Locale.ROOT,
                 " (confidence %.3f, support %d)", confidence(), support);

@@ -51,7 +51,11 @@ public final class RuleClassifier {
     /**
      * Learns the cut points, mines every class and finds each group's short rules.
      *
-     * @throws IOException when the samples have fewer than two classes
+     * @param training the labelled training samples, of two classes or more
+     * @param options  the training parameters
+     * @return the classifier
+     * @throws IOException when the samples have fewer than two classes, or a temporary file
+     *     cannot be written or read
      * @throws miners.MiningException when the rule group miner rejects a call
      */
     public static RuleClassifier train(LabelledSamples training, TrainingOptions options)
@@ -64,7 +68,13 @@ public final class RuleClassifier {
                 Training.rules(discretisation, training, options));
     }
 
-    /** Writes the model as text (see {@link ModelFile}). */
+    /**
+     * Writes the model as text: a format line, the classes, each gene's cut points, then
+     * each class's rules in the order they are tried (README, "Model file").
+     *
+     * @param file where the model goes (replaced once it is whole)
+     * @throws IOException when the file cannot be written
+     */
     public void save(Path file) throws IOException {
         ModelFile.write(this, file);
     }
@@ -72,26 +82,39 @@ public final class RuleClassifier {
     /**
      * Reads a model that {@link #save} wrote.
      *
+     * @param file a model file
+     * @return the classifier it holds
+     *
      * @throws IOException naming the file and line when it is no model or is damaged
      */
     public static RuleClassifier load(Path file) throws IOException {
         return ModelFile.read(file);
     }
 
+    /** @return the genes the model uses and their cut points */
     public Discretisation discretisation() {
         return discretisation;
     }
 
+    /** @return the class names, sorted */
     public List<String> classNames() {
         return List.of(classNames);
     }
 
-    /** The rules of a class in the order they are tried. */
+    /**
+     * @param className a class of the training data
+     * @return its rules in the order they are tried
+     * @throws IllegalArgumentException when there is no such class
+     */
     public List<Rule> rules(String className) {
         return List.of(rulesByClass[classIndex(className)]);
     }
 
-    /** A rule as text with gene names, for instance "X95735_at <= 938.5 => ALL (...)". */
+    /**
+     * @param rule a rule of this classifier
+     * @return the rule as text with gene names, for instance
+     *     {@code X95735_at in (-inf, 938.5] => ALL (confidence 1.000, support 27)}
+     */
     public String describe(Rule rule) {
         return rule.describe(discretisation, classNames[rule.classIndex]);
     }
@@ -109,7 +132,11 @@ public final class RuleClassifier {
      * Predicts every sample (column) of a table. A model gene the table lacks, or a missing
      * value, makes the rules that need it not hold.
      *
-     * @throws IOException when a sample has a value for none of the model's genes
+     * @param table     the samples as columns, genes as rows
+     * @param tableName the table's name for messages
+     * @return a prediction for every sample, in column order
+     * @throws IOException when the table has none of the model's genes, or a sample has a
+     *     value for none of them
      */
     public List<Prediction> predictAll(ExpressionTable table, String tableName)
             throws IOException {
@@ -120,7 +147,11 @@ public final class RuleClassifier {
     /**
      * Predicts the labelled samples, in their order.
      *
-     * @throws IOException when a sample has a value for none of the model's genes
+     * @param samples   the samples
+     * @param tableName their table's name for messages
+     * @return a prediction for every sample, in the samples' order
+     * @throws IOException when the table has none of the model's genes, or a sample has a
+     *     value for none of them
      */
     public List<Prediction> predictAll(LabelledSamples samples, String tableName)
             throws IOException {
@@ -158,7 +189,12 @@ public final class RuleClassifier {
         return "";
     }
 
-    /** Predicts one sample given as gene id → value; a gene without a value is missing. */
+    /**
+     * @param valuesByGene a sample as gene id → value; a model gene without a value, or with
+     *     NaN, is missing and the rules that need it do not hold
+     * @return the prediction
+     * @throws IllegalArgumentException when the sample has a value for none of the model's genes
+     */
     public Prediction predict(Map<String, Double> valuesByGene) {
         int[] items = discretisation.items(valuesByGene);
         if (missing(items) == items.length) {

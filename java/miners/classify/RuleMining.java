@@ -16,8 +16,8 @@ final class RuleMining {
     static List<int[]> mine(TransactionTable table, int classIndex, int support, int kValue)
             throws IOException {
         List<int[]> groups = new ArrayList<>();
-        for (RuleGroup group : new RuleGroupMiner().mine(table, classIndex, support, kValue)
-                .ruleGroups()) {
+        for (RuleGroup group : RuleGroupMiner.forClass(classIndex).support(support).topK(kValue)
+                .mine(table).ruleGroups()) {
             groups.add(group.items());
         }
         return groups;

@@ -12,14 +12,17 @@ public final class TrainingOptions {
     public int rulesPerGroup = 20;
     /** Search nodes visited per rule group before the exact search gives up. */
     public int searchBudget = 200000;
-    /** Training samples of other classes a short rule may hold in. */
+    /** Training samples of other classes that a short rule may hold in. */
     public int exceptions = 2;
     /** Genes kept, those whose cut points gain the most information about the class. */
     public int maxGenes = Integer.MAX_VALUE;
     /** Rows of one class given to one mining call; a larger class is mined in parts. */
     public int rowsPerCall = Integer.MAX_VALUE;
 
-    /** The absolute support for a class of this size: the share rounded half up, at least 1. */
+    /**
+     * @param classSize the number of training samples of a class
+     * @return the absolute support for it: the share rounded half up, at least 1
+     */
     public int supportFor(int classSize) {
         return Math.max(1, (int) Math.floor(supportShare * classSize + 0.5));
     }

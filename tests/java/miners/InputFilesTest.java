@@ -41,22 +41,13 @@ public class InputFilesTest {
     @Test
     public void transactionFilesReadAsTheMinerReadsThem() throws IOException {
         Path file = Files.write(folder.newFile().toPath(),
-                "% title\n@data now\n4,7 x 4, 1\n\n , ,\n  9 0\n".getBytes(
+                "% title\n@data now\n4,7 0 4, 1\n\n , ,\n  9 0\n".getBytes(
                         StandardCharsets.US_ASCII));
         TransactionTable table = TransactionTable.read(file);
         assertEquals(2, table.rowCount());
         assertArrayEquals(new int[] {4, 7}, table.items(0));
         assertArrayEquals(new int[] {9}, table.items(1));
         assertEquals(10, table.numItems());
-    }
-
-    @Test
-    public void rowsHoldingEveryFrequentItem() {
-        // Items 1 and 2 are held by two rows of class 1 each (support 2); item 3 by one.
-        TransactionTable table = new TransactionTable(
-                new int[][] {{1, 2}, {1, 3}, {2}, {1, 2, 3}, {1, 2}}, new int[] {1, 1, 1, 0, 0});
-        assertArrayEquals(new int[] {0, 3, 4}, table.rowsHoldingEveryFrequentItem(1, 2));
-        assertArrayEquals(new int[] {0, 1, 2, 3, 4}, table.rowsHoldingEveryFrequentItem(1, 5));
     }
 
     @Test
@@ -91,20 +82,56 @@ public class InputFilesTest {
         assertEquals(2.5f, matrix.value(0, 1), 0f);
     }
 
-    @Test(expected = IllegalArgumentException.class)
-    public void matrixRejectsRaggedRows() {
-        new ExpressionMatrix(
-                new float[][] {{1, 2}, {3}}, Arrays.asList("a", "b"), Arrays.asList("c", "d"));
+    // Items print by gene, then interval, with the bounds' binary noise dropped; the table
+    // written reads back to the same readable items.
+    @Test
+    public void itemsReadAndRoundTrip() throws IOException {
+        Path file = Files.write(folder.newFile().toPath(), ("item\tgene\tinterval\tlow\thigh\n"
+                + "1\tX66\t0\t-inf\t1695.9850000000001\n"
+                + "2\tX66\t1\t1695.9850000000001\tinf\n"
+                + "3\tA7\t0\t-inf\t-3.6999999999999997\n"
+                + "4\tA7\t1\t-3.6999999999999997\t43.150000000000006\n"
+                + "5\tA7\t2\t43.150000000000006\tinf\n").getBytes(StandardCharsets.US_ASCII));
+        ItemTable items = ItemTable.read(file);
+        assertEquals("X66 in (-inf, 1695.985]", items.item(1).toString());
+        assertEquals("X66 in (1695.985, inf)", items.item(2).toString());
+        assertEquals("A7 in (-3.7, 43.15] and X66 in (1695.985, inf) => class 1 (confidence"
+                        + " 0.857143, support 6)",
+                items.describe(new RuleGroup(new int[] {2, 4}, 1, 6 / 7.0, 6, new int[0])));
+        Path written = folder.getRoot().toPath().resolve("written.items.tsv");
+        items.write(written);
+        assertEquals(items.items().toString(), ItemTable.read(written).items().toString());
+        assertEquals("4\tA7\t1\t-3.7\t43.15", Files.readAllLines(written).get(4));
     }
 
     @Test
-    public void itemsOfTheSharedData() throws IOException {
-        ItemTable items = ItemTable.read(TestFiles.data("trans/colon.items.tsv"));
-        assertEquals("X15 (-inf, 3963.16]", items.item(1).toString());
-        assertEquals(1, items.item(2).interval());
-        assertEquals("X15 (3963.16, inf] and X26 (-inf, 6225.98] => class 1 (confidence 0.857143,"
-                        + " support 6)",
-                items.describe(
-                        new RuleGroup(new int[] {2, 3}, 1, 6 / 7.0, 6, new int[0], new int[0])));
+    public void wrongReaderInputIsRefusedWithItsReason() throws IOException {
+        Path matrix = Files.write(folder.newFile("m.matrix").toPath(),
+                "@data\n1.5 2\n".getBytes(StandardCharsets.US_ASCII));
+        Files.write(folder.getRoot().toPath().resolve("m.genes.txt"),
+                "a\nb\n".getBytes(StandardCharsets.US_ASCII));
+        Object[][] cases = {
+                {(WrongInputs.Call) () -> ExpressionMatrix.read(matrix),
+                        MalformedFileException.class, "m.genes.txt: 2 names; expected 1"},
+                {(WrongInputs.Call) () -> new ExpressionMatrix(new float[][] {{1, 2}, {3}},
+                         Arrays.asList("a", "b"), Arrays.asList("c", "d")),
+                        IllegalArgumentException.class, "gene 1 has 1 values, 2 expected"},
+                {(WrongInputs.Call) () -> new ExpressionMatrix(new float[][] {{1, Float.NaN}},
+                         Arrays.asList("a"), Arrays.asList("c", "d")),
+                        IllegalArgumentException.class, "cannot take the value NaN"},
+                {(WrongInputs.Call) () -> new TransactionTable(new int[][] {{1, -2}}, new int[] {1}),
+                        IllegalArgumentException.class, "row 0: item -2 is negative"},
+                {(WrongInputs.Call) () -> ItemTable.read(matrix), MalformedFileException.class,
+                        "line 1: expected the header"},
+                {(WrongInputs.Call) () -> ItemTable.read(Files.write(folder.newFile().toPath(),
+                         "item\tgene\tinterval\tlow\thigh\n1\tX\t0\t-inf\n".getBytes(
+                                 StandardCharsets.US_ASCII))),
+                        MalformedFileException.class, "line 2: 4 tab-separated fields; expected 5"},
+                {(WrongInputs.Call) () -> ItemTable.read(Files.write(folder.newFile().toPath(),
+                         "item\tgene\tinterval\tlow\thigh\n1\tX\t0\t5\t2\n".getBytes(
+                                 StandardCharsets.US_ASCII))),
+                        MalformedFileException.class, "line 2: item 1, interval 0 of X: needs"},
+        };
+        WrongInputs.check(cases);
     }
 }

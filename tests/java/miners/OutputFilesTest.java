@@ -24,8 +24,8 @@ public class OutputFilesTest {
     }
 
     private static RuleGroup group(
-            int[] items, int label, double confidence, int support, int[] rows, int[] aside) {
-        return new RuleGroup(items, label, confidence, support, rows, aside);
+            int[] items, int label, double confidence, int support, int[] rows) {
+        return new RuleGroup(items, label, confidence, support, rows);
     }
 
     private static int[] ints(int... values) {
@@ -33,13 +33,11 @@ public class OutputFilesTest {
     }
 
     @Test
-    public void ruleGroupsSplitTheRowsHoldingEveryFrequentItemOff() throws IOException {
+    public void ruleGroupsWithTheirRows() throws IOException {
         Path rules = file("3 : 1 0.833333 5\n2 0 3 5 \n4 : 1 0.714286 5\n2 3 5 \n");
-        assertEquals(Arrays.asList(group(ints(3), 1, 0.833333, 5, ints(2, 0), ints(3, 5)),
-                             group(ints(4), 1, 0.714286, 5, ints(2), ints(3, 5))),
-                OutputFiles.readRuleGroups(rules, ints(3, 5)));
-        assertEquals(group(ints(3), 1, 0.833333, 5, ints(2, 0, 3, 5), ints()),
-                OutputFiles.readRuleGroups(rules).get(0));
+        assertEquals(Arrays.asList(group(ints(3), 1, 0.833333, 5, ints(2, 0, 3, 5)),
+                             group(ints(4), 1, 0.714286, 5, ints(2, 3, 5))),
+                OutputFiles.readRuleGroups(rules));
     }
 
     // The single rule of a run without search has no line of rows; a group may have an
@@ -48,10 +46,10 @@ public class OutputFilesTest {
     public void ruleLinesWithoutRowsOrItems() throws IOException {
         Path rules =
                 file(": 1 0.400000 2\n1 2 : 1 1.000000 2\n: 1 0.000000 0\n\n5 : 0 1.000000 3\n");
-        assertEquals(Arrays.asList(group(ints(), 1, 0.4, 2, ints(), ints()),
-                             group(ints(1, 2), 1, 1.0, 2, ints(), ints()),
-                             group(ints(), 1, 0.0, 0, ints(), ints()),
-                             group(ints(5), 0, 1.0, 3, ints(), ints())),
+        assertEquals(Arrays.asList(group(ints(), 1, 0.4, 2, ints()),
+                             group(ints(1, 2), 1, 1.0, 2, ints()),
+                             group(ints(), 1, 0.0, 0, ints()),
+                             group(ints(5), 0, 1.0, 3, ints())),
                 OutputFiles.readRuleGroups(rules));
     }
 
@@ -80,27 +78,27 @@ public class OutputFilesTest {
     public void damagedFilesNameTheFileAndLine() throws IOException {
         String header = "Conditions (No. p-members: No. n-members): x\n";
         String[][] cases = {
-                {"rules", "3 : 1 0.5 2\n2 0 \n", "line 2: the rows do not end with those holding"},
+                {"rules", "3 : 1 0.5 2\n2 x \n", "line 2: \"x\" is not a whole number"},
                 {"rules", "3 : 1 0.5\n", "line 1: expected class, confidence and support"},
                 {"rules", "4 9 17\n", "line 1: expected \"items : class confidence support\""},
                 {"status", "2\n0 x \n", "line 2: \"x\" is not a whole number"},
                 {"clusters", header + "3 7 1 (3:2): 5 9 2 ; 4 \n",
                         "line 2: member counts do not match"},
                 {"clusters", header + "3 7 1 5 9 2\n", "line 2: expected \"chain (p:n)"},
-                {"clusters", "3 7 1 (3:1): 5 9 2 ; 4 \n", "line 1: not the header line"},
+                {"clusters", "3 7 1 (3:1): 5 9 2 ; 4 \n", "line 1: expected the header line"},
         };
         for (String[] c : cases) {
             Path path = file(c[1]);
             try {
                 if (c[0].equals("rules")) {
-                    OutputFiles.readRuleGroups(path, ints(7));
+                    OutputFiles.readRuleGroups(path);
                 } else if (c[0].equals("status")) {
                     OutputFiles.readStatusBlocks(path);
                 } else {
                     OutputFiles.readRegClusters(path);
                 }
                 fail("read a damaged " + c[0] + " file: " + c[1]);
-            } catch (IOException e) {
+            } catch (MalformedFileException e) {
                 assertThat(e.getMessage(), containsString(path + ": " + c[2]));
             }
         }

@@ -1,12 +1,14 @@
 package miners;
 
 import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
 import static org.junit.Assert.fail;
 
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.Arrays;
@@ -15,6 +17,7 @@ import java.util.List;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
+import java.util.concurrent.Semaphore;
 
 import org.junit.Rule;
 import org.junit.Test;
@@ -25,40 +28,27 @@ import clusterers.RegClusterer;
 public class RegClusterMinerTest {
     @Rule public TemporaryFolder folder = new TemporaryFolder();
 
+    private static final RegClusterMiner FIXTURE_MINER =
+            RegClusterMiner.threshold(0.3).minGenes(2).minConditions(3).epsilon(0.5);
     private static final RegCluster FIXTURE_CLUSTER =
             new RegCluster(new int[] {0, 1, 2}, new int[] {0, 4}, new int[] {2});
 
     @Test
     public void fixtureClusterWithSizesFromTheFile() throws IOException {
         Path result = folder.getRoot().toPath().resolve("result.txt");
-        List<RegCluster> clusters = new RegClusterMiner().resultFile(result).mine(
-                TestFiles.fixture("belmise/cluster-found/data.txt"), 0.3, 2, 3, 0.5);
-        assertEquals(Collections.singletonList(FIXTURE_CLUSTER), clusters);
+        RegClusterResult clusters = FIXTURE_MINER.resultFile(result).mine(
+                TestFiles.fixture("belmise/cluster-found/data.txt"));
+        assertEquals(Collections.singletonList(FIXTURE_CLUSTER), clusters.clusters());
+        assertFalse(clusters.truncated());
         assertEquals(
                 Files.readAllLines(TestFiles.fixture("belmise/cluster-found/expected.result.txt")),
                 Files.readAllLines(result));
     }
 
-    @Test
-    public void rejectedCallsRaiseTheLibrarysMessage() throws IOException {
-        Path data = TestFiles.fixture("belmise/cluster-found/data.txt");
-        Object[][] cases = {
-                {Paths.get("/no/such"), 0.3, "Error: /no/such: cannot open for reading"},
-                {data, 0.0, "Error: regthreshold: must be greater than 0"},
-        };
-        for (Object[] c : cases) {
-            try {
-                new RegClusterMiner().mine((Path) c[0], (Double) c[1], 2, 3, 0.5);
-                fail("no exception for " + c[2]);
-            } catch (MiningException e) {
-                assertEquals(c[2], e.getMessage());
-            }
-        }
-    }
-
-    // The first call waits inside the library for a writer on a pipe; the second, from
-    // another thread, must wait its turn rather than be refused, and both get their clusters.
-    // The threads are daemons, so that a call stuck on the pipe cannot keep the JVM alive.
+    // The first call waits inside the library for a writer on a pipe (after the one copy its
+    // check has read); the second, from another thread, must wait its turn rather than be
+    // refused, and both get their clusters. The threads are daemons, so that a call stuck on
+    // the pipe cannot keep the JVM alive.
     @Test(timeout = 60000)
     public void twoThreadsBothGetTheirClusters() throws Exception {
         Path pipe = folder.getRoot().toPath().resolve("pipe");
@@ -69,26 +59,27 @@ public class RegClusterMinerTest {
             thread.setDaemon(true);
             return thread;
         });
-        Future<List<RegCluster>> first =
-                threads.submit(() -> new RegClusterMiner().mine(pipe, 5, 3, 0.3, 2, 3, 0.5));
-        while (new RegClusterer().getNumberOfClusters() != -1) {
-            Thread.sleep(10);
-        }
-        Future<List<RegCluster>> second =
-                threads.submit(() -> new RegClusterMiner().mine(data, 0.3, 2, 3, 0.5));
-        Thread.sleep(200);
-        assertTrue("the second call ended while the first ran", !second.isDone());
-        // The library may open its input more than once: serve every open with one copy. A
-        // writer that opened the pipe again at once could meet the open that is ending and
-        // hand it the start of the next copy, so each copy waits for that open to close.
+        // Every open of the pipe gets one copy, once a copy is allowed. A writer that opened
+        // the pipe again at once could meet the open that is ending and hand it the start of
+        // the next copy, so each copy waits for that open to close.
+        Semaphore copies = new Semaphore(1);
         threads.submit(() -> {
             while (true) {
+                copies.acquire();
                 Files.write(pipe, Files.readAllBytes(data));
                 Thread.sleep(300);
             }
         });
-        assertEquals(Collections.singletonList(FIXTURE_CLUSTER), first.get());
-        assertEquals(Collections.singletonList(FIXTURE_CLUSTER), second.get());
+        Future<RegClusterResult> first = threads.submit(() -> FIXTURE_MINER.mine(pipe));
+        while (new RegClusterer().getNumberOfClusters() != -1) {
+            Thread.sleep(10);
+        }
+        Future<RegClusterResult> second = threads.submit(() -> FIXTURE_MINER.mine(data));
+        Thread.sleep(200);
+        assertTrue("the second call ended while the first ran", !second.isDone());
+        copies.release(1000);
+        assertEquals(Collections.singletonList(FIXTURE_CLUSTER), first.get().clusters());
+        assertEquals(Collections.singletonList(FIXTURE_CLUSTER), second.get().clusters());
     }
 
     // Every p-member rises and every n-member falls at each step of its chain, clusters are
@@ -97,12 +88,14 @@ public class RegClusterMinerTest {
     public void realDataClustersRiseAndFall() throws IOException {
         Path file = TestFiles.data("matrix/yeast_cc.matrix");
         ExpressionMatrix matrix = ExpressionMatrix.read(file);
-        List<RegCluster> clusters = new RegClusterMiner().mine(file, 0.2, 20, 4, 0.3);
+        RegClusterMiner miner =
+                RegClusterMiner.threshold(0.2).minGenes(20).minConditions(4).epsilon(0.3);
+        List<RegCluster> clusters = miner.mine(file).clusters();
         assertEquals(new RegClusterer().getNumberOfClusters(), clusters.size());
         assertTrue(clusters.size() > 100);
         for (RegCluster cluster : clusters) {
-            assertTrue(cluster.chain().length >= 4);
-            assertTrue(cluster.pMembers().length + cluster.nMembers().length >= 20);
+            assertTrue(cluster.conditions() >= 4);
+            assertTrue(cluster.genes() >= 20);
             for (int gene : cluster.pMembers()) {
                 checkMonotone(matrix, gene, cluster, 1);
             }
@@ -110,7 +103,7 @@ public class RegClusterMinerTest {
                 checkMonotone(matrix, gene, cluster, -1);
             }
         }
-        assertEquals(clusters, new RegClusterMiner().mine(matrix, 0.2, 20, 4, 0.3));
+        assertEquals(clusters, miner.mine(matrix).clusters());
     }
 
     private static void checkMonotone(
@@ -123,19 +116,54 @@ public class RegClusterMinerTest {
         }
     }
 
+    private Path file(String text) throws IOException {
+        return Files.write(folder.newFile().toPath(), text.getBytes(StandardCharsets.US_ASCII));
+    }
+
     @Test
-    public void raggedMatrixFileAsksForItsSizes() throws IOException {
-        Path file = Files.write(folder.newFile().toPath(),
-                "@data\n1,2,3\n4,5\n6\n".getBytes(StandardCharsets.US_ASCII));
-        try {
-            new RegClusterMiner().mine(file, 0.3, 2, 3, 0.5);
-            fail("guessed the sizes of a ragged matrix");
-        } catch (IllegalArgumentException e) {
-            assertTrue(e.getMessage().contains("give numGenes and numConditions"));
-        }
-        // Given them, the genes 1 2 3 and 4 5 6 rise together.
-        assertEquals(Collections.singletonList(
-                             new RegCluster(new int[] {0, 1, 2}, new int[] {0, 1}, new int[0])),
-                new RegClusterMiner().mine(file, 2, 3, 0.3, 2, 3, 0.5));
+    public void wrongInputIsRefusedWithItsReason() throws IOException {
+        Path data = TestFiles.fixture("belmise/cluster-found/data.txt");
+        RegClusterMiner threshold = RegClusterMiner.threshold(0.3);
+        Object[][] cases = {
+                {(WrongInputs.Call) () -> RegClusterMiner.threshold(0),
+                        IllegalArgumentException.class, "threshold must lie in (0, 1]"},
+                {(WrongInputs.Call) () -> RegClusterMiner.threshold(1.5),
+                        IllegalArgumentException.class, "threshold must lie in (0, 1]"},
+                {(WrongInputs.Call) () -> RegClusterMiner.threshold(Double.NaN),
+                        IllegalArgumentException.class, "threshold must lie in (0, 1]"},
+                {(WrongInputs.Call) () -> threshold.minGenes(0), IllegalArgumentException.class,
+                        "minGenes must be at least 1: 0"},
+                {(WrongInputs.Call) () -> threshold.minConditions(1),
+                        IllegalArgumentException.class, "minConditions must be at least 2: 1"},
+                {(WrongInputs.Call) () -> threshold.epsilon(-0.1), IllegalArgumentException.class,
+                        "epsilon must be a finite number, 0 and up: -0.1"},
+                {(WrongInputs.Call) () -> threshold.epsilon(Double.POSITIVE_INFINITY),
+                        IllegalArgumentException.class, "epsilon must be a finite number"},
+                {(WrongInputs.Call) () -> threshold.threads(0), IllegalArgumentException.class,
+                        "threads must be at least 1: 0"},
+                {(WrongInputs.Call) () -> threshold.minGenes(2).mine(data),
+                        IllegalArgumentException.class, "must be given"},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.minGenes(9).mine(data),
+                        IllegalArgumentException.class,
+                        "minGenes 9 and minConditions 3 must lie within the 5 genes and 3 conditions"},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(Paths.get("/no/such")),
+                        NoSuchFileException.class, "/no/such"},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("")),
+                        MalformedFileException.class, "the file is empty"},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("gene,c1,c2\nX,1.5,2\n")),
+                        MalformedFileException.class, "no line starts with \"@data\""},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n\n")),
+                        MalformedFileException.class, "no gene after the \"@data\" line"},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1,2,3\n4,5\n6\n")),
+                        MalformedFileException.class,
+                        "line 3: 2 values; expected 3 as on the first gene's line"},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1\t2\tx\n")),
+                        MalformedFileException.class, "line 2: \"x\" is not a number"},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1 NaN 2\n")),
+                        MalformedFileException.class, "line 2: \"NaN\" is not a number"},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1, 4, 5, 1\n2, 3, 6, 0\n")),
+                        MalformedFileException.class, "a transaction file, not an expression"},
+        };
+        WrongInputs.check(cases);
     }
 }

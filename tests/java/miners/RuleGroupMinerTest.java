@@ -10,6 +10,7 @@ import static org.junit.Assert.fail;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
@@ -38,18 +39,23 @@ public class RuleGroupMinerTest {
     }
 
     // Sizes taken from the data give the same calls as the fixtures' hand-set ones, and with
-    // a named rule file and the status block kept, both files hold the expected bytes.
+    // a named rule file and the status block kept, both files hold the expected bytes. (The
+    // fixture single-rule asks for more support than its class has rows, which the API
+    // refuses.)
     @Test
     public void fixturesGiveTheirExpectedFiles() throws IOException {
-        for (String name : new String[] {"seeding", "empty-store", "single-rule"}) {
+        for (String name : new String[] {"seeding", "empty-store"}) {
             Files.deleteIfExists(STATUS);
             Path rules = folder.newFolder(name).toPath().resolve("rules.txt");
-            RuleGroupMiner miner = new RuleGroupMiner().ruleFile(rules).keepStatusFile(true);
             for (String call :
                     Files.readAllLines(TestFiles.fixture("quorant/" + name + "/calls"))) {
                 String[] a = call.split(" ");
-                miner.mine(TestFiles.fixture("quorant/" + name + "/" + a[0]),
-                        Integer.parseInt(a[1]), Integer.parseInt(a[2]), Integer.parseInt(a[6]));
+                RuleGroupMiner.forClass(Integer.parseInt(a[1]))
+                        .support(Integer.parseInt(a[2]))
+                        .topK(Integer.parseInt(a[6]))
+                        .ruleFile(rules)
+                        .keepStatusFile(true)
+                        .mine(TestFiles.fixture("quorant/" + name + "/" + a[0]));
             }
             assertEquals(name, text(TestFiles.fixture("quorant/" + name + "/expected.rules.txt")),
                     text(rules));
@@ -60,31 +66,28 @@ public class RuleGroupMinerTest {
 
     @Test
     public void aCallsRecords() throws IOException {
-        RuleMiningResult result =
-                new RuleGroupMiner().mine(TestFiles.fixture("quorant/seeding/data.txt"), 1, 3, 1);
-        assertEquals(
-                Arrays.asList(new RuleGroup(new int[] {5}, 1, 1.0, 3, new int[] {0}, new int[] {}),
-                        new RuleGroup(new int[] {9}, 1, 0.6, 3, new int[] {1, 0}, new int[] {})),
+        RuleMiningResult result = RuleGroupMiner.forClass(1).support(3).topK(1).mine(
+                TestFiles.fixture("quorant/seeding/data.txt"));
+        assertEquals(Arrays.asList(new RuleGroup(new int[] {5}, 1, 1.0, 3, new int[] {0}),
+                             new RuleGroup(new int[] {9}, 1, 0.6, 3, new int[] {1, 0})),
                 result.ruleGroups());
         assertEquals(new StatusBlock(2, new int[][] {{0, 1}}), result.status());
         assertFalse("status.tmp left behind", Files.exists(STATUS));
     }
 
+    // What the Java side cannot see, the library checks: a line of 200,000 characters.
     @Test
     public void rejectedCallsRaiseTheLibrarysMessage() throws IOException {
-        Path data = TestFiles.fixture("quorant/seeding/data.txt");
+        Path data = folder.newFile().toPath();
+        Files.write(data, ("@data\n" + "1, ".repeat(70000) + "1\n").getBytes(
+                StandardCharsets.US_ASCII));
         Files.write(STATUS, "earlier\n".getBytes(StandardCharsets.US_ASCII));
-        Object[][] cases = {
-                {Paths.get("/no/such/file"), 3, 1, "Error: /no/such/file: cannot open for reading"},
-                {data, 3, 0, "Error: kValue: must be at least 1"},
-        };
-        for (Object[] c : cases) {
-            try {
-                new RuleGroupMiner().mine((Path) c[0], 1, (Integer) c[1], (Integer) c[2]);
-                fail("no exception for " + c[3]);
-            } catch (MiningException e) {
-                assertEquals(c[3], e.getMessage());
-            }
+        try {
+            RuleGroupMiner.forClass(1).support(1).keepStatusFile(true).mine(data);
+            fail("no exception for a long line");
+        } catch (MiningException e) {
+            assertEquals("Error: " + data + ": line 2 is longer than 199999 characters",
+                    e.getMessage());
         }
         assertEquals("earlier\n", text(STATUS));
     }
@@ -95,34 +98,36 @@ public class RuleGroupMinerTest {
         Path seeding = TestFiles.fixture("quorant/seeding/data.txt");
         Path classes = TestFiles.fixture("quorant/empty-store/data.txt");
         Path rules = folder.getRoot().toPath().resolve("rules.txt");
-        RuleGroupMiner appending = new RuleGroupMiner().ruleFile(rules).keepStatusFile(true);
-        RuleMiningResult first = appending.mine(seeding, 1, 3, 1);
-        RuleMiningResult second = appending.mine(classes, 1, 3, 2);
-        assertEquals(first.ruleGroups(), new RuleGroupMiner().mine(seeding, 1, 3, 1).ruleGroups());
-        assertEquals(second.ruleGroups(), new RuleGroupMiner().mine(classes, 1, 3, 2).ruleGroups());
+        RuleGroupMiner k1 = RuleGroupMiner.forClass(1).support(3).topK(1);
+        RuleGroupMiner k2 = k1.topK(2);
+        RuleMiningResult first = k1.ruleFile(rules).keepStatusFile(true).mine(seeding);
+        RuleMiningResult second = k2.ruleFile(rules).keepStatusFile(true).mine(classes);
+        assertEquals(first.ruleGroups(), k1.mine(seeding).ruleGroups());
+        assertEquals(second.ruleGroups(), k2.mine(classes).ruleGroups());
         assertEquals(2, OutputFiles.readStatusBlocks(STATUS).size());
         assertEquals(3, OutputFiles.readRuleGroups(rules).size());
-        new RuleGroupMiner().ruleFile(rules).freshRuleFile(true).mine(classes, 1, 3, 2);
+        k2.ruleFile(rules).freshRuleFile(true).mine(classes);
         assertEquals(1, OutputFiles.readRuleGroups(rules).size());
     }
 
     @Test
     public void aTableGivesTheSameGroupsAsItsFile() throws IOException {
         Path colon = TestFiles.data("trans/colon.trans");
-        RuleGroupMiner miner = new RuleGroupMiner();
-        assertEquals(miner.mine(colon, 1, 36, 10).ruleGroups(),
-                miner.mine(TransactionTable.read(colon), 1, 36, 10).ruleGroups());
+        RuleGroupMiner miner = RuleGroupMiner.forClass(1).support(36).topK(10);
+        assertEquals(miner.mine(colon).ruleGroups(),
+                miner.mine(TransactionTable.read(colon)).ruleGroups());
     }
 
-    // Each group's rows, with the positive rows holding every frequent item, are exactly the
-    // target rows that hold its items; support and confidence follow from the data.
+    // Each group's rows hold its items, and among them are exactly the target rows that do;
+    // support and confidence follow from the data.
     @Test
     public void realDataGroupsAgreeWithTheData() throws IOException {
         for (int label : new int[] {0, 1}) {
             Path file = TestFiles.data("trans/colon.trans");
             TransactionTable table = TransactionTable.read(file);
             int support = label == 1 ? 32 : 17;
-            RuleMiningResult result = new RuleGroupMiner().mine(file, label, support, 10);
+            RuleMiningResult result =
+                    RuleGroupMiner.forClass(label).support(support).topK(10).mine(file);
             assertEquals(result.status().ruleGroupCount(), result.ruleGroups().size());
             assertTrue(result.ruleGroups().size() > 10);
             for (RuleGroup group : result.ruleGroups()) {
@@ -135,13 +140,13 @@ public class RuleGroupMinerTest {
         List<Integer> holding = rowsHolding(table, group.items());
         List<Integer> positive =
                 holding.stream().filter(r -> table.label(r) == label).collect(Collectors.toList());
-        List<Integer> listed = new ArrayList<>();
-        IntStream.of(group.rows()).forEach(listed::add);
-        IntStream.of(group.rowsHoldingEveryFrequentItem())
-                .filter(r -> table.label(r) == label)
-                .forEach(listed::add);
-        listed.sort(null);
-        assertEquals(group.toString(), positive, listed);
+        List<Integer> listed = IntStream.of(group.rows()).boxed().collect(Collectors.toList());
+        assertTrue(group.toString(), holding.containsAll(listed));
+        List<Integer> listedPositive = listed.stream()
+                                              .filter(r -> table.label(r) == label)
+                                              .sorted()
+                                              .collect(Collectors.toList());
+        assertEquals(group.toString(), positive, listedPositive);
         assertEquals(group.toString(), positive.size(), group.support());
         assertEquals(group.toString(), positive.size() / (double) holding.size(),
                 group.confidence(), 5e-7);
@@ -159,15 +164,50 @@ public class RuleGroupMinerTest {
         return rows;
     }
 
+    private Path file(String text) throws IOException {
+        return Files.write(folder.newFile().toPath(), text.getBytes(StandardCharsets.US_ASCII));
+    }
+
+    // Each wrong input raises its exception, naming the problem, before any native call:
+    // status.tmp stays as it was.
     @Test
-    public void contentTheMinerCannotTakeIsNamed() throws IOException {
-        Path file = Files.write(
-                folder.newFile().toPath(), "@data\n1 -4 1\n".getBytes(StandardCharsets.US_ASCII));
-        try {
-            new RuleGroupMiner().mine(file, 1, 1, 1);
-            fail("mined a negative item");
-        } catch (IOException e) {
-            assertThat(e.getMessage(), containsString(file.toString()));
-        }
+    public void wrongInputIsRefusedWithItsReason() throws IOException {
+        Path seeding = TestFiles.fixture("quorant/seeding/data.txt");
+        RuleGroupMiner class1 = RuleGroupMiner.forClass(1).support(3).keepStatusFile(true);
+        Files.write(STATUS, "earlier\n".getBytes(StandardCharsets.US_ASCII));
+        Object[][] cases = {
+                {(WrongInputs.Call) () -> class1.support(0), IllegalArgumentException.class,
+                        "support must be at least 1: 0"},
+                {(WrongInputs.Call) () -> class1.support(-3), IllegalArgumentException.class,
+                        "support must be at least 1: -3"},
+                {(WrongInputs.Call) () -> class1.topK(0), IllegalArgumentException.class,
+                        "k must be at least 1: 0"},
+                {(WrongInputs.Call) () -> class1.ruleFile(null), IllegalArgumentException.class,
+                        "ruleFile must be given"},
+                {(WrongInputs.Call) () -> class1.support(1000).mine(seeding), IllegalArgumentException.class,
+                        "support 1000 is outside 1 .. 9, the rows of class 1 in " + seeding},
+                {(WrongInputs.Call) () -> RuleGroupMiner.forClass(1).mine(seeding),
+                        IllegalArgumentException.class, "(none was given)"},
+                {(WrongInputs.Call) () -> RuleGroupMiner.forClass(7).support(1).mine(seeding),
+                        IllegalArgumentException.class,
+                        "class 7 is not in " + seeding + "; its classes are 0, 1"},
+                {(WrongInputs.Call) () -> class1.mine(Paths.get("/no/such")), NoSuchFileException.class,
+                        "/no/such"},
+                {(WrongInputs.Call) () -> class1.mine(file("")), MalformedFileException.class,
+                        "the file is empty"},
+                {(WrongInputs.Call) () -> class1.mine(file("gene,s1,s2\nX,1.5,2\n")),
+                        MalformedFileException.class, "no line starts with \"@data\""},
+                {(WrongInputs.Call) () -> class1.mine(file("@data\n")), MalformedFileException.class,
+                        "no row after the \"@data\" line"},
+                {(WrongInputs.Call) () -> class1.mine(file("@data\n1 2 1\n161.00,110.00,139.00\n")),
+                        MalformedFileException.class,
+                        "line 3: \"161.00\" is not an item; expected item numbers"},
+                {(WrongInputs.Call) () -> class1.mine(file("@data\n1 -4 1\n")),
+                        MalformedFileException.class, "line 2: \"-4\" is not an item"},
+                {(WrongInputs.Call) () -> class1.mine(file("@data\n1 2 x\n")),
+                        MalformedFileException.class, "line 2: \"x\" is not a whole number"},
+        };
+        WrongInputs.check(cases);
+        assertEquals("earlier\n", text(STATUS));
     }
 }

@@ -8,6 +8,7 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
+import miners.ItemTable;
 import miners.TestFiles;
 import org.junit.Test;
 
@@ -47,9 +48,9 @@ public class DiscretisationTest {
         assertArrayEquals(new int[] {1, 3}, d.items(table, rows, 0));
         assertArrayEquals(new int[] {2, 5}, d.items(table, rows, 1));
         assertEquals(6, d.numItems());
-        assertEquals("A <= 4.5", d.itemName(1));
-        assertEquals("1 < B <= 2", d.itemName(4));
-        assertEquals("B > 2", d.itemName(5));
+        assertEquals("A in (-inf, 4.5]", d.item(1).toString());
+        assertEquals("B in (1, 2]", d.item(4).toString());
+        assertEquals("B in (2, inf)", d.item(5).toString());
     }
 
     /** Cut points lie halfway between the values as written, with no binary noise. */
@@ -83,21 +84,7 @@ public class DiscretisationTest {
         LabelledSamples training = LabelledSamples.read(
                 ExpressionTable.read(TestFiles.data("labelled/golub_train.expr.tsv")),
                 TestFiles.data("labelled/golub_train.labels.tsv"), "class");
-        Discretisation d = Discretisation.learn(training);
-        List<String> learnt = new ArrayList<>();
-        for (int g = 0; g < d.geneCount(); g++) {
-            for (double cut : d.cuts(g)) {
-                learnt.add(d.gene(g) + " " + cut);
-            }
-        }
-        List<String> shared = new ArrayList<>();
-        List<String> lines = Files.readAllLines(items);
-        for (String line : lines.subList(1, lines.size())) {
-            String[] f = line.split("\t");
-            if (!f[4].equals("inf")) {
-                shared.add(f[1] + " " + Double.parseDouble(f[4]));
-            }
-        }
-        assertEquals(shared, learnt);
+        assertEquals(ItemTable.read(items).items(),
+                Discretisation.learn(training).itemTable().items());
     }
 }

@@ -37,9 +37,9 @@ public class ModelFileTest {
         List<Prediction> p = model.predictAll(
                 ExpressionTable.read(TestFiles.fixture("classify/test.expr.tsv")), "test");
         // t1: G1 2, G3 21, both healthy rules hold; t2: G1 14, G3 36, both sick rules hold
-        assertEquals("healthy: G1 <= 8 => healthy (confidence 1.000, support 5)",
+        assertEquals("healthy: G1 in (-inf, 8] => healthy (confidence 1.000, support 5)",
                 p.get(0).toString());
-        assertEquals("sick: G1 > 8 => sick (confidence 1.000, support 5)", p.get(1).toString());
+        assertEquals("sick: G1 in (8, inf) => sick (confidence 1.000, support 5)", p.get(1).toString());
         assertEquals(1.0, p.get(1).score("sick"), 0.0);
     }
 
@@ -74,8 +74,11 @@ public class ModelFileTest {
             {"1", "probe\tS1\tS2", "line 1: not a rule classifier model"},
             {"2", "format\tminers-rule-classifier\t2", "line 2: model format version 2 is not"},
             {"7", "gene\tG1\teight", "line 7: not a number: 'eight'"},
-            {"11", "rule\t5\t0\t1.000\tG1 <= 9", "line 11: condition 'G1 <= 9': bounds are not"},
-            {"11", "rule\t5\t0\t1.000\tG7 <= 8", "line 11: condition 'G7 <= 8': gene 'G7' has no"},
+            {"11", "rule\t5\t0\t1.000\tG1 in (-inf, 9]",
+                "line 11: condition 'G1 in (-inf, 9]': bounds are not"},
+            {"11", "rule\t5\t0\t1.000\tG7 in (-inf, 8]",
+                "line 11: condition 'G7 in (-inf, 8]': gene 'G7' has no"},
+            {"11", "rule\t5\t0\t1.000\tG1 <= 8", "line 11: condition 'G1 <= 8' is not"},
             {"13", "rules\tsick\t3", "line 16: expected a line 'rule', found 'end'"},
             {"16", "", "line 16: the model ends early, expected a line 'end'"},
         };

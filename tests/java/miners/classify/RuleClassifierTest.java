@@ -26,14 +26,14 @@ public class RuleClassifierTest {
         Object[][] cases = {
             // items (0: gene missing), class, decision, score of a, score of b, deciding rule
             {new int[] {2, 4, 5}, "a", Prediction.Decision.RULES, 1 / 1.5, 0.0,
-                "G1 > 0 => a (confidence 1.000, support 4)"},
+                "G1 in (0, inf) => a (confidence 1.000, support 4)"},
             {new int[] {1, 3, 5}, "b", Prediction.Decision.RULES, 0.0, 1.0,
-                "G1 <= 0 => b (confidence 1.000, support 2)"},
+                "G1 in (-inf, 0] => b (confidence 1.000, support 2)"},
             {new int[] {1, 4, 6}, "b", Prediction.Decision.RULES, 0.5 / 1.5, 1 / 1.25,
-                "G1 <= 0 => b (confidence 1.000, support 2)"},
+                "G1 in (-inf, 0] => b (confidence 1.000, support 2)"},
             // G1 missing: no rule holds; a's pair lacks G2 high, b's pair G3 low
             {new int[] {0, 3, 6}, "a", Prediction.Decision.PARTIAL, 0.5 / 1.5, 0.25 / 1.25,
-                Prediction.PARTIAL + "G2 > 0 and G3 > 0 => a (confidence 1.000, support 2)"},
+                Prediction.PARTIAL + "G2 in (0, inf) and G3 in (0, inf) => a (confidence 1.000, support 2)"},
             {new int[] {0, 0, 0}, "a", Prediction.Decision.FALLBACK, 0.0, 0.0,
                 Prediction.FALLBACK},
         };
@@ -63,7 +63,7 @@ public class RuleClassifierTest {
 
     /**
      * Three classes of three samples each, gene Gc high (10 + sample) in class c only: each
-     * class is mined against the two others and its rule "Gc > 9" decides its samples.
+     * class is mined against the two others and its rule "Gc in (9, inf)" decides its samples.
      */
     @Test
     public void moreThanTwoClassesAreEachMinedAgainstTheOthers() throws Exception {
@@ -79,7 +79,7 @@ public class RuleClassifierTest {
         RuleClassifier model = RuleClassifier.train(
                 LabelledSamples.of(table, new int[] {0, 1, 2, 3, 4, 5, 6, 7, 8}, classes),
                 new TrainingOptions());
-        assertEquals("Gc > 9 => c (confidence 1.000, support 3)",
+        assertEquals("Gc in (9, inf) => c (confidence 1.000, support 3)",
                 model.describe(model.rules("c").get(0)));
         assertEquals("b", model.predict(Map.of("Ga", 0.0, "Gb", 20.0, "Gc", 1.0))
                 .predictedClass());

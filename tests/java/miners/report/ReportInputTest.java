@@ -50,9 +50,12 @@ public class ReportInputTest {
         String cluster = HEADER + "0 1 (1:0): 0 ; \n";
         String[][] cases = {
             {"title\n1,2\n", null, cluster,
-                "result.txt: cluster 0: gene 0 is not in the matrix (0 genes)"},
-            {"@data\n1,2,3\n4,5\n", null, HEADER, "m.txt: gene 1 has 2 values, 3 expected"},
-            {"@data\n1,x,3\n", null, HEADER, "m.txt: line 2: \"x\" is not a number"},
+                "m.txt: no line starts with \"@data\"; expected it at the end of the header"},
+            {"@data\n1,2,3\n4,5\n", null, HEADER,
+                "m.txt: line 3: 2 values; expected 3 as on the first gene's line (one gene per"
+                        + " line)"},
+            {"@data\n1,x,3\n", null, HEADER, "m.txt: line 2: \"x\" is not a number; expected"
+                        + " decimal numbers separated by commas or blanks"},
             {MATRIX, "A\nB\n", HEADER, "genes.txt: 2 names, the matrix has 3 genes"},
             {MATRIX, null, HEADER + "0 2 (1:1): 0 ; 1\n1 2 (1:0): 9 ; \n",
                 "result.txt: cluster 1: gene 9 is not in the matrix (3 genes)"},
