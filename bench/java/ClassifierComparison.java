@@ -37,8 +37,13 @@ public final class ClassifierComparison {
         {"JRip", "weka.classifiers.rules.JRip"}, {"SMO", "weka.classifiers.functions.SMO"},
         {"random forest", "weka.classifiers.trees.RandomForest"},
     };
-    /** With -Dmethods=rules only the rule classifier runs, for trying its options quickly. */
+    /**
+     * With -Dmethods=rules only the rule classifier runs, for trying its options quickly;
+     * with -Dmethods=baselines only the others.
+     */
     private static final boolean RULES_ONLY = "rules".equals(System.getProperty("methods"));
+    private static final boolean BASELINES_ONLY =
+            "baselines".equals(System.getProperty("methods"));
     private static final int FALLBACK = METHODS.length;
 
     private final Path data;
@@ -142,28 +147,30 @@ public final class ClassifierComparison {
         options.exceptions = Integer.getInteger("exceptions", options.exceptions);
         options.maxGenes = Integer.getInteger("maxGenes", options.maxGenes);
         options.rowsPerCall = Integer.getInteger("rowsPerCall", options.rowsPerCall);
+        options.cutDepth = Integer.getInteger("cutDepth", options.cutDepth);
         return options;
     }
 
     private void evaluate(LabelledSamples train, LabelledSamples test, int[][] tally)
             throws IOException, InterruptedException {
-        RuleClassifier classifier = RuleClassifier.train(train, options());
-        Discretisation cuts = classifier.discretisation();
-        int[] genes = cuts.geneRowsIn(train.table());
-        int[] testGenes = cuts.geneRowsIn(test.table());
-        List<Prediction> predictions = classifier.predictAll(test.table(), "test");
         String[] truth = new String[test.sampleCount()];
-        String[] ruleClass = new String[truth.length];
         for (int s = 0; s < truth.length; s++) {
             truth[s] = test.classNames()[test.classOf(s)];
-            Prediction p = predictions.get(test.column(s));
-            ruleClass[s] = p.predictedClass();
-            tally[FALLBACK][0] += p.isFallback() ? 1 : 0;
         }
-        count(tally[0], truth, ruleClass);
+        if (!BASELINES_ONLY) {
+            List<Prediction> predictions =
+                    RuleClassifier.train(train, options()).predictAll(test, "test");
+            count(tally[0], truth, predictions.stream().map(Prediction::predictedClass)
+                    .toArray(String[]::new));
+            tally[FALLBACK][0] += predictions.stream().filter(Prediction::isFallback).count();
+        }
         if (RULES_ONLY) {
             return;
         }
+        // The baselines see every gene with cut points, not only the classifier's preselection.
+        Discretisation cuts = Discretisation.learn(train);
+        int[] genes = cuts.geneRowsIn(train.table());
+        int[] testGenes = cuts.geneRowsIn(test.table());
         count(tally[1], truth, NearestCentroid.predict(train, genes, test, testGenes));
         Path trainArff = scratch.resolve("train.arff");
         Path testArff = scratch.resolve("test.arff");

@@ -22,10 +22,13 @@ public final class Discretisation {
     private final String[] geneNames;
     private final double[][] cuts;
     private final int[] firstItem;
+    /** Each kept gene's place when ranked by information gain, 0 for the best. */
+    private final int[] gainRank;
 
-    private Discretisation(String[] geneNames, double[][] cuts) {
+    private Discretisation(String[] geneNames, double[][] cuts, int[] gainRank) {
         this.geneNames = geneNames;
         this.cuts = cuts;
+        this.gainRank = gainRank;
         this.firstItem = new int[cuts.length];
         int next = 1;
         for (int g = 0; g < cuts.length; g++) {
@@ -39,7 +42,7 @@ public final class Discretisation {
      * @return every gene's cut points learnt on them; genes without a cut are left out
      */
     public static Discretisation learn(LabelledSamples training) {
-        return learn(training, Integer.MAX_VALUE);
+        return learn(training, Integer.MAX_VALUE, Integer.MAX_VALUE);
     }
 
     /**
@@ -48,9 +51,11 @@ public final class Discretisation {
      *
      * @param training the labelled training samples
      * @param maxGenes the number of genes to keep at most
+     * @param cutDepth how often a gene's values are cut again on either side of a cut: 1
+     *     gives one cut at most, 2 three, and so on
      * @return the kept genes' cut points
      */
-    public static Discretisation learn(LabelledSamples training, int maxGenes) {
+    public static Discretisation learn(LabelledSamples training, int maxGenes, int cutDepth) {
         ExpressionTable table = training.table();
         List<Integer> kept = new ArrayList<>();
         List<double[]> keptCuts = new ArrayList<>();
@@ -62,19 +67,27 @@ public final class Discretisation {
             double[] values = Arrays.stream(present).mapToDouble(s -> training.value(gene, s))
                     .toArray();
             int[] classes = Arrays.stream(present).map(training::classOf).toArray();
-            double[] geneCuts = EntropyCuts.cutPoints(values, classes, training.classCount());
+            double[] geneCuts =
+                    EntropyCuts.cutPoints(values, classes, training.classCount(), cutDepth);
             if (geneCuts.length > 0) {
                 kept.add(g);
                 keptCuts.add(geneCuts);
                 gains.add(EntropyCuts.gain(values, classes, training.classCount(), geneCuts));
             }
         }
-        int[] chosen = IntStream.range(0, kept.size()).boxed()
+        int[] ranked = IntStream.range(0, kept.size()).boxed()
                 .sorted(Comparator.comparingDouble(i -> -gains.get(i)))
-                .limit(maxGenes).mapToInt(Integer::intValue).sorted().toArray();
+                .limit(maxGenes).mapToInt(Integer::intValue).toArray();
+        int[] chosen = Arrays.stream(ranked).sorted().toArray();
+        int[] rank = Arrays.stream(chosen).map(i -> indexOf(ranked, i)).toArray();
         return new Discretisation(
                 Arrays.stream(chosen).mapToObj(i -> table.gene(kept.get(i))).toArray(String[]::new),
-                Arrays.stream(chosen).mapToObj(keptCuts::get).toArray(double[][]::new));
+                Arrays.stream(chosen).mapToObj(keptCuts::get).toArray(double[][]::new), rank);
+    }
+
+    private static int indexOf(int[] values, int value) {
+        return IntStream.range(0, values.length).filter(i -> values[i] == value).findFirst()
+                .orElseThrow();
     }
 
     /**
@@ -83,7 +96,8 @@ public final class Discretisation {
      * @return cut points given by hand
      */
     public static Discretisation of(String[] geneNames, double[][] cuts) {
-        return new Discretisation(geneNames.clone(), cuts.clone());
+        return new Discretisation(geneNames.clone(), cuts.clone(),
+                IntStream.range(0, geneNames.length).toArray());
     }
 
     /** @return the number of genes kept */
@@ -177,6 +191,11 @@ public final class Discretisation {
             throw new IllegalArgumentException("no item " + item);
         }
         return g;
+    }
+
+    /** The place of the item's gene when the kept genes are ranked by gain, 0 for the best. */
+    int gainRankOf(int item) {
+        return gainRank[geneOf(item)];
     }
 
     /** The item of a gene's interval (0 … number of cuts). */

@@ -3,7 +3,6 @@ package miners.classify;
 import java.math.BigDecimal;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.Comparator;
 import java.util.List;
 import java.util.stream.IntStream;
 
@@ -19,29 +18,53 @@ final class EntropyCuts {
     private final int classCount;
     private final List<Double> cuts = new ArrayList<>();
 
+    /**
+     * Sorts each class's values on its own and merges them: primitive sorts, and the order of
+     * equal values does not matter, since cuts fall only between distinct values.
+     */
     private EntropyCuts(double[] values, int[] classes, int classCount) {
-        Integer[] order = IntStream.range(0, values.length).boxed().toArray(Integer[]::new);
-        Arrays.sort(order, Comparator.comparingDouble(i -> values[i]));
+        double[][] byClass = new double[classCount][];
+        for (int c = 0; c < classCount; c++) {
+            int classIndex = c;
+            byClass[c] = IntStream.range(0, values.length).filter(i -> classes[i] == classIndex)
+                    .mapToDouble(i -> values[i]).sorted().toArray();
+        }
         sortedValues = new double[values.length];
         sortedClasses = new int[values.length];
-        for (int i = 0; i < order.length; i++) {
-            sortedValues[i] = values[order[i]];
-            sortedClasses[i] = classes[order[i]];
+        int[] next = new int[classCount];
+        for (int i = 0; i < values.length; i++) {
+            int lowest = -1;
+            for (int c = 0; c < classCount; c++) {
+                if (next[c] < byClass[c].length && (lowest < 0
+                        || byClass[c][next[c]] < byClass[lowest][next[lowest]])) {
+                    lowest = c;
+                }
+            }
+            sortedValues[i] = byClass[lowest][next[lowest]++];
+            sortedClasses[i] = lowest;
         }
         this.classCount = classCount;
     }
 
     /** Ascending cut points of the values, each value with its class in 0 … classCount − 1. */
     static double[] cutPoints(double[] values, int[] classes, int classCount) {
+        return cutPoints(values, classes, classCount, Integer.MAX_VALUE);
+    }
+
+    /**
+     * The cut points, recursing at most {@code depth} times: the best cut, then at most one
+     * in each half, and so on (2^depth − 1 cuts at most).
+     */
+    static double[] cutPoints(double[] values, int[] classes, int classCount, int depth) {
         EntropyCuts search = new EntropyCuts(values, classes, classCount);
-        search.split(0, values.length);
+        search.split(0, values.length, depth);
         return search.cuts.stream().mapToDouble(Double::doubleValue).toArray();
     }
 
     /** Cuts the sorted range [from, to) and its halves, adding kept cuts in ascending order. */
-    private void split(int from, int to) {
+    private void split(int from, int to, int depth) {
         int n = to - from;
-        if (n < 2) {
+        if (n < 2 || depth == 0) {
             return;
         }
         int[] total = countClasses(from, to);
@@ -70,9 +93,9 @@ final class EntropyCuts {
         if (bestLast < 0 || !passesMdl(total, bestLeft, n, bestLast - from + 1, bestEntropy)) {
             return;
         }
-        split(from, bestLast + 1);
+        split(from, bestLast + 1, depth - 1);
         cuts.add(midpoint(sortedValues[bestLast], sortedValues[bestLast + 1]));
-        split(bestLast + 1, to);
+        split(bestLast + 1, to, depth - 1);
     }
 
     /**

@@ -15,12 +15,15 @@ import java.util.stream.IntStream;
  * standing as its short rules.
  *
  * <p>Scoring: a rule weighs its training confidence × support / (training samples of its
- * class). Each class scores the share of its rules' weight whose rules hold in the sample;
- * the one class with the highest score above 0 wins. When none does, rules that miss one
- * condition (of two or more) count the same way; when that does not decide either, the
- * class with the most training samples wins, among the classes tied first, if any were.
+ * class). Each class scores the share of its rules' weight that the sample bears out: a rule
+ * that holds counts in full, a rule of two conditions or more that misses one counts half;
+ * the one class with the highest score above 0 wins. When none does, the class with the
+ * most training samples wins, among the tied classes if there are any.
  */
 public final class RuleClassifier {
+    /** The share of its weight that a rule missing one item of the sample counts with. */
+    static final double PARTIAL_WEIGHT = 0.5;
+
     final Discretisation discretisation;
     final String[] classNames;
     final int[] classSizes;
@@ -63,7 +66,8 @@ public final class RuleClassifier {
         if (training.classCount() < 2) {
             throw new IOException("training needs samples of at least two classes");
         }
-        Discretisation discretisation = Discretisation.learn(training, options.maxGenes);
+        Discretisation discretisation = Discretisation.learn(training, options.maxGenes,
+                options.cutDepth);
         return new RuleClassifier(discretisation, training.classNames(), training.classSizes(),
                 Training.rules(discretisation, training, options));
     }
@@ -214,49 +218,49 @@ public final class RuleClassifier {
         Arrays.stream(sampleItems).forEach(items::set);
         items.clear(Discretisation.NO_ITEM);
         int missingGenes = missing(sampleItems);
-        int[] firstTied = null;
-        for (int unmet = 0; unmet <= 1; unmet++) {
-            double[] scores = scores(items, unmet);
-            int[] best = bestClasses(scores);
-            if (best.length == 1) {
-                return new Prediction(classNames[best[0]], classNames.clone(), scores,
-                        unmet == 0 ? Prediction.Decision.RULES : Prediction.Decision.PARTIAL,
-                        firedRules(best[0], items, unmet), missingGenes, sampleItems.length);
-            }
-            if (best.length > 1 && firstTied == null) {
-                firstTied = best;
-            }
+        double[] scores = scores(items);
+        int[] best = bestClasses(scores);
+        if (best.length != 1) {
+            return fallback(best, missingGenes, sampleItems.length);
         }
-        return fallback(firstTied, missingGenes, sampleItems.length);
+        List<Prediction.FiredRule> holding = rulesMissing(0, best[0], items);
+        return holding.isEmpty()
+                ? new Prediction(classNames[best[0]], classNames.clone(), scores,
+                        Prediction.Decision.PARTIAL, rulesMissing(1, best[0], items),
+                        missingGenes, sampleItems.length)
+                : new Prediction(classNames[best[0]], classNames.clone(), scores,
+                        Prediction.Decision.RULES, holding, missingGenes, sampleItems.length);
     }
 
     /**
-     * Per class, the share of its rule weight from rules the sample lacks exactly
-     * {@code unmet} items of (rules of one item never count as partly met).
+     * Per class, the share of its rule weight that the sample bears out: a rule that holds
+     * counts in full, one that misses exactly one of its two or more items with
+     * {@link #PARTIAL_WEIGHT} of its weight.
      */
-    private double[] scores(BitSet items, int unmet) {
+    private double[] scores(BitSet items) {
         double[] scores = new double[classNames.length];
         for (int c = 0; c < classNames.length; c++) {
-            double fired = 0;
+            double borneOut = 0;
             for (Rule rule : rulesByClass[c]) {
-                if (rule.missingItems(items) == unmet && rule.items.length > unmet) {
-                    fired += rule.weight(classSizes[c]);
-                }
+                int missing = rule.missingItems(items);
+                double share = missing == 0 ? 1 : missing == 1 && rule.items.length > 1
+                        ? PARTIAL_WEIGHT : 0;
+                borneOut += share * rule.weight(classSizes[c]);
             }
-            scores[c] = classWeights[c] > 0 ? fired / classWeights[c] : 0;
+            scores[c] = classWeights[c] > 0 ? borneOut / classWeights[c] : 0;
         }
         return scores;
     }
 
-    /** The winning class's rules that hold (or miss {@code unmet} items), in order. */
-    private List<Prediction.FiredRule> firedRules(int classIndex, BitSet items, int unmet) {
-        List<Prediction.FiredRule> fired = new ArrayList<>();
+    /** The class's rules that miss {@code missing} items of the sample (0: hold), in order. */
+    private List<Prediction.FiredRule> rulesMissing(int missing, int classIndex, BitSet items) {
+        List<Prediction.FiredRule> found = new ArrayList<>();
         for (Rule rule : rulesByClass[classIndex]) {
-            if (rule.missingItems(items) == unmet && rule.items.length > unmet) {
-                fired.add(new Prediction.FiredRule(rule, describe(rule)));
+            if (rule.missingItems(items) == missing && rule.items.length > missing) {
+                found.add(new Prediction.FiredRule(rule, describe(rule)));
             }
         }
-        return fired;
+        return found;
     }
 
     /** The classes of the highest score, when it is above 0. */
@@ -267,7 +271,8 @@ public final class RuleClassifier {
     }
 
     private Prediction fallback(int[] tied, int missingGenes, int geneCount) {
-        int[] candidates = tied != null ? tied : IntStream.range(0, classNames.length).toArray();
+        int[] candidates = tied.length > 0 ? tied
+                : IntStream.range(0, classNames.length).toArray();
         int chosen = candidates[0];
         for (int c : candidates) {
             if (classSizes[c] > classSizes[chosen]) {

@@ -16,6 +16,7 @@ import miners.TransactionTable;
  */
 final class Training {
     private final TrainingOptions options;
+    private final Discretisation discretisation;
     private final int[][] rowItems;
     private final int[] rowClass;
     private final BitSet[] itemRows;
@@ -23,6 +24,7 @@ final class Training {
     private Training(Discretisation discretisation, LabelledSamples training,
             TrainingOptions options) {
         this.options = options;
+        this.discretisation = discretisation;
         int[] geneRows = discretisation.geneRowsIn(training.table());
         rowItems = new int[training.sampleCount()][];
         rowClass = new int[rowItems.length];
@@ -47,8 +49,11 @@ final class Training {
             TrainingOptions options) throws IOException {
         Training run = new Training(discretisation, training, options);
         Set<Rule> rules = new LinkedHashSet<>();
-        for (int c = 0; c < training.classCount(); c++) {
-            run.addRulesOf(c, rules);
+        for (String budget : System.getProperty("budgets", "1000000").split(",")) {
+            int[][] minedItems = run.itemsOfBestGenes(Integer.parseInt(budget));
+            for (int c = 0; c < training.classCount(); c++) {
+                run.addRulesOf(c, rules, minedItems);
+            }
         }
         return new ArrayList<>(rules);
     }
@@ -58,7 +63,8 @@ final class Training {
      * rows of the other classes: the miner's row enumeration grows steeply with the rows of
      * the class, and the parts' groups together still cover every row.
      */
-    private void addRulesOf(int classIndex, Set<Rule> rules) throws IOException {
+    private void addRulesOf(int classIndex, Set<Rule> rules, int[][] minedItems)
+            throws IOException {
         int[] members = IntStream.range(0, rowClass.length)
                 .filter(row -> rowClass[row] == classIndex).toArray();
         int[] others = IntStream.range(0, rowClass.length)
@@ -68,7 +74,7 @@ final class Training {
         int parts = (int) Math.ceil((double) members.length / options.rowsPerCall);
         for (int part = 0; part < parts; part++) {
             int[] rows = partOf(members, part, parts);
-            TransactionTable table = tableOf(rows, others);
+            TransactionTable table = tableOf(rows, others, minedItems);
             for (int[] group : RuleMining.mine(table, classIndex,
                     options.supportFor(rows.length), options.kValue)) {
                 for (int[] items : ShortRules.find(group, outside, itemRows,
@@ -86,13 +92,23 @@ final class Training {
                 .map(i -> members[i]).toArray();
     }
 
-    private TransactionTable tableOf(int[] rows, int[] others) {
+    /** Each row's items of the genes ranked best by gain, {@code genes} of them. */
+    private int[][] itemsOfBestGenes(int genes) {
+        int[][] items = new int[rowItems.length][];
+        for (int row = 0; row < items.length; row++) {
+            items[row] = Arrays.stream(rowItems[row])
+                    .filter(item -> discretisation.gainRankOf(item) < genes).toArray();
+        }
+        return items;
+    }
+
+    private TransactionTable tableOf(int[] rows, int[] others, int[][] minedItems) {
         int[] all = IntStream.concat(Arrays.stream(rows), Arrays.stream(others)).sorted()
                 .toArray();
         int[][] items = new int[all.length][];
         int[] labels = new int[all.length];
         for (int i = 0; i < all.length; i++) {
-            items[i] = rowItems[all[i]];
+            items[i] = minedItems[all[i]];
             labels[i] = rowClass[all[i]];
         }
         return new TransactionTable(items, labels);

@@ -11,13 +11,19 @@ public final class TrainingOptions {
     /** Short rules kept per rule group. */
     public int rulesPerGroup = 20;
     /** Search nodes visited per rule group before the exact search gives up. */
-    public int searchBudget = 200000;
+    public int searchBudget = 20000;
     /** Training samples of other classes that a short rule may hold in. */
     public int exceptions = 2;
     /** Genes kept, those whose cut points gain the most information about the class. */
-    public int maxGenes = Integer.MAX_VALUE;
+    public int maxGenes = 50;
+    /**
+     * How often a gene's values are cut again on either side of a cut: 1 cuts each gene once
+     * at most. Many cuts make narrow items that few samples share, most of all in large
+     * cohorts, where the entropy test accepts ever finer cuts.
+     */
+    public int cutDepth = 1;
     /** Rows of one class given to one mining call; a larger class is mined in parts. */
-    public int rowsPerCall = Integer.MAX_VALUE;
+    public int rowsPerCall = 100;
 
     /**
      * @param classSize the number of training samples of a class

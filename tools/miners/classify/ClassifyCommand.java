@@ -114,6 +114,11 @@ public final class ClassifyCommand implements Callable<Integer> {
                     + " ${DEFAULT-VALUE})")
         int kValue = new TrainingOptions().kValue;
 
+        @Option(names = "--genes", paramLabel = "N",
+                description = "genes kept, those whose cut points gain the most information"
+                    + " about the class (default: ${DEFAULT-VALUE})")
+        int maxGenes = new TrainingOptions().maxGenes;
+
         @Spec(Spec.Target.MIXEE)
         CommandLine.Model.CommandSpec mixee;
 
@@ -126,9 +131,14 @@ public final class ClassifyCommand implements Callable<Integer> {
                 throw new ParameterException(mixee.commandLine(),
                         "--k must be a whole number in 1 … 1000: " + kValue);
             }
+            if (maxGenes < 1) {
+                throw new ParameterException(mixee.commandLine(),
+                        "--genes must be a whole number of 1 or more: " + maxGenes);
+            }
             TrainingOptions options = new TrainingOptions();
             options.supportShare = supportShare;
             options.kValue = kValue;
+            options.maxGenes = maxGenes;
             return options;
         }
     }

@@ -12,7 +12,8 @@ import org.junit.Test;
  * low intervals, 2, 4, 6 the high ones. Class a (4 samples) has "G1 high" (support 4, weight
  * 1) and "G2 high and G3 high" (support 2, weight 0.5); class b (2 samples) has "G1 low"
  * (support 2, weight 1) and "G2 low and G3 low" (support 1 with 1 exception: confidence
- * 0.5, weight 0.25). A class scores the share of its rule weight that holds.
+ * 0.5, weight 0.25). A class scores the share of its rule weight that the sample bears out, a
+ * pair that misses one item counting half.
  */
 public class RuleClassifierTest {
     private static final RuleClassifier CLASSIFIER = new RuleClassifier(
@@ -22,17 +23,18 @@ public class RuleClassifierTest {
                     new Rule(1, new int[] {1}, 2, 0), new Rule(1, new int[] {3, 5}, 1, 1)));
 
     @Test
-    public void rulesThatHoldThenRulesOneConditionShortThenTheLargestClassDecide() {
+    public void rulesThatHoldAndHalfOfThoseOneConditionShortDecideElseTheLargestClass() {
         Object[][] cases = {
             // items (0: gene missing), class, decision, score of a, score of b, deciding rule
-            {new int[] {2, 4, 5}, "a", Prediction.Decision.RULES, 1 / 1.5, 0.0,
+            // a: "G1 high" and half of its pair; b: half of its pair
+            {new int[] {2, 4, 5}, "a", Prediction.Decision.RULES, 1.25 / 1.5, 0.125 / 1.25,
                 "G1 in (0, inf) => a (confidence 1.000, support 4)"},
             {new int[] {1, 3, 5}, "b", Prediction.Decision.RULES, 0.0, 1.0,
                 "G1 in (-inf, 0] => b (confidence 1.000, support 2)"},
             {new int[] {1, 4, 6}, "b", Prediction.Decision.RULES, 0.5 / 1.5, 1 / 1.25,
                 "G1 in (-inf, 0] => b (confidence 1.000, support 2)"},
             // G1 missing: no rule holds; a's pair lacks G2 high, b's pair G3 low
-            {new int[] {0, 3, 6}, "a", Prediction.Decision.PARTIAL, 0.5 / 1.5, 0.25 / 1.25,
+            {new int[] {0, 3, 6}, "a", Prediction.Decision.PARTIAL, 0.25 / 1.5, 0.125 / 1.25,
                 Prediction.PARTIAL + "G2 in (0, inf) and G3 in (0, inf) => a (confidence 1.000, support 2)"},
             {new int[] {0, 0, 0}, "a", Prediction.Decision.FALLBACK, 0.0, 0.0,
                 Prediction.FALLBACK},
