@@ -22,13 +22,10 @@ public final class Discretisation {
     private final String[] geneNames;
     private final double[][] cuts;
     private final int[] firstItem;
-    /** Each kept gene's place when ranked by information gain, 0 for the best. */
-    private final int[] gainRank;
 
-    private Discretisation(String[] geneNames, double[][] cuts, int[] gainRank) {
+    private Discretisation(String[] geneNames, double[][] cuts) {
         this.geneNames = geneNames;
         this.cuts = cuts;
-        this.gainRank = gainRank;
         this.firstItem = new int[cuts.length];
         int next = 1;
         for (int g = 0; g < cuts.length; g++) {
@@ -75,19 +72,12 @@ public final class Discretisation {
                 gains.add(EntropyCuts.gain(values, classes, training.classCount(), geneCuts));
             }
         }
-        int[] ranked = IntStream.range(0, kept.size()).boxed()
+        int[] chosen = IntStream.range(0, kept.size()).boxed()
                 .sorted(Comparator.comparingDouble(i -> -gains.get(i)))
-                .limit(maxGenes).mapToInt(Integer::intValue).toArray();
-        int[] chosen = Arrays.stream(ranked).sorted().toArray();
-        int[] rank = Arrays.stream(chosen).map(i -> indexOf(ranked, i)).toArray();
+                .limit(maxGenes).mapToInt(Integer::intValue).sorted().toArray();
         return new Discretisation(
                 Arrays.stream(chosen).mapToObj(i -> table.gene(kept.get(i))).toArray(String[]::new),
-                Arrays.stream(chosen).mapToObj(keptCuts::get).toArray(double[][]::new), rank);
-    }
-
-    private static int indexOf(int[] values, int value) {
-        return IntStream.range(0, values.length).filter(i -> values[i] == value).findFirst()
-                .orElseThrow();
+                Arrays.stream(chosen).mapToObj(keptCuts::get).toArray(double[][]::new));
     }
 
     /**
@@ -96,8 +86,7 @@ public final class Discretisation {
      * @return cut points given by hand
      */
     public static Discretisation of(String[] geneNames, double[][] cuts) {
-        return new Discretisation(geneNames.clone(), cuts.clone(),
-                IntStream.range(0, geneNames.length).toArray());
+        return new Discretisation(geneNames.clone(), cuts.clone());
     }
 
     /** @return the number of genes kept */
@@ -191,11 +180,6 @@ public final class Discretisation {
             throw new IllegalArgumentException("no item " + item);
         }
         return g;
-    }
-
-    /** The place of the item's gene when the kept genes are ranked by gain, 0 for the best. */
-    int gainRankOf(int item) {
-        return gainRank[geneOf(item)];
     }
 
     /** The item of a gene's interval (0 … number of cuts). */

@@ -66,8 +66,8 @@ public final class RuleClassifier {
         if (training.classCount() < 2) {
             throw new IOException("training needs samples of at least two classes");
         }
-        Discretisation discretisation = Discretisation.learn(training, options.maxGenes,
-                options.cutDepth);
+        Discretisation discretisation = Discretisation.learn(training,
+                options.genesFor(training.sampleCount()), options.cutDepth);
         return new RuleClassifier(discretisation, training.classNames(), training.classSizes(),
                 Training.rules(discretisation, training, options));
     }

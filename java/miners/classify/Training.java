@@ -16,7 +16,6 @@ import miners.TransactionTable;
  */
 final class Training {
     private final TrainingOptions options;
-    private final Discretisation discretisation;
     private final int[][] rowItems;
     private final int[] rowClass;
     private final BitSet[] itemRows;
@@ -24,7 +23,6 @@ final class Training {
     private Training(Discretisation discretisation, LabelledSamples training,
             TrainingOptions options) {
         this.options = options;
-        this.discretisation = discretisation;
         int[] geneRows = discretisation.geneRowsIn(training.table());
         rowItems = new int[training.sampleCount()][];
         rowClass = new int[rowItems.length];
@@ -49,11 +47,8 @@ final class Training {
             TrainingOptions options) throws IOException {
         Training run = new Training(discretisation, training, options);
         Set<Rule> rules = new LinkedHashSet<>();
-        for (String budget : System.getProperty("budgets", "1000000").split(",")) {
-            int[][] minedItems = run.itemsOfBestGenes(Integer.parseInt(budget));
-            for (int c = 0; c < training.classCount(); c++) {
-                run.addRulesOf(c, rules, minedItems);
-            }
+        for (int c = 0; c < training.classCount(); c++) {
+            run.addRulesOf(c, rules);
         }
         return new ArrayList<>(rules);
     }
@@ -63,8 +58,7 @@ final class Training {
      * rows of the other classes: the miner's row enumeration grows steeply with the rows of
      * the class, and the parts' groups together still cover every row.
      */
-    private void addRulesOf(int classIndex, Set<Rule> rules, int[][] minedItems)
-            throws IOException {
+    private void addRulesOf(int classIndex, Set<Rule> rules) throws IOException {
         int[] members = IntStream.range(0, rowClass.length)
                 .filter(row -> rowClass[row] == classIndex).toArray();
         int[] others = IntStream.range(0, rowClass.length)
@@ -74,7 +68,7 @@ final class Training {
         int parts = (int) Math.ceil((double) members.length / options.rowsPerCall);
         for (int part = 0; part < parts; part++) {
             int[] rows = partOf(members, part, parts);
-            TransactionTable table = tableOf(rows, others, minedItems);
+            TransactionTable table = tableOf(rows, others);
             for (int[] group : RuleMining.mine(table, classIndex,
                     options.supportFor(rows.length), options.kValue)) {
                 for (int[] items : ShortRules.find(group, outside, itemRows,
@@ -92,23 +86,13 @@ final class Training {
                 .map(i -> members[i]).toArray();
     }
 
-    /** Each row's items of the genes ranked best by gain, {@code genes} of them. */
-    private int[][] itemsOfBestGenes(int genes) {
-        int[][] items = new int[rowItems.length][];
-        for (int row = 0; row < items.length; row++) {
-            items[row] = Arrays.stream(rowItems[row])
-                    .filter(item -> discretisation.gainRankOf(item) < genes).toArray();
-        }
-        return items;
-    }
-
-    private TransactionTable tableOf(int[] rows, int[] others, int[][] minedItems) {
+    private TransactionTable tableOf(int[] rows, int[] others) {
         int[] all = IntStream.concat(Arrays.stream(rows), Arrays.stream(others)).sorted()
                 .toArray();
         int[][] items = new int[all.length][];
         int[] labels = new int[all.length];
         for (int i = 0; i < all.length; i++) {
-            items[i] = minedItems[all[i]];
+            items[i] = rowItems[all[i]];
             labels[i] = rowClass[all[i]];
         }
         return new TransactionTable(items, labels);

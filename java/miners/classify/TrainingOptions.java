@@ -14,8 +14,20 @@ public final class TrainingOptions {
     public int searchBudget = 20000;
     /** Training samples of other classes that a short rule may hold in. */
     public int exceptions = 2;
-    /** Genes kept, those whose cut points gain the most information about the class. */
-    public int maxGenes = 50;
+    /**
+     * Genes kept, those whose cut points gain the most information about the class; 0 keeps
+     * one gene for every two training samples, so that the genes a rule may draw on grow
+     * with the evidence, and 100 at most, so that mining stays quick in large cohorts.
+     */
+    public int maxGenes = 0;
+
+    /**
+     * @param trainingSamples the number of training samples
+     * @return the number of genes to keep
+     */
+    public int genesFor(int trainingSamples) {
+        return maxGenes > 0 ? maxGenes : Math.max(1, Math.min(100, trainingSamples / 2));
+    }
     /**
      * How often a gene's values are cut again on either side of a cut: 1 cuts each gene once
      * at most. Many cuts make narrow items that few samples share, most of all in large

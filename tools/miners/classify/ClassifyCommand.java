@@ -116,7 +116,8 @@ public final class ClassifyCommand implements Callable<Integer> {
 
         @Option(names = "--genes", paramLabel = "N",
                 description = "genes kept, those whose cut points gain the most information"
-                    + " about the class (default: ${DEFAULT-VALUE})")
+                    + " about the class; 0 (the default) keeps one per two training samples,"
+                    + " 100 at most")
         int maxGenes = new TrainingOptions().maxGenes;
 
         @Spec(Spec.Target.MIXEE)
@@ -131,9 +132,9 @@ public final class ClassifyCommand implements Callable<Integer> {
                 throw new ParameterException(mixee.commandLine(),
                         "--k must be a whole number in 1 … 1000: " + kValue);
             }
-            if (maxGenes < 1) {
+            if (maxGenes < 0) {
                 throw new ParameterException(mixee.commandLine(),
-                        "--genes must be a whole number of 1 or more: " + maxGenes);
+                        "--genes must be a whole number of 0 or more: " + maxGenes);
             }
             TrainingOptions options = new TrainingOptions();
             options.supportShare = supportShare;
