@@ -1,6 +1,5 @@
 package miners.classify;
 
-import java.io.BufferedReader;
 import java.io.IOException;
 import java.io.Writer;
 import java.nio.charset.StandardCharsets;
@@ -35,13 +34,10 @@ final class ModelFile {
     static final int VERSION = 1;
     private static final Pattern CONDITION = Pattern.compile("(.+) in \\((\\S+), (\\S+)[])]");
 
-    private final Path file;
-    private final BufferedReader in;
-    private int lineNumber;
+    private final NumberedLines lines;
 
-    private ModelFile(Path file, BufferedReader in) {
-        this.file = file;
-        this.in = in;
+    private ModelFile(NumberedLines lines) {
+        this.lines = lines;
     }
 
     static void write(RuleClassifier model, Path file) throws IOException {
@@ -84,8 +80,8 @@ final class ModelFile {
     }
 
     static RuleClassifier read(Path file) throws IOException {
-        try (BufferedReader in = Files.newBufferedReader(file, StandardCharsets.UTF_8)) {
-            return new ModelFile(file, in).model();
+        try (NumberedLines lines = new NumberedLines(file)) {
+            return new ModelFile(lines).model();
         } catch (java.nio.charset.MalformedInputException e) {
             throw new IOException(file + ": not a rule classifier model (not UTF-8 text)");
         }
@@ -193,15 +189,8 @@ final class ModelFile {
 
     /** The next line that is not empty and no comment, split at tabs; null at the end. */
     private String[] next() throws IOException {
-        String line;
-        do {
-            line = in.readLine();
-            lineNumber++;
-            if (line == null) {
-                return null;
-            }
-        } while (line.isEmpty() || line.startsWith("#"));
-        return line.split("\t", -1);
+        String line = lines.next(text -> text.isEmpty() || text.startsWith("#"));
+        return line == null ? null : line.split("\t", -1);
     }
 
     private String[] expectLine(String[] fields, String kind) throws IOException {
@@ -245,6 +234,6 @@ final class ModelFile {
     }
 
     private IOException problem(String what) {
-        return new IOException(file + ": line " + lineNumber + ": " + what);
+        return lines.problem(what);
     }
 }

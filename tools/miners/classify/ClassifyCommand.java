@@ -155,18 +155,10 @@ public final class ClassifyCommand implements Callable<Integer> {
         }
     }
 
-    @Command(name = "train", mixinStandardHelpOptions = true, sortOptions = false,
-            description = "Trains on the labelled samples and saves the model as text.")
-    static final class Train implements Callable<Integer> {
-        @Mixin
-        private Training training;
-
+    /** DATA and LABELS, read with the labels column. */
+    static final class LabelledData {
         @Mixin
         private ClassColumn column;
-
-        @Option(names = "--model", required = true, paramLabel = "FILE",
-                description = "where the model goes")
-        private Path model;
 
         @Parameters(index = "0", paramLabel = "DATA", description = "genes × samples table")
         private Path data;
@@ -174,13 +166,30 @@ public final class ClassifyCommand implements Callable<Integer> {
         @Parameters(index = "1", paramLabel = "LABELS", description = "sample<TAB>class lines")
         private Path labels;
 
+        LabelledSamples read() throws IOException {
+            return column.read(data, labels);
+        }
+    }
+
+    @Command(name = "train", mixinStandardHelpOptions = true, sortOptions = false,
+            description = "Trains on the labelled samples and saves the model as text.")
+    static final class Train implements Callable<Integer> {
+        @Mixin
+        private Training training;
+
+        @Mixin
+        private LabelledData labelled;
+
+        @Option(names = "--model", required = true, paramLabel = "FILE",
+                description = "where the model goes")
+        private Path model;
+
         @CommandLine.ParentCommand
         private ClassifyCommand parent;
 
         @Override
         public Integer call() throws IOException {
-            RuleClassifier classifier = RuleClassifier.train(column.read(data, labels),
-                    training.options());
+            RuleClassifier classifier = RuleClassifier.train(labelled.read(), training.options());
             classifier.save(model);
             parent.out.println("model: " + model + ": " + classifier.discretisation().geneCount()
                     + " genes, " + ruleCounts(classifier));
@@ -272,13 +281,7 @@ public final class ClassifyCommand implements Callable<Integer> {
         private Training training;
 
         @Mixin
-        private ClassColumn column;
-
-        @Parameters(index = "0", paramLabel = "DATA", description = "genes × samples table")
-        private Path data;
-
-        @Parameters(index = "1", paramLabel = "LABELS", description = "sample<TAB>class lines")
-        private Path labels;
+        private LabelledData labelled;
 
         @CommandLine.ParentCommand
         private ClassifyCommand parent;
@@ -288,7 +291,7 @@ public final class ClassifyCommand implements Callable<Integer> {
 
         @Override
         public Integer call() throws IOException {
-            LabelledSamples samples = column.read(data, labels);
+            LabelledSamples samples = labelled.read();
             CrossValidation cv;
             try {
                 cv = new CrossValidation(samples, folds, seed);
@@ -303,7 +306,7 @@ public final class ClassifyCommand implements Callable<Integer> {
                 Confusion confusion = new Confusion(List.of(samples.classNames()),
                         samples.classNames());
                 List<Prediction> predictions = RuleClassifier.train(cv.training(fold), options)
-                        .predictAll(test, data.toString());
+                        .predictAll(test, labelled.data.toString());
                 for (int s = 0; s < test.sampleCount(); s++) {
                     String truth = test.classNames()[test.classOf(s)];
                     String predicted = predictions.get(s).predictedClass();
