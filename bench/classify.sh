@@ -10,8 +10,8 @@
 # printed as Markdown; the miner's own lines are dropped with the scratch folder.
 # Other training options for the rule classifier: CLASSIFY_OPTIONS="-Dsupport=0.5 -Dk=5
 # -DrulesPerGroup=50 -DmaxGenes=100 -DcutDepth=2 -Dexceptions=1 -DrowsPerCall=30";
-# CLASSIFY_OPTIONS=-Dmethods=rules leaves the other classifiers out, -Dmethods=baselines
-# the rule classifier.
+# CLASSIFY_OPTIONS="-Dmethods=rules,J48,PART,JRip" runs only the methods named (by column
+# head); "-Dseed=N" shuffles the folds differently.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

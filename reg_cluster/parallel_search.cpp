@@ -275,6 +275,7 @@ struct RootSearch {
     const ClusteringParameters& parameters;
     const ExpressionMatrix& matrix;
     ClusterStore* store;
+    const ClusterWriter* writer;
     int32_t threads;
     size_t taskTraceBytes;
 };
@@ -283,6 +284,7 @@ void* searchRoot(void* rootSearch) {
     const RootSearch& root = *static_cast<RootSearch*>(rootSearch);
     SearchContext live;
     initSearch(&live, root.parameters, root.matrix, root.store);
+    live.writer = root.writer;
     int32_t* rootMembers = newRootMembers(root.matrix);
     if (root.threads <= 1) {
         searchFromRootMembers(live, rootMembers);
@@ -300,8 +302,9 @@ void* searchRoot(void* rootSearch) {
 
 // Without a thread of its own (none can be started) the search runs on the caller's stack.
 void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
-                    ClusterStore* store, int32_t threads, size_t taskTraceBytes) {
-    RootSearch root{parameters, matrix, store, threads, taskTraceBytes};
+                    ClusterStore* store, const ClusterWriter* writer, int32_t threads,
+                    size_t taskTraceBytes) {
+    RootSearch root{parameters, matrix, store, writer, threads, taskTraceBytes};
     pthread_t thread;
     if (startSearchThread(&thread, matrix, searchRoot, &root))
         pthread_join(thread, nullptr);

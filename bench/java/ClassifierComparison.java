@@ -9,6 +9,7 @@ import java.util.List;
 import java.util.Locale;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import java.util.stream.Collectors;
 import miners.classify.CrossValidation;
 import miners.classify.Discretisation;
 import miners.classify.ExpressionTable;
@@ -19,9 +20,10 @@ import miners.classify.TrainingOptions;
 
 /**
  * Accuracy of the rule classifier beside a nearest-centroid baseline and Weka's J48 (decision
- * tree), PART and JRip (rule learners), SMO (linear SVM) and random forest, all on the same folds: stratified 10-fold
- * cross-validation per data set, and the published golub training/test split. Every fold's
- * baselines see the genes that the fold's entropy cut points keep, with their raw values.
+ * tree), PART and JRip (rule learners), SMO (linear SVM) and random forest, all on the same
+ * folds: stratified 10-fold cross-validation per data set, and the published golub
+ * training/test split. Every fold's baselines see the genes that the fold's entropy cut
+ * points keep, with their raw values.
  *
  * <p>Arguments: DATA_DIR WEKA_JAR SCRATCH_DIR [DATA SET ...]. The table goes to standard
  * error, since the rule miner prints its progress on standard output.
@@ -37,13 +39,11 @@ public final class ClassifierComparison {
         {"JRip", "weka.classifiers.rules.JRip"}, {"SMO", "weka.classifiers.functions.SMO"},
         {"random forest", "weka.classifiers.trees.RandomForest"},
     };
-    /**
-     * With -Dmethods=rules only the rule classifier runs, for trying its options quickly;
-     * with -Dmethods=baselines only the others.
-     */
-    private static final boolean RULES_ONLY = "rules".equals(System.getProperty("methods"));
-    private static final boolean BASELINES_ONLY =
-            "baselines".equals(System.getProperty("methods"));
+    /** The methods to run, by column head (-Dmethods=rules,J48 for instance); all by default. */
+    private static final List<String> CHOSEN = Arrays.asList(System.getProperty("methods",
+            Arrays.stream(METHODS).map(m -> m[0]).collect(Collectors.joining(","))).split(","));
+    /** The folds' shuffle: -Dseed=N tries other splits. */
+    private static final long SEED = Long.getLong("seed", 20261212L);
     private static final int FALLBACK = METHODS.length;
 
     private final Path data;
@@ -115,7 +115,7 @@ public final class ClassifierComparison {
 
     /** tally[method] = {correct, total}; tally[FALLBACK][0] = predictions by the fallback. */
     private int[][] crossValidate(String set) throws IOException, InterruptedException {
-        CrossValidation folds = new CrossValidation(load(set), FOLDS, 20261212L);
+        CrossValidation folds = new CrossValidation(load(set), FOLDS, SEED);
         int[][] tally = new int[METHODS.length + 1][2];
         for (int fold = 0; fold < FOLDS; fold++) {
             evaluate(folds.training(fold), folds.test(fold), tally);
@@ -157,28 +157,30 @@ public final class ClassifierComparison {
         for (int s = 0; s < truth.length; s++) {
             truth[s] = test.classNames()[test.classOf(s)];
         }
-        if (!BASELINES_ONLY) {
+        if (CHOSEN.contains("rules")) {
             List<Prediction> predictions =
                     RuleClassifier.train(train, options()).predictAll(test, "test");
             count(tally[0], truth, predictions.stream().map(Prediction::predictedClass)
                     .toArray(String[]::new));
             tally[FALLBACK][0] += predictions.stream().filter(Prediction::isFallback).count();
         }
-        if (RULES_ONLY) {
+        if (CHOSEN.size() == 1 && CHOSEN.contains("rules")) {
             return;
         }
         // The baselines see every gene with cut points, not only the classifier's preselection.
         Discretisation cuts = Discretisation.learn(train);
         int[] genes = cuts.geneRowsIn(train.table());
         int[] testGenes = cuts.geneRowsIn(test.table());
-        count(tally[1], truth, NearestCentroid.predict(train, genes, test, testGenes));
+        if (CHOSEN.contains("nearest centroid")) {
+            count(tally[1], truth, NearestCentroid.predict(train, genes, test, testGenes));
+        }
         Path trainArff = scratch.resolve("train.arff");
         Path testArff = scratch.resolve("test.arff");
         String[] classes = train.classNames();
         writeArff(trainArff, train, genes, classes);
         writeArff(testArff, test, testGenes, classes);
         for (int m = 0; m < METHODS.length; m++) {
-            if (METHODS[m][1] != null) {
+            if (METHODS[m][1] != null && CHOSEN.contains(METHODS[m][0])) {
                 count(tally[m], truth, weka(METHODS[m][1], trainArff, testArff, classes));
             }
         }

@@ -2,26 +2,22 @@ package miners;
 
 import java.io.IOException;
 import java.nio.channels.Channels;
-import java.nio.channels.FileChannel;
 import java.nio.channels.SeekableByteChannel;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.StandardOpenOption;
 
 /**
  * A file that a call appends to: remembers its length before the call, so that what the call
- * added can be read, and taken back out again.
+ * added can be read.
  */
 final class AppendedText {
     private final Path file;
-    private final boolean existed;
     private final long start;
 
     AppendedText(Path file) throws IOException {
         this.file = file;
-        this.existed = Files.exists(file);
-        this.start = existed ? Files.size(file) : 0;
+        this.start = Files.exists(file) ? Files.size(file) : 0;
     }
 
     /** The text added since this object was made. */
@@ -33,19 +29,6 @@ final class AppendedText {
             channel.position(start);
             return new String(
                     Channels.newInputStream(channel).readAllBytes(), StandardCharsets.ISO_8859_1);
-        }
-    }
-
-    /**
-     * Leaves the file as it was before: cut back to its old length, or gone if it was not there.
-     */
-    void takeBack() throws IOException {
-        if (!existed) {
-            Files.deleteIfExists(file);
-            return;
-        }
-        try (FileChannel channel = FileChannel.open(file, StandardOpenOption.WRITE)) {
-            channel.truncate(start);
         }
     }
 }

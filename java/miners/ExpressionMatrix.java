@@ -77,29 +77,36 @@ public final class ExpressionMatrix {
     static float[][] readValues(Path matrix) throws IOException {
         List<String> lines = Files.readAllLines(matrix, StandardCharsets.ISO_8859_1);
         List<float[]> rows = new ArrayList<>();
-        boolean wholeNumbersRising = true;
+        int firstLine = 0;
+        boolean itemsAndLabels = true;
         for (int i = Tokens.dataStart(lines, matrix); i < lines.size(); i++) {
             String[] fields = Tokens.fields(lines.get(i));
             if (fields.length == 0) {
                 continue;
             }
+            firstLine = rows.isEmpty() ? i + 1 : firstLine;
+            itemsAndLabels &= itemsAndLabel(fields);
             if (!rows.isEmpty() && fields.length != rows.get(0).length) {
-                throw new MalformedFileException(matrix, i + 1, fields.length
-                        + " values; expected " + rows.get(0).length
-                        + " as on the first gene's line (one gene per line)");
+                throw itemsAndLabels ? transactionFile(matrix, firstLine)
+                                     : new MalformedFileException(matrix, i + 1, fields.length
+                                             + " values; expected " + rows.get(0).length
+                                             + " as on the first gene's line (one gene per line)");
             }
             rows.add(parseRow(fields, matrix, i + 1));
-            wholeNumbersRising &= itemsAndLabel(fields);
         }
         if (rows.isEmpty()) {
             throw new MalformedFileException(matrix, 0, "no gene after the \"@data\" line");
         }
-        if (wholeNumbersRising && rows.get(0).length > 2) {
-            throw new MalformedFileException(matrix, 0, "every line holds rising whole numbers"
-                    + " and a smaller last one (items and a class label): a transaction file, not"
-                    + " an expression matrix");
+        if (itemsAndLabels && rows.get(0).length > 2) {
+            throw transactionFile(matrix, firstLine);
         }
         return rows.toArray(new float[0][]);
+    }
+
+    private static MalformedFileException transactionFile(Path matrix, int firstLine) {
+        return new MalformedFileException(matrix, firstLine, "this line and those after it hold"
+                + " rising whole numbers and a smaller last one (items and a class label): a"
+                + " transaction file, not an expression matrix");
     }
 
     // Whether a line reads as a transaction: items, whole numbers in rising order, and a

@@ -4,10 +4,7 @@ import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.List;
 import java.util.concurrent.locks.ReentrantLock;
-
-import clusterers.RegClusterer;
 
 /**
  * The reg-cluster miner with its options: chains of at least minConditions conditions along
@@ -20,8 +17,10 @@ import clusterers.RegClusterer;
  *         .epsilon(0.3).mine(matrixFile);
  * </pre>
  *
- * <p>numGenes and numConditions come from the data. Calls from several threads wait their
- * turn. The result file is by default a temporary file per call, removed afterwards;
+ * <p>numGenes and numConditions come from the data, which is checked before the library is
+ * called. A call prints nothing: the library's lines are in the result's log. Calls from
+ * several threads wait their turn; calls from several processes keep their files apart. The
+ * result file is by default a temporary file per call, removed afterwards;
  * {@link #resultFile} keeps it where you choose.
  */
 public final class RegClusterMiner {
@@ -51,12 +50,13 @@ public final class RegClusterMiner {
      * @param share the regulation threshold (regthreshold): the least rise or fall of a member
      *     at each step of the chain, as a share of the gene's value range, in (0, 1]
      * @return a miner with this threshold, and minGenes, minConditions and epsilon to be given
-     * @throws IllegalArgumentException when share is outside (0, 1]
+     * @throws IllegalArgumentException when share is outside (0, 1] or rounds to 0 as a float
      */
     public static RegClusterMiner threshold(double share) {
-        if (!(share > 0 && share <= 1)) {
+        // The library works in float: a share that rounds to 0 there would never end a search.
+        if (!(share > 0 && share <= 1) || (float) share == 0) {
             throw new IllegalArgumentException("threshold must lie in (0, 1], a share of each"
-                    + " gene's value range: " + share);
+                    + " gene's value range, and stay above 0 as a float: " + share);
         }
         return new RegClusterMiner(share, 0, 0, Double.NaN, 0, null, null);
     }
@@ -87,10 +87,11 @@ public final class RegClusterMiner {
      * @param tolerance how far apart the step ratios of a cluster's members may lie (epsilon),
      *     0 and up
      * @return a miner with this tolerance
-     * @throws IllegalArgumentException when tolerance is negative or not a finite number
+     * @throws IllegalArgumentException when tolerance is negative or not a finite number (as a
+     *     float, the library's type)
      */
     public RegClusterMiner epsilon(double tolerance) {
-        if (!(tolerance >= 0 && tolerance < Double.POSITIVE_INFINITY)) {
+        if (!(tolerance >= 0 && tolerance <= Float.MAX_VALUE)) {
             throw new IllegalArgumentException(
                     "epsilon must be a finite number, 0 and up: " + tolerance);
         }
@@ -180,16 +181,9 @@ public final class RegClusterMiner {
             throws IOException {
         checkAgainst(numGenes, numConditions, source);
         CALLS.lock();
-        try {
-            Path result = resultFile != null ? resultFile
-                                             : Files.createTempFile("miners-clusters", ".txt");
-            try {
-                return call(matrix, numGenes, numConditions, result);
-            } finally {
-                if (resultFile == null) {
-                    Files.deleteIfExists(result);
-                }
-            }
+        try (CallFolder call = CallFolder.create()) {
+            return call(matrix, numGenes, numConditions,
+                    resultFile != null ? resultFile : call.file("result.txt"), call);
         } finally {
             CALLS.unlock();
         }
@@ -207,23 +201,17 @@ public final class RegClusterMiner {
         }
     }
 
-    private RegClusterResult call(Path matrix, int numGenes, int numConditions, Path result)
-            throws IOException {
-        // A run always writes the file anew; a call refused before it starts leaves none.
-        Files.deleteIfExists(result);
-        RegClusterer host = new RegClusterer();
-        host.getRegCluster(matrix.toString(), numGenes, numConditions, threshold, minGenes,
-                minConditions, epsilon, result.toString());
-        String error = NativeOutcome.regClusterError();
-        if (error != null) {
-            throw new MiningException(error);
+    private RegClusterResult call(Path matrix, int numGenes, int numConditions, Path result,
+            CallFolder call) throws IOException {
+        NativeLibraries.load("belmise");
+        int count = NativeCalls.getRegCluster(matrix.toString(), numGenes, numConditions,
+                threshold, minGenes, minConditions, epsilon, result.toString(), threads,
+                call.file("log.txt").toString());
+        String log = call.log(echo);
+        if (count < 0) {
+            throw new MiningException(CallFolder.lastLine(log));
         }
-        if (!Files.exists(result)) {
-            throw new MiningException("getRegCluster: the call did not run"
-                    + " (another call of the library, outside this class, was running)");
-        }
-        List<RegCluster> clusters = OutputFiles.readRegClusters(result);
-        return new RegClusterResult(clusters,
-                host.getNumberOfClusters() == RegClusterResult.CLUSTER_LIMIT, "");
+        return new RegClusterResult(OutputFiles.readRegClusters(result),
+                count == RegClusterResult.CLUSTER_LIMIT, log);
     }
 }

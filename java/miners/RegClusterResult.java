@@ -27,8 +27,8 @@ public final class RegClusterResult {
     }
 
     /**
-     * @return whether the search stopped at {@value #CLUSTER_LIMIT} clusters, so that more
-     *     clusters of the data went unreported
+     * @return whether the search stopped at {@value #CLUSTER_LIMIT} clusters (the library's
+     *     count is exactly that only then), so that more clusters of the data went unreported
      */
     public boolean truncated() {
         return truncated;

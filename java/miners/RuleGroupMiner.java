@@ -10,8 +10,6 @@ import java.util.List;
 import java.util.concurrent.locks.ReentrantLock;
 import java.util.stream.Collectors;
 
-import classifiers.RCBTClassifier;
-
 /**
  * The rule group miner with its options: for every row of one class, the k best covering
  * rule groups. An immutable value: each option method returns a new miner, checked as it is
@@ -21,14 +19,23 @@ import classifiers.RCBTClassifier;
  * RuleMiningResult result = RuleGroupMiner.forClass(1).support(32).topK(10).mine(dataFile);
  * </pre>
  *
- * <p>pTrans, nTrans and numItems come from the data. Calls from several threads wait their
- * turn. Where the output goes: the rule file is by default a fresh temporary file per call,
- * removed afterwards; {@link #ruleFile} keeps it where you choose (appended to unless
+ * <p>pTrans, nTrans and numItems come from the data, which is checked before the library is
+ * called. A call prints nothing: the library's lines are in the result's log. Calls from
+ * several threads wait their turn; calls from several processes keep their files apart. Where
+ * the output goes: the rule file is by default a fresh temporary file per call, removed
+ * afterwards; {@link #ruleFile} keeps it where you choose (appended to unless
  * {@link #freshRuleFile} is set). Each call's status block is in its result, and in the
  * working directory's "status.tmp" only when {@link #keepStatusFile} asks for it.
  */
 public final class RuleGroupMiner {
-    // One run state per library: a call that overlapped another would be refused.
+    /**
+     * The largest k: the library holds k rule groups for every target row, and a classifier
+     * uses the first few levels.
+     */
+    public static final int MAX_K = 1000;
+
+    // One run state per library: a call that overlapped another would be refused. Calls
+    // of other processes have run states of their own and files apart (CallFolder).
     private static final ReentrantLock CALLS = new ReentrantLock(true);
     private static final Path STATUS_FILE = Paths.get("status.tmp");
 
@@ -71,13 +78,16 @@ public final class RuleGroupMiner {
     }
 
     /**
-     * @param k the number of rule groups kept for each target row (kValue)
+     * @param k the number of rule groups kept for each target row (kValue), 1 .. {@value #MAX_K}
      * @return a miner with this k
-     * @throws IllegalArgumentException when k is below 1
+     * @throws IllegalArgumentException when k is outside 1 .. {@value #MAX_K}
      */
     public RuleGroupMiner topK(int k) {
-        return new RuleGroupMiner(classLabel, support, Arguments.atLeast(k, 1, "k"), ruleFile,
-                freshRuleFile, keepStatusFile, echo);
+        if (k < 1 || k > MAX_K) {
+            throw new IllegalArgumentException("k must lie in 1 .. " + MAX_K + ": " + k);
+        }
+        return new RuleGroupMiner(
+                classLabel, support, k, ruleFile, freshRuleFile, keepStatusFile, echo);
     }
 
     /**
@@ -179,18 +189,12 @@ public final class RuleGroupMiner {
             throws IOException {
         checkAgainst(table, source);
         CALLS.lock();
-        try {
-            Path rules = ruleFile != null ? ruleFile : Files.createTempFile("miners-rules", ".txt");
-            try {
-                if (ruleFile == null || freshRuleFile) {
-                    Files.deleteIfExists(rules);
-                }
-                return call(dataFile, table, rules);
-            } finally {
-                if (ruleFile == null) {
-                    Files.deleteIfExists(rules);
-                }
+        try (CallFolder call = CallFolder.create()) {
+            Path rules = ruleFile != null ? ruleFile : call.file("rules.txt");
+            if (freshRuleFile) {
+                Files.deleteIfExists(rules);
             }
+            return call(dataFile, table, rules, call);
         } finally {
             CALLS.unlock();
         }
@@ -199,10 +203,11 @@ public final class RuleGroupMiner {
     private void checkAgainst(TransactionTable table, String source) {
         int rowsOfClass = table.countOfClass(classLabel);
         if (rowsOfClass == 0) {
+            String classes = Arrays.stream(table.classLabels())
+                                     .mapToObj(Integer::toString)
+                                     .collect(Collectors.joining(", "));
             throw new IllegalArgumentException("class " + classLabel + " is not in " + source
-                    + "; its classes are " + Arrays.stream(table.classLabels())
-                                                      .mapToObj(Integer::toString)
-                                                      .collect(Collectors.joining(", ")));
+                    + "; its classes are " + (classes.isEmpty() ? "none" : classes));
         }
         if (support < 1 || support > rowsOfClass) {
             throw new IllegalArgumentException("support " + support + " is outside 1 .. "
@@ -211,38 +216,30 @@ public final class RuleGroupMiner {
         }
     }
 
-    private RuleMiningResult call(Path dataFile, TransactionTable table, Path rules)
-            throws IOException {
+    private RuleMiningResult call(Path dataFile, TransactionTable table, Path rules,
+            CallFolder call) throws IOException {
         AppendedText ruleText = new AppendedText(rules);
-        AppendedText statusText = new AppendedText(STATUS_FILE);
-        new RCBTClassifier().constructTopKRules(dataFile.toString(), classLabel, support,
+        NativeLibraries.load("quorant");
+        boolean ran = NativeCalls.constructTopKRules(dataFile.toString(), classLabel, support,
                 table.countOfClass(classLabel), table.countOutsideClass(classLabel),
-                table.numItems(), topK, rules.toString());
-        String error = NativeOutcome.ruleGroupsError();
-        String status = statusText.added();
-        if (!keepStatusFile) {
-            statusText.takeBack();
+                table.numItems(), topK, rules.toString(), call.file("status.tmp").toString(),
+                call.file("log.txt").toString());
+        String log = call.log(echo);
+        if (!ran) {
+            throw new MiningException(CallFolder.lastLine(log));
         }
-        if (error != null) {
-            throw new MiningException(error);
-        }
-        // A run always appends its status block; a refused call appends nothing.
-        if (status.isEmpty()) {
-            throw new MiningException("constructTopKRules: the call did not run"
-                    + " (another call of the library, outside this class, was running)");
-        }
-        return result(ruleText.added(), status, rules, "");
-    }
-
-    private static RuleMiningResult result(String rules, String status, Path ruleFile, String log)
-            throws IOException {
+        String status = call.text("status.tmp");
         List<StatusBlock> blocks =
                 OutputFiles.parseStatusBlocks(OutputFiles.lines(status), STATUS_FILE, 1);
         if (blocks.size() != 1) {
             throw new MalformedFileException(
-                    STATUS_FILE, 0, blocks.size() + " blocks added by one call; expected 1");
+                    STATUS_FILE, 0, blocks.size() + " blocks written by one call; expected 1");
         }
-        List<RuleGroup> groups = OutputFiles.parseRuleGroups(OutputFiles.lines(rules), ruleFile, 1);
+        if (keepStatusFile) {
+            CallFolder.appendLocked(STATUS_FILE, status);
+        }
+        List<RuleGroup> groups =
+                OutputFiles.parseRuleGroups(OutputFiles.lines(ruleText.added()), rules, 1);
         return new RuleMiningResult(groups, blocks.get(0), log);
     }
 }

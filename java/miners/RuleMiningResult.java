@@ -35,6 +35,9 @@ public final class RuleMiningResult {
 
     @Override
     public String toString() {
-        return ruleGroups.size() + " rule groups; " + status;
+        return ruleGroups.size() + " rule groups" + ruleGroups.stream()
+                                                          .min(RuleGroup.BEST_FIRST)
+                                                          .map(best -> ", the best: " + best)
+                                                          .orElse("");
     }
 }

@@ -29,7 +29,8 @@ final class Tokens {
             }
         }
         throw new MalformedFileException(file, 0, lines.isEmpty()
-                        ? "the file is empty; expected a header ending with a line starting \"@data\""
+                        ? "the file is empty; expected a header ending with a line starting"
+                                + " \"@data\""
                         : "no line starts with \"@data\"; expected it at the end of the header");
     }
 
@@ -62,7 +63,8 @@ final class Tokens {
                 // out of range: reported below
             }
         }
-        throw new MalformedFileException(file, lineNumber, "\"" + word + "\" is not a whole number");
+        throw new MalformedFileException(
+                file, lineNumber, "\"" + word + "\" is not a whole number");
     }
 
     /** A plain decimal number as the miners read one: no NaN, no infinity, no hex. */

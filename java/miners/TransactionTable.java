@@ -15,13 +15,20 @@ import java.util.List;
  * file numbers them.
  */
 public final class TransactionTable {
+    /**
+     * The largest item id the API takes: the library keeps tables indexed by item id, so a
+     * stray huge number would cost memory without end.
+     */
+    public static final int MAX_ITEM = 9_999_999;
+
     private final int[][] items;
     private final int[] labels;
 
     /**
      * @param items  the items of each row; repeats count once, and 0 is no item
      * @param labels the class label of each row
-     * @throws IllegalArgumentException when the counts differ or an item is negative
+     * @throws IllegalArgumentException when the counts differ or an item is negative or above
+     *     {@link #MAX_ITEM}
      */
     public TransactionTable(int[][] items, int[] labels) {
         if (items.length != labels.length) {
@@ -33,9 +40,9 @@ public final class TransactionTable {
             this.items[row] =
                     Arrays.stream(items[row]).filter(item -> item != 0).distinct().toArray();
             for (int item : this.items[row]) {
-                if (item < 0) {
-                    throw new IllegalArgumentException(
-                            "row " + row + ": item " + item + " is negative");
+                if (item < 0 || item > MAX_ITEM) {
+                    throw new IllegalArgumentException("row " + row + ": item " + item
+                            + " is outside 0 .. " + MAX_ITEM);
                 }
             }
         }
@@ -49,9 +56,9 @@ public final class TransactionTable {
      *
      * @param file a transaction file
      * @return its rows
-     * @throws MalformedFileException when the file has no "@data" line, no row, or a token
-     *     that is not a whole number (an expression matrix has decimals), or a negative item;
-     *     the message names the line
+     * @throws MalformedFileException when the file has no "@data" line, no row, a token that
+     *     is not a whole number (an expression matrix has decimals), or an item outside
+     *     0 .. {@link #MAX_ITEM}; the message names the line
      * @throws IOException when the file cannot be read
      */
     public static TransactionTable read(Path file) throws IOException {
@@ -76,12 +83,14 @@ public final class TransactionTable {
             throws MalformedFileException {
         int[] items = new int[tokens.length - 1];
         for (int t = 0; t < items.length; t++) {
-            if (!Tokens.isWholeNumber(tokens[t]) || tokens[t].startsWith("-")) {
+            long item = Tokens.isWholeNumber(tokens[t]) && tokens[t].length() < 19
+                    ? Long.parseLong(tokens[t]) : -1;
+            if (item < 0 || item > MAX_ITEM) {
                 throw new MalformedFileException(file, lineNumber, "\"" + tokens[t]
-                        + "\" is not an item; expected item numbers (0 and up) and a class label,"
-                        + " separated by commas or blanks");
+                        + "\" is not an item; expected item numbers (0 .. " + MAX_ITEM
+                        + ") and a class label, separated by commas or blanks");
             }
-            items[t] = Tokens.integer(tokens[t], file, lineNumber);
+            items[t] = (int) item;
         }
         return items;
     }

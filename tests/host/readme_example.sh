@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compiles and runs the README's Java example from another folder, with nothing but the jar
 # on the class path, on the real data sets; it must print five rule groups in words and a
-# named cluster, and leave no status.tmp behind. Skipped (77) without the data.
+# named cluster and nothing else (the API is quiet), and leave no status.tmp behind.
+# Skipped (77) without the data.
 set -u
 readme=$(readlink -f "$1") jar=$(readlink -f "$2") java=$3 data=$4
 [ -d "$data/trans" ] && [ -d "$data/matrix" ] || { echo "no data at $data"; exit 77; }
@@ -21,9 +22,10 @@ fi
 group_line='^[^ ]+ in \(.*[])] (and .* )?=> class 1 \(confidence [01]\.[0-9]{6}, support [0-9]+\)$'
 groups=$(grep -cE "$group_line" out.txt)
 clusters=$(grep -cE '^conditions: .*; rising: .*; falling: ' out.txt)
-if [ "$groups" -ne 5 ] || [ "$clusters" -ne 1 ] || [ -e status.tmp ]; then
-  echo "FAIL: expected 5 rule groups and 1 cluster in words and no status.tmp;" \
-       "got $groups and $clusters:"
+lines=$(wc -l < out.txt)
+if [ "$groups" -ne 5 ] || [ "$clusters" -ne 1 ] || [ "$lines" -ne 6 ] || [ -e status.tmp ]; then
+  echo "FAIL: expected 5 rule groups and 1 cluster in words, nothing else, and no status.tmp;" \
+       "got $groups and $clusters in $lines lines:"
   grep -E '=> class|^conditions:' out.txt
   ls
   exit 1

@@ -159,7 +159,8 @@ public final class Discretisation {
     }
 
     private int item(int keptGene, double value) {
-        return Double.isNaN(value) ? NO_ITEM : firstItem[keptGene] + interval(cuts[keptGene], value);
+        return Double.isNaN(value) ? NO_ITEM
+                : firstItem[keptGene] + interval(cuts[keptGene], value);
     }
 
     static int interval(double[] geneCuts, double value) {

@@ -72,7 +72,8 @@ public final class Rule {
 
     /** The rule as text: its conditions with gene names, its class and training figures. */
     String describe(Discretisation discretisation, String className) {
-        String[] conditions = Arrays.stream(items).mapToObj(item -> discretisation.item(item).toString())
+        String[] conditions = Arrays.stream(items)
+                .mapToObj(item -> discretisation.item(item).toString())
                 .toArray(String[]::new);
         return String.join(" and ", conditions) + " => " + className + String.format(Locale.ROOT,
                 " (confidence %.3f, support %d)", confidence(), support);

@@ -119,8 +119,9 @@ public class InputFilesTest {
                 {(WrongInputs.Call) () -> new ExpressionMatrix(new float[][] {{1, Float.NaN}},
                          Arrays.asList("a"), Arrays.asList("c", "d")),
                         IllegalArgumentException.class, "cannot take the value NaN"},
-                {(WrongInputs.Call) () -> new TransactionTable(new int[][] {{1, -2}}, new int[] {1}),
-                        IllegalArgumentException.class, "row 0: item -2 is negative"},
+                {(WrongInputs.Call) ()
+                                -> new TransactionTable(new int[][] {{1, -2}}, new int[] {1}),
+                        IllegalArgumentException.class, "row 0: item -2 is outside 0 .. 9999999"},
                 {(WrongInputs.Call) () -> ItemTable.read(matrix), MalformedFileException.class,
                         "line 1: expected the header"},
                 {(WrongInputs.Call) () -> ItemTable.read(Files.write(folder.newFile().toPath(),

@@ -1,5 +1,7 @@
 package miners;
 
+import static org.hamcrest.CoreMatchers.containsString;
+import static org.hamcrest.MatcherAssert.assertThat;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
@@ -83,7 +85,8 @@ public class RegClusterMinerTest {
     }
 
     // Every p-member rises and every n-member falls at each step of its chain, clusters are
-    // as large as asked, and a matrix object gives the same clusters as its file.
+    // as large as asked, and a matrix object on one search thread gives the same clusters as
+    // its file on the default threads.
     @Test
     public void realDataClustersRiseAndFall() throws IOException {
         Path file = TestFiles.data("matrix/yeast_cc.matrix");
@@ -103,7 +106,7 @@ public class RegClusterMinerTest {
                 checkMonotone(matrix, gene, cluster, -1);
             }
         }
-        assertEquals(clusters, miner.mine(matrix).clusters());
+        assertEquals(clusters, miner.threads(1).mine(matrix).clusters());
     }
 
     private static void checkMonotone(
@@ -114,6 +117,26 @@ public class RegClusterMinerTest {
             assertTrue(
                     cluster + ": gene " + gene + " " + Arrays.toString(chain), sign * change > 0);
         }
+    }
+
+    // Three genes rising in step over 18 conditions: every subsequence of two conditions or
+    // more is a cluster, far more than the limit.
+    @Test
+    public void theClusterLimitIsReported() throws IOException {
+        float[][] values = new float[3][18];
+        for (int gene = 0; gene < 3; gene++) {
+            for (int condition = 0; condition < 18; condition++) {
+                values[gene][condition] = condition * (gene + 1) + gene;
+            }
+        }
+        ExpressionMatrix matrix = new ExpressionMatrix(values, Arrays.asList("a", "b", "c"),
+                Collections.nCopies(18, "t"));
+        RegClusterResult result = RegClusterMiner.threshold(0.01).minGenes(3).minConditions(2)
+                .epsilon(1).mine(matrix);
+        assertTrue(result.truncated());
+        assertEquals(RegClusterResult.CLUSTER_LIMIT - 1, result.clusters().size());
+        assertThat(result.log(), containsString("Maximal Cluster Number is Reached."));
+        assertEquals("59999 clusters, cut at the limit", result.toString());
     }
 
     private Path file(String text) throws IOException {
@@ -131,13 +154,15 @@ public class RegClusterMinerTest {
                         IllegalArgumentException.class, "threshold must lie in (0, 1]"},
                 {(WrongInputs.Call) () -> RegClusterMiner.threshold(Double.NaN),
                         IllegalArgumentException.class, "threshold must lie in (0, 1]"},
+                {(WrongInputs.Call) () -> RegClusterMiner.threshold(1e-50),
+                        IllegalArgumentException.class, "stay above 0 as a float: 1.0E-50"},
                 {(WrongInputs.Call) () -> threshold.minGenes(0), IllegalArgumentException.class,
                         "minGenes must be at least 1: 0"},
                 {(WrongInputs.Call) () -> threshold.minConditions(1),
                         IllegalArgumentException.class, "minConditions must be at least 2: 1"},
                 {(WrongInputs.Call) () -> threshold.epsilon(-0.1), IllegalArgumentException.class,
                         "epsilon must be a finite number, 0 and up: -0.1"},
-                {(WrongInputs.Call) () -> threshold.epsilon(Double.POSITIVE_INFINITY),
+                {(WrongInputs.Call) () -> threshold.epsilon(1e300),
                         IllegalArgumentException.class, "epsilon must be a finite number"},
                 {(WrongInputs.Call) () -> threshold.threads(0), IllegalArgumentException.class,
                         "threads must be at least 1: 0"},
@@ -145,7 +170,8 @@ public class RegClusterMinerTest {
                         IllegalArgumentException.class, "must be given"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.minGenes(9).mine(data),
                         IllegalArgumentException.class,
-                        "minGenes 9 and minConditions 3 must lie within the 5 genes and 3 conditions"},
+                        "minGenes 9 and minConditions 3 must lie within the 5 genes and 3"
+                                + " conditions"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(Paths.get("/no/such")),
                         NoSuchFileException.class, "/no/such"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("")),
@@ -161,7 +187,11 @@ public class RegClusterMinerTest {
                         MalformedFileException.class, "line 2: \"x\" is not a number"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1 NaN 2\n")),
                         MalformedFileException.class, "line 2: \"NaN\" is not a number"},
-                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1, 4, 5, 1\n2, 3, 6, 0\n")),
+                {(WrongInputs.Call) ()
+                                -> FIXTURE_MINER.mine(file("@data\n1, 4, 5, 1\n2, 3, 6, 0\n")),
+                        MalformedFileException.class, "line 2: this line and those after it hold"
+                                + " rising whole numbers and a smaller last one"},
+                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1, 4, 5, 1\n2, 6, 0\n")),
                         MalformedFileException.class, "a transaction file, not an expression"},
         };
         WrongInputs.check(cases);

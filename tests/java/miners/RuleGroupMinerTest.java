@@ -7,7 +7,9 @@ import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
 import static org.junit.Assert.fail;
 
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
+import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
@@ -66,8 +68,13 @@ public class RuleGroupMinerTest {
 
     @Test
     public void aCallsRecords() throws IOException {
-        RuleMiningResult result = RuleGroupMiner.forClass(1).support(3).topK(1).mine(
-                TestFiles.fixture("quorant/seeding/data.txt"));
+        ByteArrayOutputStream echoed = new ByteArrayOutputStream();
+        RuleMiningResult result = RuleGroupMiner.forClass(1).support(3).topK(1)
+                .echoLog(new PrintStream(echoed, true, StandardCharsets.ISO_8859_1))
+                .mine(TestFiles.fixture("quorant/seeding/data.txt"));
+        assertThat(result.log(), containsString("#kValue: 1 \n"));
+        assertThat(result.log(), containsString("\nRuntime: "));
+        assertEquals(result.log(), echoed.toString(StandardCharsets.ISO_8859_1));
         assertEquals(Arrays.asList(new RuleGroup(new int[] {5}, 1, 1.0, 3, new int[] {0}),
                              new RuleGroup(new int[] {9}, 1, 0.6, 3, new int[] {1, 0})),
                 result.ruleGroups());
@@ -181,29 +188,38 @@ public class RuleGroupMinerTest {
                 {(WrongInputs.Call) () -> class1.support(-3), IllegalArgumentException.class,
                         "support must be at least 1: -3"},
                 {(WrongInputs.Call) () -> class1.topK(0), IllegalArgumentException.class,
-                        "k must be at least 1: 0"},
+                        "k must lie in 1 .. 1000: 0"},
+                {(WrongInputs.Call) () -> class1.topK(1001), IllegalArgumentException.class,
+                        "k must lie in 1 .. 1000: 1001"},
                 {(WrongInputs.Call) () -> class1.ruleFile(null), IllegalArgumentException.class,
                         "ruleFile must be given"},
-                {(WrongInputs.Call) () -> class1.support(1000).mine(seeding), IllegalArgumentException.class,
+                {(WrongInputs.Call) () -> class1.support(1000).mine(seeding),
+                        IllegalArgumentException.class,
                         "support 1000 is outside 1 .. 9, the rows of class 1 in " + seeding},
                 {(WrongInputs.Call) () -> RuleGroupMiner.forClass(1).mine(seeding),
                         IllegalArgumentException.class, "(none was given)"},
                 {(WrongInputs.Call) () -> RuleGroupMiner.forClass(7).support(1).mine(seeding),
                         IllegalArgumentException.class,
                         "class 7 is not in " + seeding + "; its classes are 0, 1"},
-                {(WrongInputs.Call) () -> class1.mine(Paths.get("/no/such")), NoSuchFileException.class,
+                {(WrongInputs.Call) () -> class1.mine(Paths.get("/no/such")),
+                        NoSuchFileException.class,
                         "/no/such"},
                 {(WrongInputs.Call) () -> class1.mine(file("")), MalformedFileException.class,
                         "the file is empty"},
                 {(WrongInputs.Call) () -> class1.mine(file("gene,s1,s2\nX,1.5,2\n")),
                         MalformedFileException.class, "no line starts with \"@data\""},
-                {(WrongInputs.Call) () -> class1.mine(file("@data\n")), MalformedFileException.class,
+                {(WrongInputs.Call) () -> class1.mine(file("@data\n")),
+                        MalformedFileException.class,
                         "no row after the \"@data\" line"},
                 {(WrongInputs.Call) () -> class1.mine(file("@data\n1 2 1\n161.00,110.00,139.00\n")),
                         MalformedFileException.class,
                         "line 3: \"161.00\" is not an item; expected item numbers"},
                 {(WrongInputs.Call) () -> class1.mine(file("@data\n1 -4 1\n")),
                         MalformedFileException.class, "line 2: \"-4\" is not an item"},
+                {(WrongInputs.Call) () -> class1.mine(file("@data\n1 1000000000 1\n")),
+                        MalformedFileException.class,
+                        "line 2: \"1000000000\" is not an item; expected item numbers"
+                                + " (0 .. 9999999)"},
                 {(WrongInputs.Call) () -> class1.mine(file("@data\n1 2 x\n")),
                         MalformedFileException.class, "line 2: \"x\" is not a whole number"},
         };

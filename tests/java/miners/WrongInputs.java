@@ -26,7 +26,8 @@ public final class WrongInputs {
                 assertThat(e.getMessage(), containsString(c[2].toString()));
                 continue;
             }
-            fail("returned " + result + "; expected " + ((Class<?>) c[1]).getSimpleName() + ": " + c[2]);
+            fail("returned " + result + "; expected " + ((Class<?>) c[1]).getSimpleName() + ": "
+                    + c[2]);
         }
     }
 }

@@ -39,7 +39,8 @@ public class ModelFileTest {
         // t1: G1 2, G3 21, both healthy rules hold; t2: G1 14, G3 36, both sick rules hold
         assertEquals("healthy: G1 in (-inf, 8] => healthy (confidence 1.000, support 5)",
                 p.get(0).toString());
-        assertEquals("sick: G1 in (8, inf) => sick (confidence 1.000, support 5)", p.get(1).toString());
+        assertEquals("sick: G1 in (8, inf) => sick (confidence 1.000, support 5)",
+                p.get(1).toString());
         assertEquals(1.0, p.get(1).score("sick"), 0.0);
     }
 

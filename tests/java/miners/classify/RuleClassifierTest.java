@@ -35,7 +35,8 @@ public class RuleClassifierTest {
                 "G1 in (-inf, 0] => b (confidence 1.000, support 2)"},
             // G1 missing: no rule holds; a's pair lacks G2 high, b's pair G3 low
             {new int[] {0, 3, 6}, "a", Prediction.Decision.PARTIAL, 0.25 / 1.5, 0.125 / 1.25,
-                Prediction.PARTIAL + "G2 in (0, inf) and G3 in (0, inf) => a (confidence 1.000, support 2)"},
+                Prediction.PARTIAL
+                    + "G2 in (0, inf) and G3 in (0, inf) => a (confidence 1.000, support 2)"},
             {new int[] {0, 0, 0}, "a", Prediction.Decision.FALLBACK, 0.0, 0.0,
                 Prediction.FALLBACK},
         };
