@@ -1,11 +1,7 @@
 package miners.classify;
 
 import java.io.IOException;
-import java.io.OutputStream;
 import java.io.PrintStream;
-import java.io.PrintWriter;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.List;
@@ -35,9 +31,6 @@ public final class ClassifyCommand implements Callable<Integer> {
     @Spec
     private CommandLine.Model.CommandSpec spec;
 
-    @Option(names = "--output", hidden = true, description = "write the results to FILE")
-    private Path output;
-
     @Mixin
     private Training training;
 
@@ -48,31 +41,15 @@ public final class ClassifyCommand implements Callable<Integer> {
             description = "TRAIN.expr.tsv TRAIN.labels.tsv TEST.expr.tsv [TEST.labels.tsv]")
     private List<Path> files;
 
-    private PrintStream out;
+    /** Where results go; the miner's calls print nothing. */
+    private final PrintStream out = System.out;
 
     public static void main(String[] args) {
-        ClassifyCommand command = new ClassifyCommand();
-        CommandLine line = new CommandLine(command)
-                .setExecutionStrategy(parsed -> command.execute(parsed))
+        CommandLine line = new CommandLine(new ClassifyCommand())
                 .setExecutionExceptionHandler(ClassifyCommand::failure);
         line.getSubcommands().values().forEach(sub -> sub.setExecutionExceptionHandler(
                 ClassifyCommand::failure));
         System.exit(line.execute(args));
-    }
-
-    /** Opens the output (standard output unless --output), then runs the chosen command. */
-    private int execute(CommandLine.ParseResult parsed) {
-        try (PrintStream stream = new PrintStream(output == null ? new NoClose(System.out)
-                : Files.newOutputStream(output), true, StandardCharsets.UTF_8)) {
-            out = stream;
-            PrintWriter writer = new PrintWriter(stream, true);
-            spec.commandLine().setOut(writer);
-            spec.commandLine().getSubcommands().values().forEach(sub -> sub.setOut(writer));
-            return new CommandLine.RunLast().execute(parsed);
-        } catch (IOException e) {
-            System.err.println("classify: " + output + ": cannot open for writing");
-            return 1;
-        }
     }
 
     private static int failure(Exception e, CommandLine line, CommandLine.ParseResult parsed) {
@@ -317,18 +294,6 @@ public final class ClassifyCommand implements Callable<Integer> {
             }
             total.print(parent.out);
             return 0;
-        }
-    }
-
-    /** Standard output stays open for whoever prints after the command. */
-    private static final class NoClose extends java.io.FilterOutputStream {
-        NoClose(OutputStream out) {
-            super(out);
-        }
-
-        @Override
-        public void close() throws IOException {
-            flush();
         }
     }
 }
