@@ -117,7 +117,7 @@ public final class RuleClassifier {
     /**
      * @param rule a rule of this classifier
      * @return the rule as text with gene names, for instance
-     *     {@code X95735_at in (-inf, 938.5] => ALL (confidence 1.000, support 27)}
+     *     {@code X95735_at in (-inf, 994] => ALL (confidence 1.000, support 27)}
      */
     public String describe(Rule rule) {
         return rule.describe(discretisation, classNames[rule.classIndex]);
