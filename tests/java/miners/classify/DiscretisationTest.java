@@ -6,8 +6,6 @@ import static org.junit.Assert.assertEquals;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
-import java.util.ArrayList;
-import java.util.List;
 import miners.ItemTable;
 import miners.TestFiles;
 import org.junit.Test;
