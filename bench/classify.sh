@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Accuracy of the rule classifier beside a nearest-centroid baseline and Weka's J48 and SMO
-# on the same folds: 10-fold stratified cross-validation on colon, prostate, lung, all_bt and
-# all_bcrabl, and golub_train → golub_test.
+# Accuracy of the rule classifier beside a nearest-centroid baseline and Weka's J48, PART,
+# JRip, SMO and random forest on the same folds: 10-fold stratified cross-validation on
+# colon, prostate, lung, all_bt and all_bcrabl, and golub_train → golub_test; a total row.
 #
 #   bench/classify.sh [BUILD_DIR] [DATA SET ...]
 #
@@ -9,7 +9,9 @@
 # /usr/share/java/weka.jar is missing (as root, or through sudo). The accuracy table is
 # printed as Markdown; the miner's own lines are dropped with the scratch folder.
 # Other training options for the rule classifier: CLASSIFY_OPTIONS="-Dsupport=0.5 -Dk=5
-# -DrulesPerGroup=50".
+# -DrulesPerGroup=50 -DmaxGenes=100 -DcutDepth=2 -Dexceptions=1 -DrowsPerCall=30";
+# CLASSIFY_OPTIONS="-Dmethods=rules,J48,PART,JRip" runs only the methods named (by column
+# head); "-Dseed=N" shuffles the folds differently.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

@@ -5,12 +5,12 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.Collections;
 import java.util.List;
 import java.util.Locale;
-import java.util.Random;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import java.util.stream.Collectors;
+import miners.classify.CrossValidation;
 import miners.classify.Discretisation;
 import miners.classify.ExpressionTable;
 import miners.classify.LabelledSamples;
@@ -19,10 +19,11 @@ import miners.classify.RuleClassifier;
 import miners.classify.TrainingOptions;
 
 /**
- * Accuracy of the rule classifier beside a nearest-centroid baseline and two Weka
- * classifiers (J48 decision tree, SMO linear SVM), all on the same folds: stratified 10-fold
- * cross-validation per data set, and the published golub training/test split. Every fold's
- * baselines see the genes that the fold's entropy cut points keep, with their raw values.
+ * Accuracy of the rule classifier beside a nearest-centroid baseline and Weka's J48 (decision
+ * tree), PART and JRip (rule learners), SMO (linear SVM) and random forest, all on the same
+ * folds: stratified 10-fold cross-validation per data set, and the published golub
+ * training/test split. Every fold's baselines see the genes that the fold's entropy cut
+ * points keep, with their raw values.
  *
  * <p>Arguments: DATA_DIR WEKA_JAR SCRATCH_DIR [DATA SET ...]. The table goes to standard
  * error, since the rule miner prints its progress on standard output.
@@ -31,7 +32,19 @@ public final class ClassifierComparison {
     private static final int FOLDS = 10;
     private static final Pattern WEKA_LINE =
             Pattern.compile("\\s*\\d+\\s+(\\d+):\\S+\\s+(\\d+):\\S+.*");
-    private static final String[] METHODS = {"rules", "centroid", "J48", "SMO"};
+    /** Column heads, then the Weka class of each Weka method (null: computed here). */
+    private static final String[][] METHODS = {
+        {"rules", null}, {"nearest centroid", null},
+        {"J48", "weka.classifiers.trees.J48"}, {"PART", "weka.classifiers.rules.PART"},
+        {"JRip", "weka.classifiers.rules.JRip"}, {"SMO", "weka.classifiers.functions.SMO"},
+        {"random forest", "weka.classifiers.trees.RandomForest"},
+    };
+    /** The methods to run, by column head (-Dmethods=rules,J48 for instance); all by default. */
+    private static final List<String> CHOSEN = Arrays.asList(System.getProperty("methods",
+            Arrays.stream(METHODS).map(m -> m[0]).collect(Collectors.joining(","))).split(","));
+    /** The folds' shuffle: -Dseed=N tries other splits. */
+    private static final long SEED = Long.getLong("seed", 20261212L);
+    private static final int FALLBACK = METHODS.length;
 
     private final Path data;
     private final String wekaJar;
@@ -48,18 +61,32 @@ public final class ClassifierComparison {
                 new ClassifierComparison(Paths.get(args[0]), args[1], Paths.get(args[2]));
         List<String> sets = args.length > 3 ? Arrays.asList(args).subList(3, args.length)
                 : List.of("golub", "colon", "prostate", "lung", "all_bt", "all_bcrabl");
-        System.err.println("| data set | samples | evaluation | rules | nearest centroid | J48"
-                + " | SMO | rules: fallback | time |");
-        System.err.println("|---|---|---|---|---|---|---|---|---|");
+        StringBuilder head = new StringBuilder("| data set | evaluation |");
+        for (String[] method : METHODS) {
+            head.append(' ').append(method[0]).append(" |");
+        }
+        System.err.println(head + " rules: fallback | time |");
+        System.err.println("|---|---|" + "---|".repeat(METHODS.length + 2));
+        int[][] total = new int[METHODS.length + 1][2];
         for (String set : sets) {
             long start = System.nanoTime();
             int[][] tally = set.equals("golub") ? bench.golubSplit() : bench.crossValidate(set);
-            System.err.println(String.format(Locale.ROOT,
-                    "| %s | %d | %s | %s | %s | %s | %s | %d | %.0f s |",
-                    set, tally[0][1], set.equals("golub") ? "38 train → 34 test" : "10-fold CV",
-                    share(tally[0]), share(tally[1]), share(tally[2]), share(tally[3]),
-                    tally[4][0], (System.nanoTime() - start) / 1e9));
+            for (int m = 0; m < total.length; m++) {
+                total[m][0] += tally[m][0];
+                total[m][1] += tally[m][1];
+            }
+            printRow(set, set.equals("golub") ? "38 train → 34 test" : "10-fold CV", tally,
+                    String.format(Locale.ROOT, "%.0f s", (System.nanoTime() - start) / 1e9));
         }
+        printRow("total", "", total, "");
+    }
+
+    private static void printRow(String set, String evaluation, int[][] tally, String time) {
+        StringBuilder row = new StringBuilder("| " + set + " | " + evaluation + " |");
+        for (int m = 0; m < METHODS.length; m++) {
+            row.append(' ').append(tally[m][1] == 0 ? "–" : share(tally[m])).append(" |");
+        }
+        System.err.println(row + " " + tally[FALLBACK][0] + " | " + time + " |");
     }
 
     private static String share(int[] correctOfTotal) {
@@ -86,24 +113,18 @@ public final class ClassifierComparison {
         return all.subset(kept);
     }
 
-    /** tally[method] = {correct, total}; tally[4][0] = predictions by the fallback. */
+    /** tally[method] = {correct, total}; tally[FALLBACK][0] = predictions by the fallback. */
     private int[][] crossValidate(String set) throws IOException, InterruptedException {
-        LabelledSamples samples = load(set);
-        int[] foldOf = stratifiedFolds(samples);
-        int[][] tally = new int[5][2];
+        CrossValidation folds = new CrossValidation(load(set), FOLDS, SEED);
+        int[][] tally = new int[METHODS.length + 1][2];
         for (int fold = 0; fold < FOLDS; fold++) {
-            List<Integer> train = new ArrayList<>();
-            List<Integer> test = new ArrayList<>();
-            for (int s = 0; s < foldOf.length; s++) {
-                (foldOf[s] == fold ? test : train).add(s);
-            }
-            evaluate(samples.subset(toArray(train)), samples.subset(toArray(test)), tally);
+            evaluate(folds.training(fold), folds.test(fold), tally);
         }
         return tally;
     }
 
     private int[][] golubSplit() throws IOException, InterruptedException {
-        int[][] tally = new int[5][2];
+        int[][] tally = new int[METHODS.length + 1][2];
         LabelledSamples train = LabelledSamples.read(
                 ExpressionTable.read(data.resolve("labelled/golub_train.expr.tsv")),
                 data.resolve("labelled/golub_train.labels.tsv"), "class");
@@ -112,30 +133,6 @@ public final class ClassifierComparison {
                 data.resolve("labelled/golub_test.labels.tsv"), "class");
         evaluate(train, test, tally);
         return tally;
-    }
-
-    /** Each class's samples, shuffled with a fixed seed, are dealt to the folds in turn. */
-    private static int[] stratifiedFolds(LabelledSamples samples) {
-        int[] foldOf = new int[samples.sampleCount()];
-        Random random = new Random(20261212L);
-        int next = 0;
-        for (int c = 0; c < samples.classCount(); c++) {
-            List<Integer> members = new ArrayList<>();
-            for (int s = 0; s < foldOf.length; s++) {
-                if (samples.classOf(s) == c) {
-                    members.add(s);
-                }
-            }
-            Collections.shuffle(members, random);
-            for (int s : members) {
-                foldOf[s] = next++ % FOLDS;
-            }
-        }
-        return foldOf;
-    }
-
-    private static int[] toArray(List<Integer> list) {
-        return list.stream().mapToInt(Integer::intValue).toArray();
     }
 
     /** The defaults, or the system properties named after the training options. */
@@ -147,34 +144,46 @@ public final class ClassifierComparison {
         options.rulesPerGroup = Integer.getInteger("rulesPerGroup", options.rulesPerGroup);
         options.maxRuleLength = Integer.getInteger("maxRuleLength", options.maxRuleLength);
         options.searchBudget = Integer.getInteger("searchBudget", options.searchBudget);
+        options.exceptions = Integer.getInteger("exceptions", options.exceptions);
+        options.maxGenes = Integer.getInteger("maxGenes", options.maxGenes);
+        options.rowsPerCall = Integer.getInteger("rowsPerCall", options.rowsPerCall);
+        options.cutDepth = Integer.getInteger("cutDepth", options.cutDepth);
         return options;
     }
 
     private void evaluate(LabelledSamples train, LabelledSamples test, int[][] tally)
             throws IOException, InterruptedException {
-        RuleClassifier classifier = RuleClassifier.train(train, options());
-        Discretisation cuts = classifier.discretisation();
-        int[] genes = cuts.geneRowsIn(train.table(), "training");
-        int[] testGenes = cuts.geneRowsIn(test.table(), "test");
-        List<Prediction> predictions = classifier.predictAll(test.table(), "test");
         String[] truth = new String[test.sampleCount()];
-        String[] ruleClass = new String[truth.length];
         for (int s = 0; s < truth.length; s++) {
             truth[s] = test.classNames()[test.classOf(s)];
-            Prediction p = predictions.get(test.column(s));
-            ruleClass[s] = p.predictedClass();
-            tally[4][0] += p.isFallback() ? 1 : 0;
         }
-        count(tally[0], truth, ruleClass);
-        count(tally[1], truth, NearestCentroid.predict(train, genes, test, testGenes));
+        if (CHOSEN.contains("rules")) {
+            List<Prediction> predictions =
+                    RuleClassifier.train(train, options()).predictAll(test, "test");
+            count(tally[0], truth, predictions.stream().map(Prediction::predictedClass)
+                    .toArray(String[]::new));
+            tally[FALLBACK][0] += predictions.stream().filter(Prediction::isFallback).count();
+        }
+        if (CHOSEN.size() == 1 && CHOSEN.contains("rules")) {
+            return;
+        }
+        // The baselines see every gene with cut points, not only the classifier's preselection.
+        Discretisation cuts = Discretisation.learn(train);
+        int[] genes = cuts.geneRowsIn(train.table());
+        int[] testGenes = cuts.geneRowsIn(test.table());
+        if (CHOSEN.contains("nearest centroid")) {
+            count(tally[1], truth, NearestCentroid.predict(train, genes, test, testGenes));
+        }
         Path trainArff = scratch.resolve("train.arff");
         Path testArff = scratch.resolve("test.arff");
         String[] classes = train.classNames();
         writeArff(trainArff, train, genes, classes);
         writeArff(testArff, test, testGenes, classes);
-        count(tally[2], truth, weka("weka.classifiers.trees.J48", trainArff, testArff, classes));
-        count(tally[3], truth,
-                weka("weka.classifiers.functions.SMO", trainArff, testArff, classes));
+        for (int m = 0; m < METHODS.length; m++) {
+            if (METHODS[m][1] != null && CHOSEN.contains(METHODS[m][0])) {
+                count(tally[m], truth, weka(METHODS[m][1], trainArff, testArff, classes));
+            }
+        }
     }
 
     private static void count(int[] tally, String[] truth, String[] predicted) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# scripts/classify end to end: the hand-worked fixture gives its expected bytes, bad input
-# exits 1 with one line naming the file, bad arguments exit 2 with the usage, and on the
-# shared golub split every test sample gets a line and the accuracy line closes the output.
+# scripts/classify end to end: the hand-worked fixture gives its expected bytes through the
+# train-and-test form and through train → predict with the saved model; cv and --help of every
+# command work; bad input exits 1 with one line naming the file; bad arguments exit 2 with the
+# usage; missing genes and values are counted; on the shared golub split every test sample
+# gets a line and the accuracy line closes the output.
 #   classify_command.sh SOURCE_DIR BUILD_DIR DATA_DIR
 set -uo pipefail
 source_dir=$1 data=$3
@@ -14,16 +16,48 @@ cd "$scratch"
 failed=0
 
 fail() { echo "FAIL: $*"; failed=1; }
+train=("$fixture/train.expr.tsv" "$fixture/train.labels.tsv")
+test=("$fixture/test.expr.tsv" "$fixture/test.labels.tsv")
 
-"$classify" "$fixture/train.expr.tsv" "$fixture/train.labels.tsv" "$fixture/test.expr.tsv" \
-  "$fixture/test.labels.tsv" >out.txt 2>err.txt || fail "fixture: exit status $?"
-cmp -s out.txt "$fixture/expected.stdout" || { fail "fixture output differs"; diff out.txt "$fixture/expected.stdout"; }
-[ ! -s err.txt ] || fail "fixture wrote to standard error: $(cat err.txt)"
+# expect FILE COMMAND...: exit status 0, standard output equal to FILE, nothing on standard error
+expect() {
+  local want=$1; shift
+  "$classify" "$@" >out.txt 2>err.txt || fail "$*: exit status $?"
+  cmp -s out.txt "$want" || { fail "$*: output differs"; diff out.txt "$want"; }
+  [ ! -s err.txt ] || fail "$*: wrote to standard error: $(cat err.txt)"
+}
+expect "$fixture/expected.stdout" "${train[@]}" "${test[@]}"
+"$classify" train --model model.txt "${train[@]}" >/dev/null
+cmp -s model.txt "$fixture/expected.model" || fail "train: model differs from expected.model"
+expect "$fixture/expected.stdout" predict --model model.txt "${test[@]}"
 [ ! -e status.tmp ] || fail "status.tmp left in the working directory"
+
+"$classify" cv --folds 5 --seed 3 "${train[@]}" >out.txt 2>err.txt || fail "cv: exit status $?"
+[ "$(grep -c '^fold [1-5]: [0-9]*/2 ' out.txt)" -eq 5 ] || fail "cv: not 5 fold lines: $(cat out.txt)"
+tail -n 1 out.txt | grep -qE '^accuracy: [0-9]+/10$' || fail "cv: last line $(tail -n 1 out.txt)"
+
+for command in "" train predict cv; do
+  "$classify" $command --help >out.txt 2>err.txt || fail "$command --help: exit status $?"
+  grep -q "^Usage: classify $command" out.txt || fail "$command --help: no usage: $(cat out.txt err.txt)"
+done
+
+# G1 missing in m1, G3 in m2: the rules of the other gene decide; standard error says so.
+printf 'probe\tm1\tm2\nG3\t21\t\nG1\tNA\t14\n' >missing.tsv
+"$classify" predict --model model.txt missing.tsv >out.txt 2>err.txt || fail "missing: exit status $?"
+grep -qF 'missing.tsv: 2 of 2 samples lack some of the model'"'"'s 2 genes, whose rules did not fire (missing per sample: m1 (1), m2 (1))' err.txt \
+  || fail "missing: $(cat err.txt)"
+printf 'm1\thealthy\tG3 in (-inf, 30.5] => healthy (confidence 1.000, support 5)\nm2\tsick\tG1 in (8, inf) => sick (confidence 1.000, support 5)\n' \
+  | cmp -s - out.txt || fail "missing: $(cat out.txt)"
 
 # bad input: expected status, then a text the one error line must hold
 printf 'probe\th1\nG1\tx\n' >bad_value.tsv
 printf 'probe\th1\th2\nG9\t1\t2\n' >no_genes.tsv
+printf 'probe\tG1\tG3\nt1\t2\t21\n' >transposed.tsv
+printf 'probe\tt1\tt1\nG1\t2\t3\n' >twice.tsv
+printf 'sample\tclass\nt1\thealthy\nt9\tsick\nt1\tsick\n' >labels_twice.tsv
+printf 'sample\tclass\nt1\thealthy\nt9\tsick\n' >labels_unknown.tsv
+printf 'probe\tm3\nG1\tNaN\nG3\tNA\n' >all_missing.tsv
+sed 's/G3 in (30.5, inf)/G3 in (31, inf)/' model.txt >damaged.txt
 check() {
   local want=$1 text=$2; shift 2
   "$classify" "$@" >out.txt 2>err.txt
@@ -32,19 +66,27 @@ check() {
   grep -qF -- "$text" err.txt || fail "$*: message lacks '$text': $(cat err.txt)"
   [ ! -s out.txt ] || fail "$*: wrote to standard output"
 }
-train=("$fixture/train.expr.tsv" "$fixture/train.labels.tsv")
-check 1 "missing.tsv: cannot open for reading" missing.tsv "$fixture/train.labels.tsv" "$fixture/test.expr.tsv"
+check 1 "absent.tsv: cannot open for reading" absent.tsv "$fixture/train.labels.tsv" "$fixture/test.expr.tsv"
 check 1 "bad_value.tsv: line 2: sample 1: not a number: 'x'" bad_value.tsv "$fixture/train.labels.tsv" "$fixture/test.expr.tsv"
-check 1 "no_genes.tsv: gene 'G1' of the training data is missing" "${train[@]}" no_genes.tsv
+check 1 "no_genes.tsv: none of the model's 2 genes is a row of the table" predict --model model.txt no_genes.tsv
+check 1 "transposed.tsv: none of the model's 2 genes is a row of the table (its header names model genes: the table seems to have samples as rows; transpose it" predict --model model.txt transposed.tsv
+check 1 "all_missing.tsv: sample 'm3' has a value for none of the model's 2 genes" predict --model model.txt all_missing.tsv
+check 1 "twice.tsv: line 1: sample ids given twice: 't1'" predict --model model.txt twice.tsv
+check 1 "labels_twice.tsv: samples given twice: 't1'" predict --model model.txt "$fixture/test.expr.tsv" labels_twice.tsv
+check 1 "labels_unknown.tsv: 1 of 2 samples are no column of the expression table: 't9'" predict --model model.txt "$fixture/test.expr.tsv" labels_unknown.tsv
+check 1 "damaged.txt: line 15: condition 'G3 in (31, inf)': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
+check 1 "no_folder/model.txt: cannot write the model" train --model no_folder/model.txt "${train[@]}"
 check 1 "needs the columns 'sample' and 'subtype'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
-check 2 "usage: classify" "${train[@]}"
-check 2 "--k needs a number: 'many'" --k many "${train[@]}" "$fixture/test.expr.tsv"
+check 2 "Usage: classify" "${train[@]}"
+check 2 "three or four files expected" "${train[@]}"
+check 2 "'many' is not an int" --k many "${train[@]}" "$fixture/test.expr.tsv"
+check 2 "Missing required option: '--model=FILE'" predict "$fixture/test.expr.tsv"
 
 golub=$data/labelled
 if [ -f "$golub/golub_train.expr.tsv" ]; then
   "$classify" "$golub/golub_train.expr.tsv" "$golub/golub_train.labels.tsv" \
     "$golub/golub_test.expr.tsv" "$golub/golub_test.labels.tsv" >out.txt || fail "golub: exit status $?"
-  [ "$(grep -c $'^[0-9]*\t\(ALL\|AML\)\t.' out.txt)" -eq 34 ] || fail "golub: not 34 prediction lines"
+  [ "$(grep -c $'^[0-9]*\t\(ALL\|AML\)\t\(ALL\|AML\)\t.' out.txt)" -eq 34 ] || fail "golub: not 34 prediction lines"
   tail -n 1 out.txt | grep -qE '^accuracy: [0-9]+/34$' || fail "golub: last line $(tail -n 1 out.txt)"
 fi
 exit "$failed"

@@ -1,18 +1,24 @@
 package miners.classify;
 
-import java.io.IOException;
+import java.math.BigDecimal;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
+import java.util.stream.IntStream;
 import miners.ItemTable;
 
 /**
  * Cut points per gene learnt on labelled samples, and the items they make: every interval
  * of a gene that keeps at least one cut is one item, numbered from 1 gene by gene in table
- * order, intervals from low to high. A value equal to a cut falls in the lower interval.
+ * order, intervals from low to high. A value equal to a cut falls in the lower interval. A
+ * missing value (NaN) makes no item.
  */
 public final class Discretisation {
+    /** Stands for "no item" where a sample has no value for a gene. */
+    static final int NO_ITEM = 0;
+
     private final String[] geneNames;
     private final double[][] cuts;
     private final int[] firstItem;
@@ -33,25 +39,45 @@ public final class Discretisation {
      * @return every gene's cut points learnt on them; genes without a cut are left out
      */
     public static Discretisation learn(LabelledSamples training) {
+        return learn(training, Integer.MAX_VALUE, Integer.MAX_VALUE);
+    }
+
+    /**
+     * Learns every gene's cut points and keeps the {@code maxGenes} genes whose cuts gain
+     * the most information about the class (the earlier gene among equals), in table order.
+     *
+     * @param training the labelled training samples
+     * @param maxGenes the number of genes to keep at most
+     * @param cutDepth how often a gene's values are cut again on either side of a cut: 1
+     *     gives one cut at most, 2 three, and so on
+     * @return the kept genes' cut points
+     */
+    public static Discretisation learn(LabelledSamples training, int maxGenes, int cutDepth) {
         ExpressionTable table = training.table();
-        int[] classes = new int[training.sampleCount()];
-        for (int s = 0; s < classes.length; s++) {
-            classes[s] = training.classOf(s);
-        }
-        List<String> kept = new ArrayList<>();
+        List<Integer> kept = new ArrayList<>();
         List<double[]> keptCuts = new ArrayList<>();
-        double[] values = new double[classes.length];
+        List<Double> gains = new ArrayList<>();
         for (int g = 0; g < table.geneCount(); g++) {
-            for (int s = 0; s < values.length; s++) {
-                values[s] = training.value(g, s);
-            }
-            double[] geneCuts = EntropyCuts.cutPoints(values, classes, training.classCount());
+            int gene = g;
+            int[] present = IntStream.range(0, training.sampleCount())
+                    .filter(s -> !Double.isNaN(training.value(gene, s))).toArray();
+            double[] values = Arrays.stream(present).mapToDouble(s -> training.value(gene, s))
+                    .toArray();
+            int[] classes = Arrays.stream(present).map(training::classOf).toArray();
+            double[] geneCuts =
+                    EntropyCuts.cutPoints(values, classes, training.classCount(), cutDepth);
             if (geneCuts.length > 0) {
-                kept.add(table.gene(g));
+                kept.add(g);
                 keptCuts.add(geneCuts);
+                gains.add(EntropyCuts.gain(values, classes, training.classCount(), geneCuts));
             }
         }
-        return new Discretisation(kept.toArray(new String[0]), keptCuts.toArray(new double[0][]));
+        int[] chosen = IntStream.range(0, kept.size()).boxed()
+                .sorted(Comparator.comparingDouble(i -> -gains.get(i)))
+                .limit(maxGenes).mapToInt(Integer::intValue).sorted().toArray();
+        return new Discretisation(
+                Arrays.stream(chosen).mapToObj(i -> table.gene(kept.get(i))).toArray(String[]::new),
+                Arrays.stream(chosen).mapToObj(keptCuts::get).toArray(double[][]::new));
     }
 
     /**
@@ -91,21 +117,14 @@ public final class Discretisation {
     }
 
     /**
-     * @param table     a table holding every kept gene
-     * @param tableName the table's name for the message
-     * @return the row of each kept gene in the table, found by gene id
-     * @throws IOException when the table lacks a kept gene
+     * @param table an expression table
+     * @return the row of each kept gene in the table, found by gene id; -1 for a gene it lacks
      */
-    public int[] geneRowsIn(ExpressionTable table, String tableName) throws IOException {
+    public int[] geneRowsIn(ExpressionTable table) {
         Map<String, Integer> rows = table.geneRows();
         int[] found = new int[geneNames.length];
         for (int g = 0; g < geneNames.length; g++) {
-            Integer row = rows.get(geneNames[g]);
-            if (row == null) {
-                throw new IOException(tableName + ": gene '" + geneNames[g]
-                        + "' of the training data is missing");
-            }
-            found[g] = row;
+            found[g] = rows.getOrDefault(geneNames[g], -1);
         }
         return found;
     }
@@ -114,40 +133,59 @@ public final class Discretisation {
      * @param table    the table holding the sample
      * @param geneRows the rows of the kept genes, from {@link #geneRowsIn}
      * @param column   the sample's column
-     * @return the items of the sample, ascending: one per kept gene
+     * @return the items of the sample, one per kept gene in gene order; 0 (no item) where
+     *     the table lacks the gene (row -1) or the value is missing
      */
     public int[] items(ExpressionTable table, int[] geneRows, int column) {
         int[] items = new int[geneNames.length];
         for (int g = 0; g < items.length; g++) {
-            items[g] = firstItem[g] + interval(cuts[g], table.value(geneRows[g], column));
+            items[g] = geneRows[g] < 0 ? NO_ITEM : item(g, table.value(geneRows[g], column));
         }
         return items;
     }
 
     /**
-     * @param valuesByGene a sample as gene id → value; every kept gene needs a value
-     * @return the items of the sample, ascending: one per kept gene
-     * @throws IllegalArgumentException when a kept gene has no value
+     * @param valuesByGene a sample as gene id → value
+     * @return the items of the sample, one per kept gene in gene order; 0 (no item) for a
+     *     gene without a value
      */
     public int[] items(Map<String, Double> valuesByGene) {
         int[] items = new int[geneNames.length];
         for (int g = 0; g < items.length; g++) {
             Double value = valuesByGene.get(geneNames[g]);
-            if (value == null) {
-                throw new IllegalArgumentException("the sample has no value for gene '"
-                        + geneNames[g] + "'");
-            }
-            items[g] = firstItem[g] + interval(cuts[g], value);
+            items[g] = value == null ? NO_ITEM : item(g, value);
         }
         return items;
     }
 
-    private static int interval(double[] geneCuts, double value) {
+    private int item(int keptGene, double value) {
+        return Double.isNaN(value) ? NO_ITEM
+                : firstItem[keptGene] + interval(cuts[keptGene], value);
+    }
+
+    static int interval(double[] geneCuts, double value) {
         int below = 0;
         while (below < geneCuts.length && geneCuts[below] < value) {
             below++;
         }
         return below;
+    }
+
+    /** The kept gene of an item. */
+    int geneOf(int item) {
+        int g = Arrays.binarySearch(firstItem, item);
+        if (g < 0) {
+            g = -g - 2;
+        }
+        if (g < 0 || item >= numItems()) {
+            throw new IllegalArgumentException("no item " + item);
+        }
+        return g;
+    }
+
+    /** The item of a gene's interval (0 … number of cuts). */
+    int itemOf(int keptGene, int interval) {
+        return firstItem[keptGene] + interval;
     }
 
     /**
@@ -156,13 +194,7 @@ public final class Discretisation {
      * @throws IllegalArgumentException when no gene has this item
      */
     public ItemTable.Item item(int item) {
-        int g = Arrays.binarySearch(firstItem, item);
-        if (g < 0) {
-            g = -g - 2;
-        }
-        if (g < 0 || item >= numItems()) {
-            throw new IllegalArgumentException("no item " + item);
-        }
+        int g = geneOf(item);
         int interval = item - firstItem[g];
         double[] geneCuts = cuts[g];
         return new ItemTable.Item(item, geneNames[g], interval,
@@ -177,5 +209,10 @@ public final class Discretisation {
             items.add(item(item));
         }
         return ItemTable.of(items);
+    }
+
+    /** A cut as written in the data: its shortest decimal form, without a trailing ".0". */
+    static String number(double value) {
+        return new BigDecimal(Double.toString(value)).stripTrailingZeros().toPlainString();
     }
 }

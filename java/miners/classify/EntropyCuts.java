@@ -1,8 +1,7 @@
 package miners.classify;
 
+import java.math.BigDecimal;
 import java.util.ArrayList;
-import java.util.Arrays;
-import java.util.Comparator;
 import java.util.List;
 import java.util.stream.IntStream;
 
@@ -18,29 +17,53 @@ final class EntropyCuts {
     private final int classCount;
     private final List<Double> cuts = new ArrayList<>();
 
+    /**
+     * Sorts each class's values on its own and merges them: primitive sorts, and the order of
+     * equal values does not matter, since cuts fall only between distinct values.
+     */
     private EntropyCuts(double[] values, int[] classes, int classCount) {
-        Integer[] order = IntStream.range(0, values.length).boxed().toArray(Integer[]::new);
-        Arrays.sort(order, Comparator.comparingDouble(i -> values[i]));
+        double[][] byClass = new double[classCount][];
+        for (int c = 0; c < classCount; c++) {
+            int classIndex = c;
+            byClass[c] = IntStream.range(0, values.length).filter(i -> classes[i] == classIndex)
+                    .mapToDouble(i -> values[i]).sorted().toArray();
+        }
         sortedValues = new double[values.length];
         sortedClasses = new int[values.length];
-        for (int i = 0; i < order.length; i++) {
-            sortedValues[i] = values[order[i]];
-            sortedClasses[i] = classes[order[i]];
+        int[] next = new int[classCount];
+        for (int i = 0; i < values.length; i++) {
+            int lowest = -1;
+            for (int c = 0; c < classCount; c++) {
+                if (next[c] < byClass[c].length && (lowest < 0
+                        || byClass[c][next[c]] < byClass[lowest][next[lowest]])) {
+                    lowest = c;
+                }
+            }
+            sortedValues[i] = byClass[lowest][next[lowest]++];
+            sortedClasses[i] = lowest;
         }
         this.classCount = classCount;
     }
 
     /** Ascending cut points of the values, each value with its class in 0 … classCount − 1. */
     static double[] cutPoints(double[] values, int[] classes, int classCount) {
+        return cutPoints(values, classes, classCount, Integer.MAX_VALUE);
+    }
+
+    /**
+     * The cut points, recursing at most {@code depth} times: the best cut, then at most one
+     * in each half, and so on (2^depth − 1 cuts at most).
+     */
+    static double[] cutPoints(double[] values, int[] classes, int classCount, int depth) {
         EntropyCuts search = new EntropyCuts(values, classes, classCount);
-        search.split(0, values.length);
+        search.split(0, values.length, depth);
         return search.cuts.stream().mapToDouble(Double::doubleValue).toArray();
     }
 
     /** Cuts the sorted range [from, to) and its halves, adding kept cuts in ascending order. */
-    private void split(int from, int to) {
+    private void split(int from, int to, int depth) {
         int n = to - from;
-        if (n < 2) {
+        if (n < 2 || depth == 0) {
             return;
         }
         int[] total = countClasses(from, to);
@@ -69,9 +92,37 @@ final class EntropyCuts {
         if (bestLast < 0 || !passesMdl(total, bestLeft, n, bestLast - from + 1, bestEntropy)) {
             return;
         }
-        split(from, bestLast + 1);
-        cuts.add((sortedValues[bestLast] + sortedValues[bestLast + 1]) / 2.0);
-        split(bestLast + 1, to);
+        split(from, bestLast + 1, depth - 1);
+        cuts.add(midpoint(sortedValues[bestLast], sortedValues[bestLast + 1]));
+        split(bestLast + 1, to, depth - 1);
+    }
+
+    /**
+     * The decimal midpoint of two values as written in the data (their shortest decimal
+     * forms), so that the cut reads as one more digit at most: 842.305, never
+     * 842.3050000000001.
+     */
+    static double midpoint(double low, double high) {
+        return new BigDecimal(Double.toString(low)).add(new BigDecimal(Double.toString(high)))
+                .divide(BigDecimal.valueOf(2)).doubleValue();
+    }
+
+    /** Information gain of cutting the values at the given cuts, in bits. */
+    static double gain(double[] values, int[] classes, int classCount, double[] cuts) {
+        int[] total = new int[classCount];
+        int[][] byInterval = new int[cuts.length + 1][classCount];
+        int[] intervalSizes = new int[cuts.length + 1];
+        for (int s = 0; s < values.length; s++) {
+            int interval = Discretisation.interval(cuts, values[s]);
+            byInterval[interval][classes[s]]++;
+            intervalSizes[interval]++;
+            total[classes[s]]++;
+        }
+        double rest = 0;
+        for (int i = 0; i < byInterval.length; i++) {
+            rest += intervalSizes[i] * entropy(byInterval[i], intervalSizes[i]) / values.length;
+        }
+        return entropy(total, values.length) - rest;
     }
 
     private boolean passesMdl(int[] total, int[] left, int n, int leftSize, double cutEntropy) {
@@ -113,7 +164,7 @@ final class EntropyCuts {
     static double entropy(int[] counts, int n) {
         double sum = 0.0;
         for (int count : counts) {
-            if (count > 0) {
+            if (count > 0 && n > 0) {
                 double p = (double) count / n;
                 sum -= p * log2(p);
             }

@@ -10,7 +10,8 @@ import java.util.Map;
 
 /**
  * A genes × samples expression table as tab-separated text: a header line
- * {@code probe<TAB>sample ids}, then one line per gene, its id and one value per sample.
+ * {@code probe<TAB>sample ids}, then one line per gene, its id and one value per sample. A
+ * cell that is empty, {@code NA} or {@code NaN} is a missing value (NaN).
  */
 public final class ExpressionTable {
     private final String[] genes;
@@ -42,14 +43,19 @@ public final class ExpressionTable {
             if (head.length < 2) {
                 throw in.problem("expected a gene column and sample ids");
             }
+            String[] samples = Arrays.copyOfRange(head, 1, head.length);
+            List<String> twice = LabelledSamples.duplicates(Arrays.asList(samples));
+            if (!twice.isEmpty()) {
+                throw in.problem("sample ids given twice: " + LabelledSamples.some(twice));
+            }
             List<String> genes = new ArrayList<>();
             List<double[]> rows = new ArrayList<>();
             for (String[] fields = in.next(); fields != null; fields = in.next()) {
                 genes.add(fields[0]);
                 rows.add(parseValues(in, fields));
             }
-            return new ExpressionTable(genes.toArray(new String[0]),
-                    Arrays.copyOfRange(head, 1, head.length), rows.toArray(new double[0][]));
+            return new ExpressionTable(genes.toArray(new String[0]), samples,
+                    rows.toArray(new double[0][]));
         }
     }
 
@@ -57,8 +63,13 @@ public final class ExpressionTable {
             throws IOException {
         double[] row = new double[fields.length - 1];
         for (int i = 1; i < fields.length; i++) {
+            String cell = fields[i].trim();
+            if (cell.isEmpty() || cell.equals("NA") || cell.equals("NaN")) {
+                row[i - 1] = Double.NaN;
+                continue;
+            }
             try {
-                row[i - 1] = Double.parseDouble(fields[i]);
+                row[i - 1] = Double.parseDouble(cell);
             } catch (NumberFormatException e) {
                 row[i - 1] = Double.NaN;
             }

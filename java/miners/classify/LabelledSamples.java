@@ -4,9 +4,13 @@ import java.io.IOException;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.HashSet;
+import java.util.LinkedHashSet;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
 import java.util.TreeSet;
+import java.util.stream.Collectors;
 
 /**
  * Training samples: the expression values of the samples a labels file names, in its order,
@@ -34,8 +38,8 @@ public final class LabelledSamples {
      * @param labels      the labels file
      * @param classColumn the name of the column holding the class
      * @return the labelled samples, in the labels file's order
-     * @throws IOException when the file cannot be read, lacks a column or names a sample the
-     *     table does not hold
+     * @throws IOException when the file cannot be read, lacks a column, names a sample twice
+     *     or names samples the table does not hold (the message names them)
      */
     public static LabelledSamples read(ExpressionTable table, Path labels, String classColumn)
             throws IOException {
@@ -43,16 +47,50 @@ public final class LabelledSamples {
         Map<String, Integer> known = table.sampleColumns();
         int[] columns = new int[sampleAndClass.size()];
         String[] names = new String[columns.length];
+        List<String> unknown = new ArrayList<>();
         for (int i = 0; i < columns.length; i++) {
             Integer column = known.get(sampleAndClass.get(i)[0]);
             if (column == null) {
-                throw new IOException(labels + ": sample '" + sampleAndClass.get(i)[0]
-                        + "' is not a column of the expression table");
+                unknown.add(sampleAndClass.get(i)[0]);
+                continue;
             }
             columns[i] = column;
             names[i] = sampleAndClass.get(i)[1];
         }
+        if (!unknown.isEmpty()) {
+            throw new IOException(labels + ": " + unknown.size() + " of " + columns.length
+                    + " samples are no column of the expression table: " + some(unknown)
+                    + transposeHint(table, unknown));
+        }
         return of(table, columns, names);
+    }
+
+    /** A hint when the ids are the table's gene ids instead: samples stand as rows there. */
+    private static String transposeHint(ExpressionTable table, List<String> ids) {
+        Map<String, Integer> rows = table.geneRows();
+        boolean asRows = ids.stream().allMatch(rows::containsKey);
+        return asRows ? " (they are the table's row ids: the table seems to have samples as rows;"
+                + " transpose it to genes × samples)" : "";
+    }
+
+    /** The values that occur more than once, each once, in order of first repeat. */
+    static List<String> duplicates(List<String> values) {
+        Set<String> seen = new HashSet<>();
+        Set<String> twice = new LinkedHashSet<>();
+        for (String value : values) {
+            if (!seen.add(value)) {
+                twice.add(value);
+            }
+        }
+        return new ArrayList<>(twice);
+    }
+
+    /** The first few of the values quoted, and how many more there are. */
+    static String some(List<String> values) {
+        int shown = Math.min(5, values.size());
+        String text = values.subList(0, shown).stream().map(v -> "'" + v + "'")
+                .collect(Collectors.joining(", "));
+        return values.size() > shown ? text + " and " + (values.size() - shown) + " more" : text;
     }
 
     /**
@@ -89,6 +127,11 @@ public final class LabelledSamples {
             }
             if (rows.isEmpty()) {
                 throw new IOException(labels + ": no labelled sample");
+            }
+            List<String> twice = duplicates(rows.stream().map(row -> row[0])
+                    .collect(Collectors.toList()));
+            if (!twice.isEmpty()) {
+                throw new IOException(labels + ": samples given twice: " + some(twice));
             }
             return rows;
         }
@@ -137,13 +180,13 @@ public final class LabelledSamples {
 
     /**
      * @param sample a position in this set
-     * @return the index of its class in {@link #classNames}
+     * @return its class number, an index into {@link #classNames}
      */
     public int classOf(int sample) {
         return classOf[sample];
     }
 
-    /** @return the class names, by index */
+    /** @return the class names, sorted */
     public String[] classNames() {
         return classNames.clone();
     }
@@ -153,7 +196,7 @@ public final class LabelledSamples {
         return classNames.length;
     }
 
-    /** @return the number of samples of each class, by index */
+    /** @return the number of samples of each class */
     public int[] classSizes() {
         int[] sizes = new int[classNames.length];
         for (int c : classOf) {

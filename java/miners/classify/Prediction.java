@@ -2,29 +2,43 @@ package miners.classify;
 
 import java.util.LinkedHashMap;
 import java.util.List;
-import java.util.Locale;
 import java.util.Map;
 
 /**
- * The class predicted for one sample, the per-class scores at the level that decided, and
- * the rules of that level that the sample satisfies (the deciding rule first).
+ * The class predicted for one sample, the per-class scores that decided, and the winning
+ * class's rules that the sample satisfies (the strongest first).
  */
 public final class Prediction {
     static final String FALLBACK = "no rule decided: fallback to the most frequent training class";
+    static final String PARTIAL = "no rule holds; one condition short: ";
+
+    /** What decided the class. */
+    public enum Decision {
+        /** Rules that hold in the sample. */
+        RULES,
+        /** Rules that miss one condition, when no rule held. */
+        PARTIAL,
+        /** The most frequent training class, when neither did. */
+        FALLBACK
+    }
 
     private final String predictedClass;
     private final String[] classNames;
     private final double[] scores;
-    private final int level;
+    private final Decision decision;
     private final List<FiredRule> firedRules;
+    private final int missingGenes;
+    private final int modelGenes;
 
-    Prediction(String predictedClass, String[] classNames, double[] scores, int level,
-            List<FiredRule> firedRules) {
+    Prediction(String predictedClass, String[] classNames, double[] scores, Decision decision,
+            List<FiredRule> firedRules, int missingGenes, int modelGenes) {
         this.predictedClass = predictedClass;
         this.classNames = classNames;
         this.scores = scores;
-        this.level = level;
-        this.firedRules = firedRules;
+        this.decision = decision;
+        this.firedRules = List.copyOf(firedRules);
+        this.missingGenes = missingGenes;
+        this.modelGenes = modelGenes;
     }
 
     /** @return the class predicted */
@@ -34,7 +48,7 @@ public final class Prediction {
 
     /**
      * @param className a class of the training data
-     * @return its score at the deciding level: the share of its rule weight that fired
+     * @return its score: the share of its rule weight that fired
      * @throws IllegalArgumentException when there is no such class
      */
     public double score(String className) {
@@ -46,7 +60,7 @@ public final class Prediction {
         throw new IllegalArgumentException("no class '" + className + "'");
     }
 
-    /** @return every class with its score at the deciding level (all 0 after the fallback) */
+    /** @return every class with its score (all 0 after the fallback) */
     public Map<String, Double> scores() {
         Map<String, Double> byClass = new LinkedHashMap<>();
         for (int c = 0; c < classNames.length; c++) {
@@ -55,71 +69,63 @@ public final class Prediction {
         return byClass;
     }
 
-    /** @return the level that decided, or 0 when no level did and the fallback chose the class */
-    public int level() {
-        return level;
+    /** @return what decided the class */
+    public Decision decision() {
+        return decision;
     }
 
     /** @return whether the fallback chose the class */
     public boolean isFallback() {
-        return level == 0;
+        return decision == Decision.FALLBACK;
     }
 
-    /** @return the rules that fired at the deciding level, the deciding one first */
+    /** @return the number of model genes the sample had no value for */
+    public int missingGenes() {
+        return missingGenes;
+    }
+
+    /** @return the number of genes the model uses */
+    public int modelGenes() {
+        return modelGenes;
+    }
+
+    /** @return the winning class's rules that decided, in the order they are tried */
     public List<FiredRule> firedRules() {
         return firedRules;
     }
 
     /** @return the rule that decided, as text with gene names; the fallback says so */
     public String decidingRule() {
-        if (isFallback()) {
-            return FALLBACK;
+        switch (decision) {
+            case RULES: return firedRules.get(0).toString();
+            case PARTIAL: return PARTIAL + firedRules.get(0);
+            default: return FALLBACK;
         }
-        return firedRules.get(0).toString();
     }
 
-    /** A short rule of a group that holds in the sample. */
+    @Override
+    public String toString() {
+        return predictedClass + ": " + decidingRule();
+    }
+
+    /** A rule of the winning class that holds in the sample (or misses one condition). */
     public static final class FiredRule {
-        private final String className;
-        private final List<String> conditions;
-        private final LevelledGroup group;
+        private final Rule rule;
+        private final String text;
 
-        FiredRule(String className, List<String> conditions, LevelledGroup group) {
-            this.className = className;
-            this.conditions = conditions;
-            this.group = group;
+        FiredRule(Rule rule, String text) {
+            this.rule = rule;
+            this.text = text;
         }
 
-        /** @return the class the rule's group stands for */
-        public String className() {
-            return className;
-        }
-
-        /** @return the rule's items as gene and interval, for instance "CD33 in (317, 1290]" */
-        public List<String> conditions() {
-            return conditions;
-        }
-
-        /** @return the confidence of the rule's group */
-        public double confidence() {
-            return group.confidence;
-        }
-
-        /** @return the support of the rule's group */
-        public int support() {
-            return group.support;
-        }
-
-        /** @return the level of the rule's group */
-        public int level() {
-            return group.level;
+        /** @return the rule */
+        public Rule rule() {
+            return rule;
         }
 
         @Override
         public String toString() {
-            return String.join(" and ", conditions) + " => " + className
-                    + String.format(Locale.ROOT, " (confidence %.3f, support %d, level %d)",
-                            group.confidence, group.support, group.level);
+            return text;
         }
     }
 }

@@ -1,6 +1,7 @@
 package miners.classify;
 
 import java.io.IOException;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.BitSet;
@@ -8,44 +9,44 @@ import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
 import java.util.stream.IntStream;
-import miners.TransactionTable;
 
 /**
- * A classifier built from top-k covering rule groups, one mining run per class.
+ * A classifier built from top-k covering rule groups, one mining run per class, each group
+ * standing as its short rules.
  *
- * <p>Scoring: a group fires on a sample when one of its short rules holds there. Each group
- * weighs confidence × support / (training samples of its class). Levels are tried in order,
- * from the groups that stand first in some sample's list to those that stand k-th: at a
- * level, a class scores the share of its groups' weight at that level that fires, and the
- * one class with the highest score above 0 wins. When no level has a single best class, the
- * class with the most training samples wins (among the classes tied at the first level where
- * any group fired, if one did).
+ * <p>Scoring: a rule weighs its training confidence × support / (training samples of its
+ * class). Each class scores the share of its rules' weight that the sample bears out: a rule
+ * that holds counts in full, a rule of two conditions or more that misses one counts half;
+ * the one class with the highest score above 0 wins. When none does, the class with the
+ * most training samples wins, among the tied classes if there are any.
  */
 public final class RuleClassifier {
-    private final Discretisation discretisation;
-    private final String[] classNames;
-    private final int[] classSizes;
-    private final int kValue;
-    /** groupsByLevel[level − 1][class]: the groups of that class and level. */
-    private final List<List<List<LevelledGroup>>> groupsByLevel;
+    /** The share of its weight that a rule missing one item of the sample counts with. */
+    static final double PARTIAL_WEIGHT = 0.5;
+
+    final Discretisation discretisation;
+    final String[] classNames;
+    final int[] classSizes;
+    /** rulesByClass[c]: the rules of class c in the order they are tried, heaviest first. */
+    final Rule[][] rulesByClass;
+    private final double[] classWeights;
 
     RuleClassifier(Discretisation discretisation, String[] classNames, int[] classSizes,
-            int kValue, List<LevelledGroup> groups) {
+            List<Rule> rules) {
         this.discretisation = discretisation;
         this.classNames = classNames;
         this.classSizes = classSizes;
-        this.kValue = kValue;
-        this.groupsByLevel = new ArrayList<>();
-        for (int level = 1; level <= kValue; level++) {
-            List<List<LevelledGroup>> perClass = new ArrayList<>();
-            for (int c = 0; c < classNames.length; c++) {
-                perClass.add(new ArrayList<>());
-            }
-            groupsByLevel.add(perClass);
-        }
-        for (LevelledGroup group : groups) {
-            if (group.shortRules.length > 0) {
-                groupsByLevel.get(group.level - 1).get(group.classIndex).add(group);
+        this.rulesByClass = new Rule[classNames.length][];
+        this.classWeights = new double[classNames.length];
+        for (int c = 0; c < classNames.length; c++) {
+            int classIndex = c;
+            rulesByClass[c] = rules.stream().filter(rule -> rule.classIndex == classIndex)
+                    .sorted(Comparator.<Rule>comparingDouble(rule -> -rule.weight(
+                            classSizes[classIndex])).thenComparingInt(Rule::conditionCount)
+                            .thenComparing(rule -> rule.items, Arrays::compare))
+                    .toArray(Rule[]::new);
+            for (Rule rule : rulesByClass[c]) {
+                classWeights[c] += rule.weight(classSizes[c]);
             }
         }
     }
@@ -56,86 +57,70 @@ public final class RuleClassifier {
      * @param training the labelled training samples, of two classes or more
      * @param options  the training parameters
      * @return the classifier
+     * @throws IOException when the samples have fewer than two classes, or a temporary file
+     *     cannot be written or read
      * @throws miners.MiningException when the rule group miner rejects a call
-     * @throws IOException when the training samples hold fewer than two classes, or a
-     *     temporary file cannot be written or read
      */
     public static RuleClassifier train(LabelledSamples training, TrainingOptions options)
             throws IOException {
         if (training.classCount() < 2) {
             throw new IOException("training needs samples of at least two classes");
         }
-        Discretisation discretisation = Discretisation.learn(training);
-        int[][] rowItems = itemsOfSamples(discretisation, training);
-        List<LevelledGroup> groups = mineClasses(training, rowItems, options);
-        BitSet[] itemRows = rowsOfItems(rowItems, discretisation.numItems());
-        for (LevelledGroup group : groups) {
-            group.shortRules = ShortRules.find(group.items, rowsHolding(group.items, itemRows),
-                    itemRows, rowItems.length, options.maxRuleLength, options.rulesPerGroup,
-                    options.searchBudget);
-        }
+        Discretisation discretisation = Discretisation.learn(training,
+                options.genesFor(training.sampleCount()), options.cutDepth);
         return new RuleClassifier(discretisation, training.classNames(), training.classSizes(),
-                options.kValue, groups);
+                Training.rules(discretisation, training, options));
     }
 
-    private static int[][] itemsOfSamples(Discretisation discretisation,
-            LabelledSamples training) throws IOException {
-        int[] geneRows = discretisation.geneRowsIn(training.table(), "training data");
-        int[][] rowItems = new int[training.sampleCount()][];
-        for (int s = 0; s < rowItems.length; s++) {
-            rowItems[s] = discretisation.items(training.table(), geneRows, training.column(s));
-        }
-        return rowItems;
+    /**
+     * Writes the model as text: a format line, the classes, each gene's cut points, then
+     * each class's rules in the order they are tried (README, "Model file").
+     *
+     * @param file where the model goes (replaced once it is whole)
+     * @throws IOException when the file cannot be written
+     */
+    public void save(Path file) throws IOException {
+        ModelFile.write(this, file);
     }
 
-    private static List<LevelledGroup> mineClasses(LabelledSamples training, int[][] rowItems,
-            TrainingOptions options) throws IOException {
-        int[] rowClass = new int[rowItems.length];
-        for (int s = 0; s < rowClass.length; s++) {
-            rowClass[s] = training.classOf(s);
-        }
-        TransactionTable table = new TransactionTable(rowItems, rowClass);
-        int[] sizes = training.classSizes();
-        List<LevelledGroup> groups = new ArrayList<>();
-        for (int c = 0; c < sizes.length; c++) {
-            groups.addAll(RuleMining.mine(table, c, options.supportFor(sizes[c]), options.kValue));
-        }
-        return groups;
+    /**
+     * Reads a model that {@link #save} wrote.
+     *
+     * @param file a model file
+     * @return the classifier it holds
+     *
+     * @throws IOException naming the file and line when it is no model or is damaged
+     */
+    public static RuleClassifier load(Path file) throws IOException {
+        return ModelFile.read(file);
     }
 
-    private static BitSet[] rowsOfItems(int[][] rowItems, int numItems) {
-        BitSet[] itemRows = new BitSet[numItems];
-        for (int item = 0; item < numItems; item++) {
-            itemRows[item] = new BitSet(rowItems.length);
-        }
-        for (int row = 0; row < rowItems.length; row++) {
-            for (int item : rowItems[row]) {
-                itemRows[item].set(row);
-            }
-        }
-        return itemRows;
-    }
-
-    private static BitSet rowsHolding(int[] items, BitSet[] itemRows) {
-        BitSet rows = (BitSet) itemRows[items[0]].clone();
-        for (int item : items) {
-            rows.and(itemRows[item]);
-        }
-        return rows;
-    }
-
-    /** @return the cut points learnt on the training samples */
+    /** @return the genes the model uses and their cut points */
     public Discretisation discretisation() {
         return discretisation;
     }
 
+    /** @return the class names, sorted */
+    public List<String> classNames() {
+        return List.of(classNames);
+    }
+
     /**
      * @param className a class of the training data
-     * @param level     a level, 1 … k
-     * @return the rule groups of the class at the level that have short rules
+     * @return its rules in the order they are tried
+     * @throws IllegalArgumentException when there is no such class
      */
-    public List<LevelledGroup> groups(String className, int level) {
-        return List.copyOf(groupsByLevel.get(level - 1).get(classIndex(className)));
+    public List<Rule> rules(String className) {
+        return List.of(rulesByClass[classIndex(className)]);
+    }
+
+    /**
+     * @param rule a rule of this classifier
+     * @return the rule as text with gene names, for instance
+     *     {@code X95735_at in (-inf, 994] => ALL (confidence 1.000, support 27)}
+     */
+    public String describe(Rule rule) {
+        return rule.describe(discretisation, classNames[rule.classIndex]);
     }
 
     private int classIndex(String className) {
@@ -148,112 +133,145 @@ public final class RuleClassifier {
     }
 
     /**
-     * @param table     a table whose genes include the training genes
-     * @param tableName the table's name for the message
-     * @return a prediction for every sample (column), in column order
-     * @throws IOException when the table lacks a training gene
+     * Predicts every sample (column) of a table. A model gene the table lacks, or a missing
+     * value, makes the rules that need it not hold.
+     *
+     * @param table     the samples as columns, genes as rows
+     * @param tableName the table's name for messages
+     * @return a prediction for every sample, in column order
+     * @throws IOException when the table has none of the model's genes, or a sample has a
+     *     value for none of them
      */
-    public List<Prediction> predictAll(ExpressionTable table, String tableName) throws IOException {
-        int[] geneRows = discretisation.geneRowsIn(table, tableName);
+    public List<Prediction> predictAll(ExpressionTable table, String tableName)
+            throws IOException {
+        return predictColumns(table, IntStream.range(0, table.sampleCount()).toArray(),
+                tableName);
+    }
+
+    /**
+     * Predicts the labelled samples, in their order.
+     *
+     * @param samples   the samples
+     * @param tableName their table's name for messages
+     * @return a prediction for every sample, in the samples' order
+     * @throws IOException when the table has none of the model's genes, or a sample has a
+     *     value for none of them
+     */
+    public List<Prediction> predictAll(LabelledSamples samples, String tableName)
+            throws IOException {
+        return predictColumns(samples.table(), IntStream.range(0, samples.sampleCount())
+                .map(samples::column).toArray(), tableName);
+    }
+
+    private List<Prediction> predictColumns(ExpressionTable table, int[] columns,
+            String tableName) throws IOException {
+        int[] geneRows = discretisation.geneRowsIn(table);
+        if (Arrays.stream(geneRows).allMatch(row -> row < 0)) {
+            throw new IOException(tableName + ": none of the model's " + geneRows.length
+                    + " genes is a row of the table" + transposeHint(table));
+        }
         List<Prediction> predictions = new ArrayList<>();
-        for (int column = 0; column < table.sampleCount(); column++) {
-            predictions.add(predictItems(discretisation.items(table, geneRows, column)));
+        for (int column : columns) {
+            int[] items = discretisation.items(table, geneRows, column);
+            if (missing(items) == items.length) {
+                throw new IOException(tableName + ": sample '" + table.sample(column)
+                        + "' has a value for none of the model's " + items.length + " genes");
+            }
+            predictions.add(predictItems(items));
         }
         return predictions;
     }
 
+    private String transposeHint(ExpressionTable table) {
+        Map<String, Integer> columns = table.sampleColumns();
+        for (int g = 0; g < discretisation.geneCount(); g++) {
+            if (columns.containsKey(discretisation.gene(g))) {
+                return " (its header names model genes: the table seems to have samples as"
+                        + " rows; transpose it to genes × samples)";
+            }
+        }
+        return "";
+    }
+
     /**
-     * @param valuesByGene a sample as gene id → value, with a value for every gene kept
-     * @return the prediction for the sample
+     * @param valuesByGene a sample as gene id → value; a model gene without a value, or with
+     *     NaN, is missing and the rules that need it do not hold
+     * @return the prediction
+     * @throws IllegalArgumentException when the sample has a value for none of the model's genes
      */
     public Prediction predict(Map<String, Double> valuesByGene) {
-        return predictItems(discretisation.items(valuesByGene));
+        int[] items = discretisation.items(valuesByGene);
+        if (missing(items) == items.length) {
+            throw new IllegalArgumentException("the sample has a value for none of the model's "
+                    + items.length + " genes");
+        }
+        return predictItems(items);
+    }
+
+    private static int missing(int[] items) {
+        return (int) Arrays.stream(items).filter(item -> item == Discretisation.NO_ITEM).count();
+    }
+
+    /** Predicts a sample given as its items, one per model gene, NO_ITEM where missing. */
+    Prediction predictItems(int[] sampleItems) {
+        BitSet items = new BitSet();
+        Arrays.stream(sampleItems).forEach(items::set);
+        items.clear(Discretisation.NO_ITEM);
+        int missingGenes = missing(sampleItems);
+        double[] scores = scores(items);
+        int[] best = bestClasses(scores);
+        if (best.length != 1) {
+            return fallback(best, missingGenes, sampleItems.length);
+        }
+        List<Prediction.FiredRule> holding = rulesMissing(0, best[0], items);
+        return holding.isEmpty()
+                ? new Prediction(classNames[best[0]], classNames.clone(), scores,
+                        Prediction.Decision.PARTIAL, rulesMissing(1, best[0], items),
+                        missingGenes, sampleItems.length)
+                : new Prediction(classNames[best[0]], classNames.clone(), scores,
+                        Prediction.Decision.RULES, holding, missingGenes, sampleItems.length);
     }
 
     /**
-     * @param sampleItems a sample as its items (one per training gene)
-     * @return the prediction for the sample
+     * Per class, the share of its rule weight that the sample bears out: a rule that holds
+     * counts in full, one that misses exactly one of its two or more items with
+     * {@link #PARTIAL_WEIGHT} of its weight.
      */
-    public Prediction predictItems(int[] sampleItems) {
-        BitSet items = new BitSet();
-        for (int item : sampleItems) {
-            items.set(item);
-        }
-        int[] firstTied = null;
-        for (int level = 1; level <= kValue; level++) {
-            List<Prediction.FiredRule> fired = new ArrayList<>();
-            double[] scores = scoreLevel(level, items, fired);
-            int[] best = bestClasses(scores);
-            if (best.length == 1) {
-                return new Prediction(classNames[best[0]], classNames.clone(), scores, level,
-                        fired);
-            }
-            if (best.length > 1 && firstTied == null) {
-                firstTied = best;
-            }
-        }
-        return fallback(firstTied);
-    }
-
-    /** Scores each class at one level and collects the fired rules, strongest first. */
-    private double[] scoreLevel(int level, BitSet items, List<Prediction.FiredRule> fired) {
+    private double[] scores(BitSet items) {
         double[] scores = new double[classNames.length];
-        List<LevelledGroup> firedGroups = new ArrayList<>();
-        List<int[]> firedRules = new ArrayList<>();
         for (int c = 0; c < classNames.length; c++) {
-            double total = 0;
-            double firing = 0;
-            for (LevelledGroup group : groupsByLevel.get(level - 1).get(c)) {
-                double weight = group.confidence * group.support / classSizes[c];
-                total += weight;
-                int[] rule = group.firstHolding(items);
-                if (rule != null) {
-                    firing += weight * group.holdingShare(items);
-                    firedGroups.add(group);
-                    firedRules.add(rule);
-                }
+            double borneOut = 0;
+            for (Rule rule : rulesByClass[c]) {
+                int missing = rule.missingItems(items);
+                double share = missing == 0 ? 1 : missing == 1 && rule.items.length > 1
+                        ? PARTIAL_WEIGHT : 0;
+                borneOut += share * rule.weight(classSizes[c]);
             }
-            scores[c] = total > 0 ? firing / total : 0;
+            scores[c] = classWeights[c] > 0 ? borneOut / classWeights[c] : 0;
         }
-        addFired(scores, firedGroups, firedRules, fired);
         return scores;
     }
 
-    /** Fired rules ordered by their class's score, then by the weight of their group. */
-    private void addFired(double[] scores, List<LevelledGroup> groups, List<int[]> rules,
-            List<Prediction.FiredRule> fired) {
-        Integer[] order = new Integer[groups.size()];
-        for (int i = 0; i < order.length; i++) {
-            order[i] = i;
-        }
-        Arrays.sort(order, Comparator.<Integer>comparingDouble(
-                i -> -scores[groups.get(i).classIndex]).thenComparingDouble(
-                i -> -groups.get(i).confidence * groups.get(i).support
-                        / classSizes[groups.get(i).classIndex]));
-        for (int i : order) {
-            List<String> conditions = new ArrayList<>();
-            for (int item : rules.get(i)) {
-                conditions.add(discretisation.item(item).toString());
+    /** The class's rules that miss {@code missing} items of the sample (0: hold), in order. */
+    private List<Prediction.FiredRule> rulesMissing(int missing, int classIndex, BitSet items) {
+        List<Prediction.FiredRule> found = new ArrayList<>();
+        for (Rule rule : rulesByClass[classIndex]) {
+            if (rule.missingItems(items) == missing && rule.items.length > missing) {
+                found.add(new Prediction.FiredRule(rule, describe(rule)));
             }
-            fired.add(new Prediction.FiredRule(classNames[groups.get(i).classIndex], conditions,
-                    groups.get(i)));
         }
+        return found;
     }
 
     /** The classes of the highest score, when it is above 0. */
     private static int[] bestClasses(double[] scores) {
-        double best = 0;
-        for (double score : scores) {
-            best = Math.max(best, score);
-        }
-        final double top = best;
-        return best == 0 ? new int[0]
-                : IntStream.range(0, scores.length)
-                        .filter(c -> scores[c] == top).toArray();
+        double top = Arrays.stream(scores).max().orElse(0);
+        return top == 0 ? new int[0]
+                : IntStream.range(0, scores.length).filter(c -> scores[c] == top).toArray();
     }
 
-    private Prediction fallback(int[] tied) {
-        int[] candidates = tied != null ? tied
+    private Prediction fallback(int[] tied, int missingGenes, int geneCount) {
+        int[] candidates = tied.length > 0 ? tied
                 : IntStream.range(0, classNames.length).toArray();
         int chosen = candidates[0];
         for (int c : candidates) {
@@ -261,7 +279,8 @@ public final class RuleClassifier {
                 chosen = c;
             }
         }
-        return new Prediction(classNames[chosen], classNames.clone(), new double[classNames.length],
-                0, List.of());
+        return new Prediction(classNames[chosen], classNames.clone(),
+                new double[classNames.length], Prediction.Decision.FALLBACK, List.of(),
+                missingGenes, geneCount);
     }
 }

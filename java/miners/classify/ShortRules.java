@@ -10,12 +10,12 @@ import java.util.Set;
 import java.util.TreeSet;
 
 /**
- * The shortest antecedents drawn from a rule group's items that hold in exactly the group's
- * training rows. Every item of the group holds in all of its rows, so an antecedent is exact
- * when, for every other row, one of its items is missing from that row: a set cover of the
- * other rows. Covers are searched exactly up to {@code maxLength} items, visiting at most
- * {@code nodeBudget} search nodes; when none is found, one greedy cover (maybe longer)
- * stands for the group.
+ * The shortest antecedents drawn from a rule group's items that leave out the training rows
+ * of the other classes, but for at most {@code exceptions} of them. Every item of the group
+ * holds in all of its rows, so an antecedent leaves out a row when one of its items is
+ * missing from that row: a set cover of the rows to leave out. Covers are searched exactly
+ * up to {@code maxLength} items, visiting at most {@code nodeBudget} search nodes; when none
+ * is found, one greedy cover (maybe longer, with no exception) stands for the group.
  */
 final class ShortRules {
     private final List<BitSet> excludes = new ArrayList<>();
@@ -23,32 +23,32 @@ final class ShortRules {
     /** Covers as ascending set numbers, in lexicographic order. */
     private final Set<List<Integer>> covers = new TreeSet<>(ShortRules::lexicographic);
     private final int maxRules;
+    private final int exceptions;
     private int nodesLeft;
 
-    private ShortRules(int maxRules, int nodeBudget) {
+    private ShortRules(int maxRules, int nodeBudget, int exceptions) {
         this.maxRules = maxRules;
         this.nodesLeft = nodeBudget;
+        this.exceptions = exceptions;
     }
 
     /**
+     * @param outside   the rows to leave out
      * @param itemRows  the training rows holding each item, indexed by item id
      * @return at most maxRules antecedents, each ascending item ids; empty when no
-     *         antecedent from the group's items reproduces its rows
+     *         antecedent from the group's items leaves out the rows
      */
-    static int[][] find(int[] groupItems, BitSet groupRows, BitSet[] itemRows, int rowCount,
-            int maxLength, int maxRules, int nodeBudget) {
-        BitSet outside = new BitSet(rowCount);
-        outside.set(0, rowCount);
-        outside.andNot(groupRows);
+    static int[][] find(int[] groupItems, BitSet outside, BitSet[] itemRows, int maxLength,
+            int maxRules, int nodeBudget, int exceptions) {
         int[] items = groupItems.clone();
         Arrays.sort(items);
         if (outside.isEmpty()) {
             return new int[][] {{items[0]}};
         }
-        ShortRules search = new ShortRules(maxRules, nodeBudget);
+        ShortRules search = new ShortRules(maxRules, nodeBudget, exceptions);
         search.groupByExcludedRows(items, outside, itemRows);
         for (int length = 1; length <= maxLength && search.covers.isEmpty(); length++) {
-            search.cover(outside, new ArrayList<>(), length);
+            search.cover(outside, new ArrayList<>(), length, 0);
         }
         if (search.covers.isEmpty()) {
             search.greedyCover(outside);
@@ -74,17 +74,19 @@ final class ShortRules {
 
     /**
      * Depth-first search for covers of at most the given length: the lowest uncovered row
-     * must be left out by one of the chosen sets, so only the sets that leave it out are
-     * tried there. A cover reached in several orders is kept once, in ascending order.
+     * is either left out by one of the chosen sets, so only the sets that leave it out are
+     * tried there, or taken as one of the exceptions. A cover reached in several orders is
+     * kept once, in ascending order.
      */
-    private void cover(BitSet uncovered, List<Integer> chosen, int length) {
-        if (uncovered.isEmpty()) {
+    private void cover(BitSet uncovered, List<Integer> chosen, int length, int excepted) {
+        if (!chosen.isEmpty() && uncovered.cardinality() <= exceptions - excepted) {
             List<Integer> found = new ArrayList<>(chosen);
             found.sort(null);
             covers.add(found);
             return;
         }
-        if (chosen.size() == length || covers.size() >= maxRules || nodesLeft-- <= 0) {
+        if (uncovered.isEmpty() || chosen.size() == length || covers.size() >= maxRules
+                || nodesLeft-- <= 0) {
             return;
         }
         int row = uncovered.nextSetBit(0);
@@ -93,9 +95,14 @@ final class ShortRules {
                 BitSet rest = (BitSet) uncovered.clone();
                 rest.andNot(excludes.get(set));
                 chosen.add(set);
-                cover(rest, chosen, length);
+                cover(rest, chosen, length, excepted);
                 chosen.remove(chosen.size() - 1);
             }
+        }
+        if (excepted < exceptions) {
+            BitSet rest = (BitSet) uncovered.clone();
+            rest.clear(row);
+            cover(rest, chosen, length, excepted + 1);
         }
     }
 

@@ -1,10 +1,7 @@
 package miners.classify;
 
-import java.io.BufferedReader;
 import java.io.Closeable;
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.nio.file.Path;
 
 /**
@@ -13,17 +10,14 @@ import java.nio.file.Path;
  * the header.
  */
 final class TabSeparatedReader implements Closeable {
-    private final Path file;
-    private final BufferedReader in;
+    private final NumberedLines lines;
     private final String[] header;
-    private int lineNumber = 1;
 
     TabSeparatedReader(Path file) throws IOException {
-        this.file = file;
-        this.in = Files.newBufferedReader(file, StandardCharsets.UTF_8);
-        String first = in.readLine();
+        this.lines = new NumberedLines(file);
+        String first = lines.next(line -> false);
         if (first == null) {
-            in.close();
+            lines.close();
             throw new IOException(file + ": empty file, expected a header line");
         }
         this.header = fields(first);
@@ -35,14 +29,10 @@ final class TabSeparatedReader implements Closeable {
 
     /** The fields of the next non-empty line, or null at the end of the file. */
     String[] next() throws IOException {
-        String line;
-        do {
-            line = in.readLine();
-            lineNumber++;
-            if (line == null) {
-                return null;
-            }
-        } while (line.isEmpty() || line.equals("\r"));
+        String line = lines.next(text -> text.isEmpty() || text.equals("\r"));
+        if (line == null) {
+            return null;
+        }
         String[] fields = fields(line);
         if (fields.length != header.length) {
             throw problem(fields.length + " fields, the header has " + header.length);
@@ -52,7 +42,7 @@ final class TabSeparatedReader implements Closeable {
 
     /** An error naming the file and the line last read. */
     IOException problem(String what) {
-        return new IOException(file + ": line " + lineNumber + ": " + what);
+        return lines.problem(what);
     }
 
     private static String[] fields(String line) {
@@ -62,6 +52,6 @@ final class TabSeparatedReader implements Closeable {
 
     @Override
     public void close() throws IOException {
-        in.close();
+        lines.close();
     }
 }

@@ -4,14 +4,38 @@ package miners.classify;
 public final class TrainingOptions {
     /** Minimum support of a rule group, as a share of the training samples of its class. */
     public double supportShare = 0.7;
-    /** Top-k rule groups mined per training sample of a class: the number of levels. */
+    /** Top-k rule groups mined per training sample of a class. */
     public int kValue = 10;
     /** Longest short rule searched exactly; longer groups get one greedy rule. */
     public int maxRuleLength = 5;
     /** Short rules kept per rule group. */
     public int rulesPerGroup = 20;
     /** Search nodes visited per rule group before the exact search gives up. */
-    public int searchBudget = 200000;
+    public int searchBudget = 20000;
+    /** Training samples of other classes that a short rule may hold in. */
+    public int exceptions = 2;
+    /**
+     * Genes kept, those whose cut points gain the most information about the class; 0 keeps
+     * one gene for every two training samples, so that the genes a rule may draw on grow
+     * with the evidence, and 100 at most, so that mining stays quick in large cohorts.
+     */
+    public int maxGenes = 0;
+
+    /**
+     * @param trainingSamples the number of training samples
+     * @return the number of genes to keep
+     */
+    public int genesFor(int trainingSamples) {
+        return maxGenes > 0 ? maxGenes : Math.max(1, Math.min(100, trainingSamples / 2));
+    }
+    /**
+     * How often a gene's values are cut again on either side of a cut: 1 cuts each gene once
+     * at most. Many cuts make narrow items that few samples share, most of all in large
+     * cohorts, where the entropy test accepts ever finer cuts.
+     */
+    public int cutDepth = 1;
+    /** Rows of one class given to one mining call; a larger class is mined in parts. */
+    public int rowsPerCall = 100;
 
     /**
      * @param classSize the number of training samples of a class

@@ -1,136 +1,299 @@
 package miners.classify;
 
 import java.io.IOException;
-import java.io.OutputStream;
 import java.io.PrintStream;
-import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
-import java.nio.file.Paths;
-import java.util.ArrayList;
 import java.util.List;
+import java.util.concurrent.Callable;
 import miners.MiningException;
+import picocli.CommandLine;
+import picocli.CommandLine.Command;
+import picocli.CommandLine.Mixin;
+import picocli.CommandLine.Option;
+import picocli.CommandLine.ParameterException;
+import picocli.CommandLine.Parameters;
+import picocli.CommandLine.Spec;
 
 /**
- * scripts/classify: trains on labelled samples, predicts the test samples and prints one
- * line per sample, {@code sample<TAB>class<TAB>deciding rule}, then {@code accuracy: C/N}
- * when the test samples are labelled.
+ * scripts/classify: trains the rule classifier, saves and reuses its model, predicts and
+ * cross-validates. Exit status 1 on bad input, 2 on bad arguments.
  */
-public final class ClassifyCommand {
-    static final String USAGE = "usage: classify [--support SHARE] [--k K] [--column NAME]"
-            + " [--output FILE] TRAIN.expr.tsv TRAIN.labels.tsv TEST.expr.tsv [TEST.labels.tsv]";
+@Command(name = "classify", mixinStandardHelpOptions = true, sortOptions = false,
+        version = "classify: rule classifier, model format " + ModelFile.VERSION,
+        subcommands = {ClassifyCommand.Train.class, ClassifyCommand.Predict.class,
+            ClassifyCommand.CrossValidate.class},
+        description = {"Trains the rule classifier on TRAIN and predicts TEST: one line per test"
+            + " sample, sample, predicted class (and true class when TEST.labels is given)"
+            + " and the rule that decided; with labels, then the confusion matrix, per-class"
+            + " accuracy and 'accuracy: C/N'.", "Or one of the commands below."})
+public final class ClassifyCommand implements Callable<Integer> {
+    @Spec
+    private CommandLine.Model.CommandSpec spec;
 
-    private ClassifyCommand() {
-    }
+    @Mixin
+    private Training training;
+
+    @Mixin
+    private ClassColumn column;
+
+    @Parameters(arity = "0..4", paramLabel = "FILE",
+            description = "TRAIN.expr.tsv TRAIN.labels.tsv TEST.expr.tsv [TEST.labels.tsv]")
+    private List<Path> files;
+
+    /** Where results go; the miner's calls print nothing. */
+    private final PrintStream out = System.out;
 
     public static void main(String[] args) {
-        TrainingOptions options = new TrainingOptions();
-        List<String> files = new ArrayList<>();
-        String column = "class";
-        String output = null;
-        try {
-            for (int i = 0; i < args.length; i++) {
-                if (!args[i].startsWith("--")) {
-                    files.add(args[i]);
-                    continue;
-                }
-                if (i + 1 == args.length) {
-                    throw new IllegalArgumentException(args[i] + " needs a value");
-                }
-                String value = args[++i];
-                switch (args[i - 1]) {
-                    case "--support": options.supportShare = share(value); break;
-                    case "--k": options.kValue = positive(value); break;
-                    case "--column": column = value; break;
-                    case "--output": output = value; break;
-                    default: throw new IllegalArgumentException("unknown option " + args[i - 1]);
-                }
-            }
-            if (files.size() < 3 || files.size() > 4) {
-                throw new IllegalArgumentException("three or four files expected");
-            }
-        } catch (IllegalArgumentException e) {
-            System.err.println("classify: " + e.getMessage() + "\n" + USAGE);
-            System.exit(2);
-        }
-        try (PrintStream out = new PrintStream(output == null ? new NoClose(System.out)
-                : Files.newOutputStream(Paths.get(output)), true, "UTF-8")) {
-            run(files, column, options, out);
-        } catch (NoSuchFileException e) {
-            System.err.println("classify: " + e.getFile() + ": cannot open for reading");
-            System.exit(1);
-        } catch (MiningException e) {
+        CommandLine line = new CommandLine(new ClassifyCommand())
+                .setExecutionExceptionHandler(ClassifyCommand::failure);
+        line.getSubcommands().values().forEach(sub -> sub.setExecutionExceptionHandler(
+                ClassifyCommand::failure));
+        System.exit(line.execute(args));
+    }
+
+    private static int failure(Exception e, CommandLine line, CommandLine.ParseResult parsed) {
+        if (e instanceof NoSuchFileException) {
+            System.err.println("classify: " + ((NoSuchFileException) e).getFile()
+                    + ": cannot open for reading");
+        } else if (e instanceof MiningException) {
             System.err.println("classify: rule group mining: " + e.getMessage());
-            System.exit(1);
-        } catch (IOException e) {
+        } else if (e instanceof IOException || e instanceof IllegalArgumentException) {
             System.err.println("classify: " + e.getMessage());
-            System.exit(1);
+        } else {
+            throw new IllegalStateException(e);
         }
+        return 1;
     }
 
-    private static void run(List<String> files, String column, TrainingOptions options,
-            PrintStream out) throws IOException {
-        LabelledSamples training = LabelledSamples.read(
-                ExpressionTable.read(Paths.get(files.get(0))), Paths.get(files.get(1)), column);
-        Path testFile = Paths.get(files.get(2));
-        ExpressionTable test = ExpressionTable.read(testFile);
-        LabelledSamples labelled = files.size() == 4
-                ? LabelledSamples.read(test, Paths.get(files.get(3)), column) : null;
-        RuleClassifier classifier = RuleClassifier.train(training, options);
-        List<Prediction> predictions = classifier.predictAll(test, testFile.toString());
-        if (labelled == null) {
-            for (int s = 0; s < test.sampleCount(); s++) {
-                printLine(out, test.sample(s), predictions.get(s));
+    @Override
+    public Integer call() throws IOException {
+        if (files == null || files.size() < 3) {
+            throw new ParameterException(spec.commandLine(),
+                    "three or four files expected, or a command");
+        }
+        LabelledSamples trainingSamples = column.read(files.get(0), files.get(1));
+        RuleClassifier classifier = RuleClassifier.train(trainingSamples, training.options());
+        Predict.report(classifier, files.get(2), files.size() == 4 ? files.get(3) : null,
+                column.name, out);
+        return 0;
+    }
+
+    /** The training options of the command line. */
+    static final class Training {
+        @Option(names = "--support", paramLabel = "SHARE",
+                description = "minimum support of a rule group as a share of its class's"
+                    + " training samples, in (0, 1] (default: ${DEFAULT-VALUE})")
+        double supportShare = new TrainingOptions().supportShare;
+
+        @Option(names = "--k", paramLabel = "K",
+                description = "top-k rule groups per training sample, 1 … 1000 (default:"
+                    + " ${DEFAULT-VALUE})")
+        int kValue = new TrainingOptions().kValue;
+
+        @Option(names = "--genes", paramLabel = "N",
+                description = "genes kept, those whose cut points gain the most information"
+                    + " about the class; 0 (the default) keeps one per two training samples,"
+                    + " 100 at most")
+        int maxGenes = new TrainingOptions().maxGenes;
+
+        @Spec(Spec.Target.MIXEE)
+        CommandLine.Model.CommandSpec mixee;
+
+        TrainingOptions options() {
+            if (!(supportShare > 0 && supportShare <= 1)) {
+                throw new ParameterException(mixee.commandLine(),
+                        "--support must lie in (0, 1]: " + supportShare);
             }
-            return;
-        }
-        String[] classes = labelled.classNames();
-        int correct = 0;
-        for (int s = 0; s < labelled.sampleCount(); s++) {
-            Prediction prediction = predictions.get(labelled.column(s));
-            printLine(out, test.sample(labelled.column(s)), prediction);
-            correct += prediction.predictedClass().equals(classes[labelled.classOf(s)]) ? 1 : 0;
-        }
-        out.println("accuracy: " + correct + "/" + labelled.sampleCount());
-    }
-
-    private static void printLine(PrintStream out, String sample, Prediction prediction) {
-        out.println(sample + "\t" + prediction.predictedClass() + "\t" + prediction.decidingRule());
-    }
-
-    private static double share(String text) {
-        double share = number(text, "--support");
-        if (!(share > 0 && share <= 1)) {
-            throw new IllegalArgumentException("--support must lie in (0, 1]: " + text);
-        }
-        return share;
-    }
-
-    private static int positive(String text) {
-        double value = number(text, "--k");
-        if (value < 1 || value != Math.floor(value) || value > 1000) {
-            throw new IllegalArgumentException("--k must be a whole number in 1 … 1000: " + text);
-        }
-        return (int) value;
-    }
-
-    private static double number(String text, String option) {
-        try {
-            return Double.parseDouble(text);
-        } catch (NumberFormatException e) {
-            throw new IllegalArgumentException(option + " needs a number: '" + text + "'");
+            if (kValue < 1 || kValue > 1000) {
+                throw new ParameterException(mixee.commandLine(),
+                        "--k must be a whole number in 1 … 1000: " + kValue);
+            }
+            if (maxGenes < 0) {
+                throw new ParameterException(mixee.commandLine(),
+                        "--genes must be a whole number of 0 or more: " + maxGenes);
+            }
+            TrainingOptions options = new TrainingOptions();
+            options.supportShare = supportShare;
+            options.kValue = kValue;
+            options.maxGenes = maxGenes;
+            return options;
         }
     }
 
-    /** Standard output stays open for whoever prints after the command. */
-    private static final class NoClose extends java.io.FilterOutputStream {
-        NoClose(OutputStream out) {
-            super(out);
+    /** The labels column holding the class. */
+    static final class ClassColumn {
+        @Option(names = "--column", paramLabel = "NAME",
+                description = "labels column holding the class (default: ${DEFAULT-VALUE})")
+        String name = "class";
+
+        LabelledSamples read(Path expression, Path labels) throws IOException {
+            return LabelledSamples.read(ExpressionTable.read(expression), labels, name);
         }
+    }
+
+    /** DATA and LABELS, read with the labels column. */
+    static final class LabelledData {
+        @Mixin
+        private ClassColumn column;
+
+        @Parameters(index = "0", paramLabel = "DATA", description = "genes × samples table")
+        private Path data;
+
+        @Parameters(index = "1", paramLabel = "LABELS", description = "sample<TAB>class lines")
+        private Path labels;
+
+        LabelledSamples read() throws IOException {
+            return column.read(data, labels);
+        }
+    }
+
+    @Command(name = "train", mixinStandardHelpOptions = true, sortOptions = false,
+            description = "Trains on the labelled samples and saves the model as text.")
+    static final class Train implements Callable<Integer> {
+        @Mixin
+        private Training training;
+
+        @Mixin
+        private LabelledData labelled;
+
+        @Option(names = "--model", required = true, paramLabel = "FILE",
+                description = "where the model goes")
+        private Path model;
+
+        @CommandLine.ParentCommand
+        private ClassifyCommand parent;
 
         @Override
-        public void close() throws IOException {
-            flush();
+        public Integer call() throws IOException {
+            RuleClassifier classifier = RuleClassifier.train(labelled.read(), training.options());
+            classifier.save(model);
+            parent.out.println("model: " + model + ": " + classifier.discretisation().geneCount()
+                    + " genes, " + ruleCounts(classifier));
+            return 0;
+        }
+
+        private static String ruleCounts(RuleClassifier classifier) {
+            StringBuilder text = new StringBuilder();
+            for (String name : classifier.classNames()) {
+                text.append(text.length() == 0 ? "" : ", ")
+                        .append(classifier.rules(name).size()).append(" rules for ").append(name);
+            }
+            return text.toString();
+        }
+    }
+
+    @Command(name = "predict", mixinStandardHelpOptions = true, sortOptions = false,
+            description = "Predicts the samples of DATA with a saved model; with LABELS, also"
+                + " the true class, the confusion matrix and the accuracy.")
+    static final class Predict implements Callable<Integer> {
+        @Option(names = "--model", required = true, paramLabel = "FILE",
+                description = "a model that 'classify train' saved")
+        private Path model;
+
+        @Mixin
+        private ClassColumn column;
+
+        @Parameters(index = "0", paramLabel = "DATA", description = "genes × samples table")
+        private Path data;
+
+        @Parameters(index = "1", arity = "0..1", paramLabel = "LABELS",
+                description = "sample<TAB>class lines")
+        private Path labels;
+
+        @CommandLine.ParentCommand
+        private ClassifyCommand parent;
+
+        @Override
+        public Integer call() throws IOException {
+            report(RuleClassifier.load(model), data, labels, column.name, parent.out);
+            return 0;
+        }
+
+        /** Prediction lines for the samples of the table (those of the labels, if given). */
+        static void report(RuleClassifier classifier, Path data, Path labels, String column,
+                PrintStream out) throws IOException {
+            ExpressionTable table = ExpressionTable.read(data);
+            if (labels == null) {
+                List<Prediction> predictions = classifier.predictAll(table, data.toString());
+                String[] samples = new String[predictions.size()];
+                for (int s = 0; s < samples.length; s++) {
+                    samples[s] = table.sample(s);
+                    out.println(samples[s] + "\t" + predictions.get(s).predictedClass() + "\t"
+                            + predictions.get(s).decidingRule());
+                }
+                MissingGenes.report(predictions, samples, data);
+                return;
+            }
+            LabelledSamples labelled = LabelledSamples.read(table, labels, column);
+            List<Prediction> predictions = classifier.predictAll(labelled, data.toString());
+            Confusion confusion = new Confusion(classifier.classNames(), labelled.classNames());
+            String[] samples = new String[predictions.size()];
+            for (int s = 0; s < samples.length; s++) {
+                Prediction p = predictions.get(s);
+                String truth = labelled.classNames()[labelled.classOf(s)];
+                samples[s] = table.sample(labelled.column(s));
+                out.println(samples[s] + "\t" + p.predictedClass() + "\t" + truth + "\t"
+                        + p.decidingRule());
+                confusion.add(truth, p.predictedClass());
+            }
+            confusion.print(out);
+            MissingGenes.report(predictions, samples, data);
+        }
+    }
+
+    @Command(name = "cv", mixinStandardHelpOptions = true, sortOptions = false,
+            description = "Stratified cross-validation: per-fold and total accuracy, the"
+                + " confusion matrix and per-class accuracy.")
+    static final class CrossValidate implements Callable<Integer> {
+        @Option(names = "--folds", paramLabel = "N",
+                description = "number of folds (default: ${DEFAULT-VALUE})")
+        private int folds = 10;
+
+        @Option(names = "--seed", paramLabel = "S",
+                description = "seed of the shuffle within each class (default: ${DEFAULT-VALUE})")
+        private long seed = 1;
+
+        @Mixin
+        private Training training;
+
+        @Mixin
+        private LabelledData labelled;
+
+        @CommandLine.ParentCommand
+        private ClassifyCommand parent;
+
+        @Spec
+        private CommandLine.Model.CommandSpec spec;
+
+        @Override
+        public Integer call() throws IOException {
+            LabelledSamples samples = labelled.read();
+            CrossValidation cv;
+            try {
+                cv = new CrossValidation(samples, folds, seed);
+            } catch (IllegalArgumentException e) {
+                throw new ParameterException(spec.commandLine(), "--" + e.getMessage());
+            }
+            TrainingOptions options = training.options();
+            Confusion total = new Confusion(List.of(samples.classNames()),
+                    samples.classNames());
+            for (int fold = 0; fold < folds; fold++) {
+                LabelledSamples test = cv.test(fold);
+                Confusion confusion = new Confusion(List.of(samples.classNames()),
+                        samples.classNames());
+                List<Prediction> predictions = RuleClassifier.train(cv.training(fold), options)
+                        .predictAll(test, labelled.data.toString());
+                for (int s = 0; s < test.sampleCount(); s++) {
+                    String truth = test.classNames()[test.classOf(s)];
+                    String predicted = predictions.get(s).predictedClass();
+                    confusion.add(truth, predicted);
+                    total.add(truth, predicted);
+                }
+                parent.out.println("fold " + (fold + 1) + ": " + confusion.accuracy());
+            }
+            total.print(parent.out);
+            return 0;
         }
     }
 }

@@ -11,7 +11,6 @@ import org.junit.Test;
  * item 4 from none, and item 5 from 3, 4 and 5.
  */
 public class ShortRulesTest {
-    private static final int ROWS = 6;
     private static final BitSet[] ITEM_ROWS = {
         null, rows(0, 1, 2, 3), rows(0, 1, 2, 4), rows(0, 1, 2, 5), rows(0, 1, 2, 3, 4, 5),
         rows(0, 1, 2), rows(0, 1, 2),
@@ -25,8 +24,14 @@ public class ShortRulesTest {
         return set;
     }
 
+    /** Short rules leaving out rows 3, 4 and 5 but for the given number of them. */
+    private static int[][] find(int[] items, int maxLength, int maxRules, int exceptions) {
+        return ShortRules.find(items, rows(3, 4, 5), ITEM_ROWS, maxLength, maxRules, 1000,
+                exceptions);
+    }
+
     private static int[][] find(int[] items, int maxLength, int maxRules) {
-        return ShortRules.find(items, rows(0, 1, 2), ITEM_ROWS, ROWS, maxLength, maxRules, 1000);
+        return find(items, maxLength, maxRules, 0);
     }
 
     @Test
@@ -44,6 +49,12 @@ public class ShortRulesTest {
         assertArrayEquals(new int[][] {{1, 2}, {1, 3}, {2, 3}},
                 find(new int[] {1, 2, 3, 4}, 3, 20));
         assertArrayEquals(new int[][] {{1, 2}}, find(new int[] {1, 2, 3, 4}, 3, 1));
+    }
+
+    /** Items 1, 2 and 3 each leave out two of the three rows; item 4 leaves out none. */
+    @Test
+    public void anExceptionLetsARuleHoldInOneRowToLeaveOut() {
+        assertArrayEquals(new int[][] {{1}, {2}, {3}}, find(new int[] {1, 2, 3, 4}, 3, 20, 1));
     }
 
     @Test

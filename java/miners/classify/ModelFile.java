@@ -1,0 +1,246 @@
+package miners.classify;
+
+import java.io.IOException;
+import java.io.Writer;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HashMap;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+import miners.ItemTable;
+
+/**
+ * The model as text a person reads, tab-separated, lines starting with '#' are comments:
+ * <pre>
+ * format  miners-rule-classifier  1
+ * class   NAME  TRAINING SAMPLES            one line per class
+ * gene    NAME  CUT  [CUT ...]              one line per gene used
+ * rules   CLASS  COUNT                      then COUNT lines, in the order they are tried:
+ * rule    SUPPORT  EXCEPTIONS  CONFIDENCE  CONDITION  [CONDITION ...]
+ * end
+ * </pre>
+ * A condition is a gene's interval between adjacent cut points, as the items of an items
+ * table read: {@code G in (a, b]}, with {@code -inf} and {@code inf} for no bound.
+ */
+final class ModelFile {
+    static final String FORMAT = "miners-rule-classifier";
+    static final int VERSION = 1;
+    private static final Pattern CONDITION = Pattern.compile("(.+) in \\((\\S+), (\\S+)[])]");
+
+    private final NumberedLines lines;
+
+    private ModelFile(NumberedLines lines) {
+        this.lines = lines;
+    }
+
+    static void write(RuleClassifier model, Path file) throws IOException {
+        Discretisation cuts = model.discretisation;
+        StringBuilder out = new StringBuilder("# rule classifier: cut points per gene, then"
+                + " each class's rules in the order they are tried\n");
+        out.append("format\t").append(FORMAT).append('\t').append(VERSION).append('\n');
+        out.append("# class\tname\ttraining samples\n");
+        for (int c = 0; c < model.classNames.length; c++) {
+            out.append("class\t").append(model.classNames[c]).append('\t')
+                    .append(model.classSizes[c]).append('\n');
+        }
+        out.append("# gene\tname\tcut points (a value equal to a cut falls below it)\n");
+        for (int g = 0; g < cuts.geneCount(); g++) {
+            out.append("gene\t").append(cuts.gene(g));
+            for (double cut : cuts.cuts(g)) {
+                out.append('\t').append(Discretisation.number(cut));
+            }
+            out.append('\n');
+        }
+        out.append("# rule\tsupport\texceptions\tconfidence\tconditions\n");
+        for (int c = 0; c < model.classNames.length; c++) {
+            out.append("rules\t").append(model.classNames[c]).append('\t')
+                    .append(model.rulesByClass[c].length).append('\n');
+            for (Rule rule : model.rulesByClass[c]) {
+                out.append(String.format(Locale.ROOT, "rule\t%d\t%d\t%.3f", rule.support,
+                        rule.exceptions, rule.confidence()));
+                for (int item : rule.items) {
+                    out.append('\t').append(cuts.item(item));
+                }
+                out.append('\n');
+            }
+        }
+        out.append("end\n");
+        // Written beside the file and moved over it, so that no half-written model is left.
+        Path partial = file.resolveSibling(file.getFileName() + ".partial");
+        try {
+            try (Writer writer = Files.newBufferedWriter(partial, StandardCharsets.UTF_8)) {
+                writer.write(out.toString());
+            }
+            Files.move(partial, file, StandardCopyOption.REPLACE_EXISTING);
+        } catch (IOException e) {
+            Files.deleteIfExists(partial);
+            throw new IOException(file + ": cannot write the model (" + e + ")", e);
+        }
+    }
+
+    static RuleClassifier read(Path file) throws IOException {
+        try (NumberedLines lines = new NumberedLines(file)) {
+            return new ModelFile(lines).model();
+        } catch (java.nio.charset.MalformedInputException e) {
+            throw new IOException(file + ": not a rule classifier model (not UTF-8 text)");
+        }
+    }
+
+    private RuleClassifier model() throws IOException {
+        String[] format = next();
+        if (format == null || !format[0].equals("format") || format.length != 3
+                || !format[1].equals(FORMAT)) {
+            throw problem("not a rule classifier model (expected 'format<TAB>" + FORMAT
+                    + "<TAB>" + VERSION + "')");
+        }
+        if (!format[2].equals(Integer.toString(VERSION))) {
+            throw problem("model format version " + format[2] + " is not one this build reads ("
+                    + VERSION + ")");
+        }
+        Map<String, Integer> classSizes = new LinkedHashMap<>();
+        Map<String, double[]> genes = new LinkedHashMap<>();
+        String[] fields = next();
+        for (; fields != null && fields[0].equals("class"); fields = next()) {
+            expectFields(fields, 3, 3);
+            if (classSizes.put(fields[1], count(fields[2], 1)) != null) {
+                throw problem("class '" + fields[1] + "' given twice");
+            }
+        }
+        for (; fields != null && fields[0].equals("gene"); fields = next()) {
+            expectFields(fields, 3, Integer.MAX_VALUE);
+            if (genes.put(fields[1], cutPoints(fields)) != null) {
+                throw problem("gene '" + fields[1] + "' given twice");
+            }
+        }
+        if (classSizes.size() < 2 || genes.isEmpty()) {
+            throw problem("a model needs two classes or more and one gene or more");
+        }
+        String[] classNames = classSizes.keySet().toArray(new String[0]);
+        Discretisation cuts = Discretisation.of(genes.keySet().toArray(new String[0]),
+                genes.values().toArray(new double[0][]));
+        Map<String, Integer> geneNumbers = new HashMap<>();
+        for (String gene : genes.keySet()) {
+            geneNumbers.put(gene, geneNumbers.size());
+        }
+        List<Rule> rules = new ArrayList<>();
+        for (int c = 0; c < classNames.length; c++) {
+            fields = expectLine(fields, "rules");
+            expectFields(fields, 3, 3);
+            if (!fields[1].equals(classNames[c])) {
+                throw problem("expected the rules of class '" + classNames[c] + "'");
+            }
+            int ruleCount = count(fields[2], 0);
+            for (int r = 0; r < ruleCount; r++) {
+                rules.add(rule(expectLine(next(), "rule"), c, cuts, geneNumbers));
+            }
+            fields = next();
+        }
+        expectLine(fields, "end");
+        return new RuleClassifier(cuts, classNames,
+                classSizes.values().stream().mapToInt(Integer::intValue).toArray(), rules);
+    }
+
+    private Rule rule(String[] fields, int classIndex, Discretisation cuts,
+            Map<String, Integer> geneNumbers) throws IOException {
+        expectFields(fields, 5, Integer.MAX_VALUE);
+        int[] items = new int[fields.length - 4];
+        for (int i = 4; i < fields.length; i++) {
+            items[i - 4] = item(fields[i], cuts, geneNumbers);
+        }
+        Arrays.sort(items);
+        return new Rule(classIndex, items, count(fields[1], 0), count(fields[2], 0));
+    }
+
+    /** The item of a condition: its gene must be listed and its bounds adjacent cuts. */
+    private int item(String condition, Discretisation cuts, Map<String, Integer> geneNumbers)
+            throws IOException {
+        Matcher m = CONDITION.matcher(condition);
+        if (!m.matches()) {
+            throw problem("condition '" + condition + "' is not 'GENE in (LOW, HIGH]'");
+        }
+        Integer gene = geneNumbers.get(m.group(1));
+        if (gene == null) {
+            throw problem("condition '" + condition + "': gene '" + m.group(1)
+                    + "' has no gene line");
+        }
+        double low = m.group(2).equals("-inf") ? Double.NEGATIVE_INFINITY : number(m.group(2));
+        double high = m.group(3).equals("inf") ? Double.POSITIVE_INFINITY : number(m.group(3));
+        for (int interval = 0; interval <= cuts.cuts(gene).length; interval++) {
+            ItemTable.Item item = cuts.item(cuts.itemOf(gene, interval));
+            if (item.low() == low && item.high() == high) {
+                return item.id();
+            }
+        }
+        throw problem("condition '" + condition + "': bounds are not adjacent cut points of '"
+                + m.group(1) + "'");
+    }
+
+    private double[] cutPoints(String[] fields) throws IOException {
+        double[] cuts = new double[fields.length - 2];
+        for (int i = 0; i < cuts.length; i++) {
+            cuts[i] = number(fields[i + 2]);
+            if (i > 0 && !(cuts[i] > cuts[i - 1])) {
+                throw problem("cut points of gene '" + fields[1] + "' are not ascending");
+            }
+        }
+        return cuts;
+    }
+
+    /** The next line that is not empty and no comment, split at tabs; null at the end. */
+    private String[] next() throws IOException {
+        String line = lines.next(text -> text.isEmpty() || text.startsWith("#"));
+        return line == null ? null : line.split("\t", -1);
+    }
+
+    private String[] expectLine(String[] fields, String kind) throws IOException {
+        if (fields == null) {
+            throw problem("the model ends early, expected a line '" + kind + "'");
+        }
+        if (!fields[0].equals(kind)) {
+            throw problem("expected a line '" + kind + "', found '" + fields[0] + "'");
+        }
+        return fields;
+    }
+
+    private void expectFields(String[] fields, int least, int most) throws IOException {
+        if (fields.length < least || fields.length > most) {
+            throw problem("'" + fields[0] + "' line with " + fields.length + " fields");
+        }
+    }
+
+    private double number(String text) throws IOException {
+        try {
+            double value = Double.parseDouble(text);
+            if (Double.isFinite(value)) {
+                return value;
+            }
+        } catch (NumberFormatException e) {
+            // reported below
+        }
+        throw problem("not a number: '" + text + "'");
+    }
+
+    private int count(String text, int least) throws IOException {
+        try {
+            int value = Integer.parseInt(text);
+            if (value >= least) {
+                return value;
+            }
+        } catch (NumberFormatException e) {
+            // reported below
+        }
+        throw problem("not a count: '" + text + "'");
+    }
+
+    private IOException problem(String what) {
+        return lines.problem(what);
+    }
+}
