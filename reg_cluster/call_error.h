@@ -7,10 +7,10 @@ namespace reg_cluster {
 
 // Prints an "Error: ..." line on the call's output (none: only keeps it) and keeps it as the
 // reason the running call was rejected.
-void printClusterError(FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void printCallError(FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The kept line, or an empty text when the last call ran.
-const char* lastClusterCallError();
-void clearClusterCallError();
+const char* lastCallError();
+void clearCallError();
 
 }  // namespace reg_cluster

@@ -11,7 +11,7 @@ namespace reg_cluster {
 // Prints the parameters as the run uses them, checks them, reads the matrix, searches it
 // and writes every cluster found, printing its lines on out. Answers false when it rejected
 // the arguments or the input, after printing why.
-bool runClustering(const ClusteringParameters& parameters, FILE* out);
+bool runClustering(const ClusteringArguments& args, FILE* out);
 
 // The clusters found by the last run; 0 before any run and after a rejected call.
 int32_t lastClusterCount();

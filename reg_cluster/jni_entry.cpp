@@ -15,7 +15,7 @@ namespace {
 common::CallGuard callGuard;
 
 bool reportPathString(FILE* out, const char* name) {
-    printClusterError(out, "\nError: %s: cannot read the path string\n", name);
+    printCallError(out, "\nError: %s: cannot read the path string\n", name);
     clearClusterCount();
     return false;
 }
@@ -37,7 +37,7 @@ void printCallParameters(FILE* out, const char* dataPath, jint numGenes, jint nu
 bool convertAndRun(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                    jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
                    jstring resultfile, jint threads, FILE* out) {
-    clearClusterCallError();
+    clearCallError();
     std::fprintf(out, "\n In C++, getRegCluster");
     common::JniPath dataPath(env, datafile);
     if (!dataPath) return reportPathString(out, "datafile");
@@ -46,7 +46,7 @@ bool convertAndRun(JNIEnv* env, jstring datafile, jint numGenes, jint numConditi
     common::JniPath resultPath(env, resultfile);
     if (!resultPath) return reportPathString(out, "resultfile");
     std::fprintf(out, "resultfile: %s \n", resultPath.chars());
-    ClusteringParameters parameters{numGenes,
+    ClusteringArguments args{numGenes,
                                     numConditions,
                                     static_cast<float>(regthreshold),
                                     MinGene,
@@ -55,7 +55,7 @@ bool convertAndRun(JNIEnv* env, jstring datafile, jint numGenes, jint numConditi
                                     dataPath.chars(),
                                     resultPath.chars(),
                                     threads};
-    return runClustering(parameters, out);
+    return runClustering(args, out);
 }
 
 }  // namespace
@@ -77,9 +77,9 @@ jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint 
     jint count = -1;
     callGuard.run("getRegCluster", log.get(), [&] {
         if (log == nullptr) {
-            clearClusterCallError();
+            clearCallError();
             if (!logPath) return reportPathString(nullptr, "logFile");
-            printClusterError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
+            printCallError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
             clearClusterCount();
             return false;
         }
@@ -91,7 +91,7 @@ jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint 
     return count;
 }
 
-bool clusterCallRunning() { return callGuard.running(); }
+bool callRunning() { return callGuard.running(); }
 
 }  // namespace reg_cluster
 
@@ -112,7 +112,7 @@ JNIEXPORT jint JNICALL Java_miners_NativeCalls_getRegCluster(
 
 // While a run is in progress its count is still growing: there is no answer yet.
 JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv*, jobject) {
-    if (reg_cluster::clusterCallRunning()) {
+    if (reg_cluster::callRunning()) {
         std::printf(
             "\nError: getNumberOfClusters: refused while a getRegCluster call is running\n");
         std::fflush(stdout);
@@ -122,6 +122,6 @@ JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv*,
 }
 
 JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_regClusterError(JNIEnv* env, jclass) {
-    const char* line = reg_cluster::lastClusterCallError();
+    const char* line = reg_cluster::lastCallError();
     return line[0] == '\0' ? nullptr : env->NewStringUTF(line);
 }

@@ -8,10 +8,10 @@ namespace rule_groups {
 
 // Prints an "Error: ..." line on the call's output (none: only keeps it) and keeps it as the
 // reason the running call was rejected.
-void printRuleError(FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void printCallError(FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The error line that rejected the last call, or an empty text when that call ran.
-const char* lastRuleCallError();
+const char* lastCallError();
 // Forgets the last call's error line as a new call starts.
-void clearRuleCallError();
+void clearCallError();
 
 }  // namespace rule_groups

@@ -17,7 +17,7 @@ common::CallGuard callGuard;
 const char hostStatusFile[] = "status.tmp";
 
 bool reportPathString(FILE* out, const char* name) {
-    printRuleError(out, "\nError: %s: cannot read the path string\n", name);
+    printCallError(out, "\nError: %s: cannot read the path string\n", name);
     return false;
 }
 
@@ -35,7 +35,7 @@ void printCallParameters(FILE* out, const TopKArguments& args) {
 // parameters echoed and the run, every line printed on out.
 bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArguments args,
                    FILE* out) {
-    clearRuleCallError();
+    clearCallError();
     std::fprintf(out, "\n In C++, constructTopKRules");
     common::JniPath dataPath(env, datafile);
     if (!dataPath) return reportPathString(out, "datafile");
@@ -66,9 +66,9 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
     common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
     return callGuard.run("constructTopKRules", log.get(), [&] {
         if (log == nullptr) {
-            clearRuleCallError();
+            clearCallError();
             if (!logPath) return reportPathString(nullptr, "logFile");
-            printRuleError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
+            printCallError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
             return false;
         }
         common::JniPath statusPath(env, statusFile);
@@ -79,7 +79,7 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
     });
 }
 
-bool ruleCallRunning() { return callGuard.running(); }
+bool callRunning() { return callGuard.running(); }
 
 }  // namespace rule_groups
 
@@ -100,6 +100,6 @@ JNIEXPORT jboolean JNICALL Java_miners_NativeCalls_constructTopKRules(
 }
 
 JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env, jclass) {
-    const char* error = rule_groups::lastRuleCallError();
+    const char* error = rule_groups::lastCallError();
     return error[0] == '\0' ? nullptr : env->NewStringUTF(error);
 }

@@ -35,7 +35,7 @@ double secondsBetween(const Timestamp& start, const Timestamp& end) {
 }
 
 bool reportArgument(FILE* out, const char* name, const char* problem) {
-    printRuleError(out, "Error: %s: %s\n", name, problem);
+    printCallError(out, "Error: %s: %s\n", name, problem);
     return false;
 }
 
@@ -43,7 +43,7 @@ bool reportArgument(FILE* out, const char* name, const char* problem) {
 FILE* openForAppending(FILE* out, const char* path, bool* created = nullptr) {
     if (created != nullptr) *created = access(path, F_OK) != 0;
     FILE* file = std::fopen(path, "a+");
-    if (file == nullptr) printRuleError(out, "Error: %s: cannot open for appending\n", path);
+    if (file == nullptr) printCallError(out, "Error: %s: cannot open for appending\n", path);
     return file;
 }
 
