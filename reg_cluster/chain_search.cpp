@@ -235,6 +235,9 @@ bool upwardWalk(const SearchContext& search, const SearchStep& step, int32_t g,
 }
 
 // The mirror walk of an n-member; it only uses conditions that MinGene members can reach.
+// The two walks test differently on purpose (a condition no member reaches going up, one
+// fewer than MinGene members reach going down): both decide which genes stay candidates, so
+// the tests are part of the output and must not be made alike.
 bool downwardWalk(const SearchContext& search, const SearchStep& step, int32_t g,
                   int32_t nextCondition) {
     const ExpressionMatrix& matrix = *search.matrix;

@@ -120,7 +120,7 @@ void tryCandidate(RunContext& run, int32_t position, const RowHeaderTable* table
     int32_t l = child->posSupport;
     double conf = confidence(l, child->negSupport);
     bool deeper;
-    if (l >= run.support) {
+    if (l >= run.minSupport) {
         if (admits(conf, l, *bar)) {
             *bar = LowestBar{conf, l, 0};
             storeRuleGroup(run, position, table, coveredRows, conf, l, bar);
@@ -132,18 +132,18 @@ void tryCandidate(RunContext& run, int32_t position, const RowHeaderTable* table
         }
     } else {
         deeper =
-            l + maxPathPositives >= run.support &&
+            l + maxPathPositives >= run.minSupport &&
             boundLeavesRoom(run, table->entries[position].rowId, child, maxPathPositives, *bar);
     }
     if (deeper) descend(run, child, coveredRows, *bar);
 }
 
-void searchRuleGroups(RunContext& run, RowHeaderTable* header, RowPrefixTree*) {
+void searchRuleGroups(RunContext& run, RowHeaderTable* header) {
     SearchLevel level = openLevel(run, header->entryCount);
     // A row set starting at position i reaches at most posSupport + posEntryCount - i
     // positive rows.
     int32_t last = std::min(header->posEntryCount - 1,
-                            header->posSupport + header->posEntryCount - run.support);
+                            header->posSupport + header->posEntryCount - run.minSupport);
     for (int32_t i = 0; i <= last; ++i) {
         const RowHeaderEntry& entry = header->entries[i];
         std::memset(level.coveredRows, 0, sizeof(int32_t) * run.totalRows);
@@ -161,7 +161,7 @@ void searchRuleGroups(RunContext& run, RowHeaderTable* header, RowPrefixTree*) {
 void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* coveredIn, LowestBar bar) {
     SearchLevel level = openLevel(run, table->entryCount);
     int32_t limit =
-        std::min(table->entryCount, table->posSupport + table->posEntryCount - run.support + 1);
+        std::min(table->entryCount, table->posSupport + table->posEntryCount - run.minSupport + 1);
     double reach = 0.0;
     for (int32_t m = 0; m < limit; ++m) {
         const RowHeaderEntry& entry = table->entries[m];
@@ -187,7 +187,7 @@ void extendLastRow(RunContext& run, RowHeaderTable* table, int32_t* coveredRows,
     // The added row is covered by the group as well, so its bar is part of the record;
     // without it a group that beats only that row's bar would be lost for good.
     if (positive) foldRowBar(run, entry.rowId, &bar);
-    if (l < run.support || !admits(conf, l, bar)) return;
+    if (l < run.minSupport || !admits(conf, l, bar)) return;
     coveredRows[entry.rowId] = 1;
     if (reachedThroughEarlierRow(run, entry, coveredRows)) return;
     storeRuleGroup(run, 0, table, coveredRows, conf, l, &bar);

@@ -46,8 +46,8 @@ int32_t rowListCapacity(const ItemStatistics& stats, int32_t frequentIndex) {
 void allocTransposedTable(const RunContext& run, TransposedTable& table,
                           const ItemStatistics& stats) {
     int32_t n = run.frequentItemCount;
-    table.rowList = zeroArray<int16_t*>(n);
-    table.rowListLength = zeroArray<int16_t>(n);
+    table.rowList = zeroAllocArray<int16_t*>(n);
+    table.rowListLength = zeroAllocArray<int16_t>(n);
     for (int32_t f = 0; f < n; ++f) {
         size_t bytes = sizeof(int16_t) * rowListCapacity(stats, f);
         table.rowList[f] = static_cast<int16_t*>(allocOrExit(bytes));
@@ -64,7 +64,7 @@ void freeTransposedTable(const RunContext& run, TransposedTable& table) {
 
 // Gives a kept row its provisional number and notes its m and data row under it.
 void keepRow(RunContext& run, bool positive, int32_t dataRow, int32_t m, RowNumbering& rows) {
-    int32_t number = positive ? run.posCount++ : run.pTrans + run.negCount++;
+    int32_t number = positive ? run.posCount++ : run.args.pTrans + run.negCount++;
     rows.frequentCount[number] = m;
     rows.dataRowIndex[number] = dataRow;
 }
@@ -94,14 +94,14 @@ void classifyRow(RunContext& run, const DataRows& data, int32_t dataRow, RowNumb
 
 void classifyRows(RunContext& run, const DataRows& data, RowNumbering& rows,
                   RowHeaderTable* header) {
-    run.setAsideRows = zeroArray<int32_t>(run.totalRows);
+    run.setAsideRows = zeroAllocArray<int32_t>(run.totalRows);
     for (int32_t row = 0; row < run.totalRows; ++row) classifyRow(run, data, row, rows, header);
 }
 
 // Within each class, row ids follow ascending m; the partition ordering settles equal m.
 void numberClass(RunContext& run, RowNumbering& rows, int32_t firstNumber, int32_t count) {
     for (int32_t r = 0; r < count; ++r) rows.order[r] = firstNumber + r;
-    sortIndexByKey(rows.order, count, rows.frequentCount);
+    common::sortIndexByKey(rows.order, count, rows.frequentCount);
     for (int32_t r = 0; r < count; ++r) {
         int32_t number = rows.order[r];
         rows.rowIdOf[number] = firstNumber + r;
@@ -110,9 +110,9 @@ void numberClass(RunContext& run, RowNumbering& rows, int32_t firstNumber, int32
 }
 
 void numberRows(RunContext& run, RowNumbering& rows) {
-    run.rowLineIndex = zeroArray<int32_t>(run.totalRows);
+    run.rowLineIndex = zeroAllocArray<int32_t>(run.totalRows);
     numberClass(run, rows, 0, run.posCount);
-    numberClass(run, rows, run.pTrans, run.negCount);
+    numberClass(run, rows, run.args.pTrans, run.negCount);
 }
 
 void setRootEntry(RowHeaderTable* header, int32_t position, int32_t rowId, int32_t m) {
@@ -129,9 +129,9 @@ void fillRootTable(const RunContext& run, const RowNumbering& rows, RowHeaderTab
         setRootEntry(header, id, id, rows.frequentCount[number]);
     }
     for (int32_t q = 0; q < run.negCount; ++q) {
-        int32_t number = run.pTrans + q;
+        int32_t number = run.args.pTrans + q;
         int32_t id = rows.rowIdOf[number];
-        setRootEntry(header, posCount + id - run.pTrans, id, rows.frequentCount[number]);
+        setRootEntry(header, posCount + id - run.args.pTrans, id, rows.frequentCount[number]);
     }
     header->entryCount = posCount + run.negCount;
     header->posEntryCount = posCount;
@@ -153,7 +153,7 @@ void enterRowsInLists(const RunContext& run, const DataRows& data, int32_t first
 // every data row holding its item.
 void fillRowLists(const RunContext& run, const DataRows& data, TransposedTable& table) {
     enterRowsInLists(run, data, 0, run.posCount, table);
-    enterRowsInLists(run, data, run.pTrans, run.negCount, table);
+    enterRowsInLists(run, data, run.args.pTrans, run.negCount, table);
 }
 
 // Sorts the data rows into set aside, kept and dropped, numbers the kept ones and fills the
@@ -299,31 +299,33 @@ void giveNodesItemRoom(RowPrefixTree* tree) {
     }
 }
 
-}  // namespace
-
-RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
+// The file's one pass, then the rows numbered and transposed from memory. The data rows
+// live only in here: they are released before the tree, the run's largest table, is built.
+bool readAndTransposeRows(RunContext& run, RowHeaderTable* header, ItemStatistics& stats,
+                          TransposedTable& table) {
     TransactionReader reader;
     allocTransactionReader(run, reader);
-    ItemStatistics stats = {};
     DataRows data = {};
     bool read = readDataFile(run, reader, stats, data);
     freeTransactionReader(reader);
-    RowPrefixTree* tree = nullptr;
     if (read) {
-        TransposedTable table = {};
         allocTransposedTable(run, table, stats);
         sortDataRows(run, data, header, table);
-        freeDataRows(data);
-        tree = buildTree(run, header, table, stats);
-        freeTransposedTable(run, table);
     }
     freeDataRows(data);
-    freeItemStatistics(stats);
-    return tree;
+    return read;
 }
 
-void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key) {
-    common::partitionOrder(indexes, n, [key](int32_t x, int32_t p) { return key[x] <= key[p]; });
+}  // namespace
+
+RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
+    ItemStatistics stats = {};
+    TransposedTable table = {};
+    RowPrefixTree* tree = nullptr;
+    if (readAndTransposeRows(run, header, stats, table)) tree = buildTree(run, header, table, stats);
+    freeTransposedTable(run, table);
+    freeItemStatistics(stats);
+    return tree;
 }
 
 int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount) {
@@ -336,7 +338,7 @@ int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount) {
 
 RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable& table,
                                    const int32_t* pathOrder, int32_t listCount) {
-    RowTreeNode** roots = zeroArray<RowTreeNode*>(header->entryCount);
+    RowTreeNode** roots = zeroAllocArray<RowTreeNode*>(header->entryCount);
     auto* tree = allocArray<RowPrefixTree>(1);
     *tree = RowPrefixTree{header->entryCount, header, roots, nullptr, 0, nullptr};
     size_t nodeBytes = sizeof(RowTreeNode) * countNodes(table, pathOrder, listCount);

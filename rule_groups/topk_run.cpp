@@ -1,11 +1,12 @@
 #include "rule_groups/topk_run.h"
 
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 
+#include "common/file_owner.h"
+#include "common/run_clock.h"
 #include "rule_groups/call_error.h"
 #include "rule_groups/memory.h"
 #include "rule_groups/row_enumeration.h"
@@ -18,68 +19,53 @@ namespace {
 
 constexpr int32_t maxRows = 32767;
 
-struct Timestamp {
-    long seconds;
-    long milliseconds;
-};
-
-Timestamp takeTimestamp() {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    return {static_cast<long>(now.tv_sec), static_cast<long>(now.tv_usec / 1000)};
-}
-
-double secondsBetween(const Timestamp& start, const Timestamp& end) {
-    return (end.milliseconds - start.milliseconds) / 1000.0 +
-           static_cast<double>(end.seconds - start.seconds);
-}
-
 bool reportArgument(FILE* out, const char* name, const char* problem) {
     printCallError(out, "Error: %s: %s\n", name, problem);
     return false;
 }
 
 // *created, when asked for, tells whether the file came into being with this open.
-FILE* openForAppending(FILE* out, const char* path, bool* created = nullptr) {
+common::FileOwner openForAppending(FILE* out, const char* path, bool* created = nullptr) {
     if (created != nullptr) *created = access(path, F_OK) != 0;
-    FILE* file = std::fopen(path, "a+");
+    common::FileOwner file = common::openFile(path, "a+");
     if (file == nullptr) printCallError(out, "Error: %s: cannot open for appending\n", path);
     return file;
 }
 
+// The run's two output files, owned here and lent to the run context while it writes.
+struct OutputFiles {
+    common::FileOwner status;
+    common::FileOwner rules;
+};
+
 // Opened only once the input is known to be good, so a bad call leaves both files as they
 // were; when one cannot be opened, neither is written nor left behind newly created.
-bool openOutputFiles(RunContext& run) {
+bool openOutputFiles(RunContext& run, OutputFiles& files) {
     bool statusCreated = false;
-    run.statusOut = openForAppending(run.out, run.statusFile, &statusCreated);
-    if (run.statusOut == nullptr) return false;
-    run.ruleOut = openForAppending(run.out, run.ruleFile);
-    if (run.ruleOut != nullptr) return true;
-    std::fclose(run.statusOut);
-    run.statusOut = nullptr;
-    if (statusCreated) std::remove(run.statusFile);
-    return false;
-}
-
-void closeOutputFiles(RunContext& run) {
-    std::fclose(run.statusOut);
-    std::fclose(run.ruleOut);
-    run.statusOut = nullptr;
-    run.ruleOut = nullptr;
+    files.status = openForAppending(run.out, run.args.statusFile, &statusCreated);
+    if (files.status == nullptr) return false;
+    files.rules = openForAppending(run.out, run.args.ruleFile);
+    if (files.rules == nullptr) {
+        files.status.reset();
+        if (statusCreated) std::remove(run.args.statusFile);
+        return false;
+    }
+    run.statusOut = files.status.get();
+    run.ruleOut = files.rules.get();
+    return true;
 }
 
 // Searches, or writes the single rule when no positive row is left to enumerate, then
 // writes the results and the time the mining took.
-void mineAndWrite(RunContext& run, RowHeaderTable* header, RowPrefixTree* tree,
-                  const Timestamp& start) {
+void mineAndWrite(RunContext& run, RowHeaderTable* header, const common::RunClock& clock) {
     if (header->posEntryCount != 0) {
-        searchRuleGroups(run, header, tree);
+        searchRuleGroups(run, header);
     } else {
         writeSingleRule(run, header);
     }
-    Timestamp end = takeTimestamp();
+    double seconds = clock.seconds();
     writeRuleGroups(run);
-    std::fprintf(run.out, "Runtime: %.3f\n", secondsBetween(start, end));
+    std::fprintf(run.out, "Runtime: %.3f\n", seconds);
 }
 
 }  // namespace
@@ -102,15 +88,13 @@ bool checkRunArguments(const TopKArguments& args, FILE* out) {
 bool runTopKMining(const TopKArguments& args, FILE* out) {
     if (!checkRunArguments(args, out)) return false;
     RunContext run = newRunContext(args, out);
-    Timestamp start = takeTimestamp();
+    common::RunClock clock;
     allocTopKLists(run);
     RowHeaderTable* header = newRowHeaderTable(run.totalRows, run.totalRows);
     RowPrefixTree* tree = buildRowPrefixTree(run, header);
-    bool done = tree != nullptr && openOutputFiles(run);
-    if (done) {
-        mineAndWrite(run, header, tree, start);
-        closeOutputFiles(run);
-    }
+    OutputFiles files;
+    bool done = tree != nullptr && openOutputFiles(run, files);
+    if (done) mineAndWrite(run, header, clock);
     freeRowPrefixTree(tree);
     freeRowHeaderTable(header);
     releaseRunTables(run);
