@@ -4,6 +4,7 @@
 // unit releases.
 #pragma once
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <cstddef>
@@ -72,6 +73,11 @@ void reserveArray(T** array, size_t* allocated, size_t needed,
     *array = static_cast<T*>(reallocOrExit(*array, sizeof(T) * grown, failure));
     *allocated = grown;
 }
+
+// Hands the memory a finished call freed back to the system. In a JVM the allocator's heaps
+// hold the JVM's own blocks between those a call freed, so without this the freed pages of
+// every call stayed resident: about 2.8 KB more per reg-cluster call on yeast_cc.
+inline void returnFreedMemory() { malloc_trim(0); }
 
 struct FreeBlock {
     void operator()(void* block) const { std::free(block); }

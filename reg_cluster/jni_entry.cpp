@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/allocation.h"
 #include "common/call_guard.h"
 #include "common/file_owner.h"
 #include "common/jni_path.h"
@@ -55,7 +56,9 @@ bool convertAndRun(JNIEnv* env, jstring datafile, jint numGenes, jint numConditi
                                     dataPath.chars(),
                                     resultPath.chars(),
                                     threads};
-    return runClustering(args, out);
+    bool done = runClustering(args, out);
+    common::returnFreedMemory();
+    return done;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/file_owner.h"
 #include "common/partition_order.h"
 #include "reg_cluster/call_error.h"
 #include "reg_cluster/memory.h"
@@ -21,14 +22,14 @@ constexpr common::OutOfMemory indexMessage{"Mallocation Error in TB or PtTemp or
 struct MatrixPass {
     const ClusteringArguments& args;
     FILE* out;  // where the header is echoed and errors are printed
-    char* line;
+    char* line;  // lineSize bytes, owned by readMatrix
     int32_t lineSize;
-    FILE* in;
+    common::FileOwner in;
     bool echoEndsLine;  // whether the header's echo ended a line
 };
 
 bool openDataFile(MatrixPass* pass) {
-    pass->in = std::fopen(pass->args.datafile, "r");
+    pass->in = common::openFile(pass->args.datafile, "r");
     if (pass->in == nullptr)
         printCallError(pass->out, "Error: %s: cannot open for reading\n",
                           pass->args.datafile);
@@ -44,12 +45,12 @@ const char* errorLineStart(const MatrixPass& pass) { return pass.echoEndsLine ? 
 // line may have no line end, which echoEndsLine remembers.
 bool skipHeader(MatrixPass* pass) {
     pass->echoEndsLine = true;
-    while (std::fgets(pass->line, pass->lineSize, pass->in) != nullptr) {
+    while (std::fgets(pass->line, pass->lineSize, pass->in.get()) != nullptr) {
         std::fprintf(pass->out, "\n %s", pass->line);
         size_t length = std::strlen(pass->line);
         pass->echoEndsLine = length > 0 && pass->line[length - 1] == '\n';
         if (std::strncmp(pass->line, "@data", 5) == 0) return true;
-        if (std::feof(pass->in)) break;
+        if (std::feof(pass->in.get())) break;
     }
     printCallError(pass->out, "%sError: %s: no line beginning with \"@data\"\n",
                       errorLineStart(*pass), pass->args.datafile);
@@ -95,14 +96,14 @@ bool readValues(MatrixPass* pass, ExpressionMatrix* matrix) {
     if (!openDataFile(pass)) return false;
     bool ok = skipHeader(pass);
     ValueScanner scanner;
-    initValueScanner(&scanner, pass->in);
+    initValueScanner(&scanner, pass->in.get());
     for (int32_t g = 0; ok && g < matrix->numGenes; ++g) {
         matrix->values[g] = allocArray<float>(matrix->numConditions, matrixMessage);
         ok = readGeneValues(*pass, &scanner, g, matrix->values[g]);
         if (ok) matrix->geneRange[g] = valueRange(matrix->values[g], matrix->numConditions);
     }
     releaseValueScanner(&scanner);
-    std::fclose(pass->in);
+    pass->in.reset();
     return ok;
 }
 
@@ -156,10 +157,11 @@ void allocValueOrder(ExpressionMatrix* matrix) {
 bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
     if (!openDataFile(pass)) return false;
     bool ok = skipHeader(pass);
-    std::fclose(pass->in);
+    pass->in.reset();
     if (!ok) return false;
     int32_t numConditions = matrix->numConditions;
-    int16_t* conditionOrder = allocArray<int16_t>(numConditions, indexMessage);
+    common::Block<int16_t> order = common::allocBlock<int16_t>(numConditions, indexMessage);
+    int16_t* conditionOrder = order.get();
     for (int32_t g = 0; g < matrix->numGenes; ++g) {
         for (int32_t c = 0; c < numConditions; ++c) conditionOrder[c] = static_cast<int16_t>(c);
         const float* geneValues = matrix->values[g];
@@ -172,7 +174,6 @@ bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
             index.rank[conditionOrder[p]] = static_cast<int16_t>(p);
         }
     }
-    std::free(conditionOrder);
     return true;
 }
 
@@ -185,14 +186,13 @@ bool readMatrix(const ClusteringArguments& args, FILE* out, ExpressionMatrix* ma
     matrix->values = zeroAllocArray<float*>(args.numGenes, matrixMessage);
     matrix->geneRange = allocArray<float>(args.numGenes, matrixMessage);
     int32_t lineSize = 8 * args.numConditions;
-    MatrixPass pass{args, out, allocArray<char>(lineSize, matrixMessage), lineSize,
-                    nullptr, true};
+    common::Block<char> line = common::allocBlock<char>(lineSize, matrixMessage);
+    MatrixPass pass{args, out, line.get(), lineSize, nullptr, true};
     bool ok = readValues(&pass, matrix);
     if (ok) {
         allocValueOrder(matrix);
         ok = indexGenes(&pass, matrix);
     }
-    std::free(pass.line);
     if (!ok) releaseMatrix(matrix);
     return ok;
 }

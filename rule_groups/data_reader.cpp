@@ -42,7 +42,7 @@ enum class LineRead { line, tooLong, endOfFile };
 bool blockHasBytes(TransactionReader& reader) {
     if (reader.blockStart < reader.blockEnd) return true;
     reader.blockStart = 0;
-    reader.blockEnd = std::fread(reader.block, 1, readBlockSize, reader.file);
+    reader.blockEnd = std::fread(reader.block, 1, readBlockSize, reader.file.get());
     return reader.blockEnd > 0;
 }
 
@@ -218,7 +218,7 @@ void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, Da
 }  // namespace
 
 void allocTransactionReader(const RunContext& run, TransactionReader& reader) {
-    reader.file = nullptr;
+    reader.file.reset();
     reader.block = allocArray<char>(readBlockSize);
     reader.blockStart = reader.blockEnd = 0;
     reader.line = allocArray<char>(lineBufferSize);
@@ -243,7 +243,7 @@ void freeTransactionReader(TransactionReader& reader) {
 }
 
 bool beginDataPass(const RunContext& run, TransactionReader& reader) {
-    reader.file = std::fopen(run.args.datafile, "r");
+    reader.file = common::openFile(run.args.datafile, "r");
     if (reader.file == nullptr) {
         printCallError(run.out, "Error: %s: cannot open for reading\n", run.args.datafile);
         return false;
@@ -259,8 +259,7 @@ bool beginDataPass(const RunContext& run, TransactionReader& reader) {
 }
 
 void endDataPass(TransactionReader& reader) {
-    if (reader.file != nullptr) std::fclose(reader.file);
-    reader.file = nullptr;
+    reader.file.reset();
 }
 
 bool skipToData(TransactionReader& reader) {

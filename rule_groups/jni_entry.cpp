@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/allocation.h"
 #include "common/call_guard.h"
 #include "common/file_owner.h"
 #include "common/jni_path.h"
@@ -45,7 +46,9 @@ bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArgument
     if (!rulePath) return reportPathString(out, "ruleFile");
     args.ruleFile = rulePath.chars();
     std::fprintf(out, "ruleFile: %s \n", args.ruleFile);
-    return runTopKMining(args, out);
+    bool done = runTopKMining(args, out);
+    common::returnFreedMemory();
+    return done;
 }
 
 }  // namespace

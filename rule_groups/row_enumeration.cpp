@@ -13,21 +13,23 @@ namespace rule_groups {
 
 namespace {
 
-// The buffers of one level of the search, reused for every entry the level tries.
-struct SearchLevel {
-    int32_t* coveredRows;   // rows of the current row set and the rows absorbed into it
-    RowHeaderTable* child;  // projected table of the entry being tried
+// The buffers of one level of the search, reused for every entry the level tries, and
+// released when the level ends.
+class SearchLevel {
+public:
+    SearchLevel(const RunContext& run, int32_t capacity)
+        : coveredRows(allocArray<int32_t>(run.totalRows)),
+          child(newRowHeaderTable(capacity, run.totalRows)) {}
+    ~SearchLevel() {
+        freeRowHeaderTable(child);
+        std::free(coveredRows);
+    }
+    SearchLevel(const SearchLevel&) = delete;
+    SearchLevel& operator=(const SearchLevel&) = delete;
+
+    int32_t* const coveredRows;   // rows of the current row set and the rows absorbed into it
+    RowHeaderTable* const child;  // projected table of the entry being tried
 };
-
-SearchLevel openLevel(const RunContext& run, int32_t capacity) {
-    auto* covered = allocArray<int32_t>(run.totalRows);
-    return SearchLevel{covered, newRowHeaderTable(capacity, run.totalRows)};
-}
-
-void closeLevel(SearchLevel level) {
-    freeRowHeaderTable(level.child);
-    std::free(level.coveredRows);
-}
 
 double confidence(int32_t pos, int32_t neg) {
     return static_cast<double>(pos) / static_cast<double>(pos + neg);
@@ -68,7 +70,7 @@ void descend(RunContext& run, RowHeaderTable* child, int32_t* coveredRows, const
 }
 
 // Projects the entry at position into the level's child table and judges its row set.
-void projectAndJudge(RunContext& run, int32_t position, RowHeaderTable* table, SearchLevel level,
+void projectAndJudge(RunContext& run, int32_t position, RowHeaderTable* table, SearchLevel& level,
                      LowestBar* bar) {
     initProjectedTable(run, position, table, level.child);
     int32_t h = projectTable(run, position, table, level.child, level.coveredRows, bar);
@@ -139,7 +141,7 @@ void tryCandidate(RunContext& run, int32_t position, const RowHeaderTable* table
 }
 
 void searchRuleGroups(RunContext& run, RowHeaderTable* header) {
-    SearchLevel level = openLevel(run, header->entryCount);
+    SearchLevel level(run, header->entryCount);
     // A row set starting at position i reaches at most posSupport + posEntryCount - i
     // positive rows.
     int32_t last = std::min(header->posEntryCount - 1,
@@ -155,11 +157,10 @@ void searchRuleGroups(RunContext& run, RowHeaderTable* header) {
         }
         pushDownRow(i, header);
     }
-    closeLevel(level);
 }
 
 void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* coveredIn, LowestBar bar) {
-    SearchLevel level = openLevel(run, table->entryCount);
+    SearchLevel level(run, table->entryCount);
     int32_t limit =
         std::min(table->entryCount, table->posSupport + table->posEntryCount - run.minSupport + 1);
     double reach = 0.0;
@@ -175,7 +176,6 @@ void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* covered
         }
         if (m != limit - 1) pushDownRow(m, table);
     }
-    closeLevel(level);
 }
 
 void extendLastRow(RunContext& run, RowHeaderTable* table, int32_t* coveredRows, LowestBar bar) {

@@ -17,26 +17,17 @@ namespace {
 // What the second pass notes per provisional row number: kept positive rows are numbered
 // 0, 1, ... and kept negative rows pTrans, pTrans + 1, ... in reading order.
 struct RowNumbering {
-    int32_t* frequentCount;  // m, the row's number of frequent items
-    int32_t* dataRowIndex;   // the row's index among the data rows of the file
-    int32_t* rowIdOf;        // the row id that the row finally gets
-    int32_t* order;          // scratch for sortIndexByKey
+    explicit RowNumbering(const RunContext& run)
+        : frequentCount(common::zeroAllocBlock<int32_t>(run.totalRows)),
+          dataRowIndex(common::zeroAllocBlock<int32_t>(run.totalRows)),
+          rowIdOf(common::zeroAllocBlock<int32_t>(run.totalRows)),
+          order(common::zeroAllocBlock<int32_t>(run.totalRows)) {}
+
+    common::Block<int32_t> frequentCount;  // m, the row's number of frequent items
+    common::Block<int32_t> dataRowIndex;   // the row's index among the data rows of the file
+    common::Block<int32_t> rowIdOf;        // the row id that the row finally gets
+    common::Block<int32_t> order;          // scratch for sortIndexByKey
 };
-
-void allocRowNumbering(const RunContext& run, RowNumbering& rows) {
-    size_t bytes = sizeof(int32_t) * run.totalRows;
-    rows.frequentCount = static_cast<int32_t*>(zeroAllocOrExit(bytes));
-    rows.dataRowIndex = static_cast<int32_t*>(zeroAllocOrExit(bytes));
-    rows.rowIdOf = static_cast<int32_t*>(zeroAllocOrExit(bytes));
-    rows.order = static_cast<int32_t*>(zeroAllocOrExit(bytes));
-}
-
-void freeRowNumbering(RowNumbering& rows) {
-    std::free(rows.frequentCount);
-    std::free(rows.dataRowIndex);
-    std::free(rows.rowIdOf);
-    std::free(rows.order);
-}
 
 int32_t rowListCapacity(const ItemStatistics& stats, int32_t frequentIndex) {
     int32_t item = stats.frequentItems[frequentIndex];
@@ -101,7 +92,7 @@ void classifyRows(RunContext& run, const DataRows& data, RowNumbering& rows,
 // Within each class, row ids follow ascending m; the partition ordering settles equal m.
 void numberClass(RunContext& run, RowNumbering& rows, int32_t firstNumber, int32_t count) {
     for (int32_t r = 0; r < count; ++r) rows.order[r] = firstNumber + r;
-    common::sortIndexByKey(rows.order, count, rows.frequentCount);
+    common::sortIndexByKey(rows.order.get(), count, rows.frequentCount.get());
     for (int32_t r = 0; r < count; ++r) {
         int32_t number = rows.order[r];
         rows.rowIdOf[number] = firstNumber + r;
@@ -160,12 +151,10 @@ void fillRowLists(const RunContext& run, const DataRows& data, TransposedTable& 
 // root table and the transposed table with them.
 void sortDataRows(RunContext& run, const DataRows& data, RowHeaderTable* header,
                   TransposedTable& table) {
-    RowNumbering rows = {};
-    allocRowNumbering(run, rows);
+    RowNumbering rows(run);
     classifyRows(run, data, rows, header);
     numberRows(run, rows);
     fillRootTable(run, rows, header);
-    freeRowNumbering(rows);
     fillRowLists(run, data, table);
 }
 
@@ -202,10 +191,10 @@ void attachItems(const RunContext& run, const TransposedTable& table, const Item
 RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, const TransposedTable& table,
                          const ItemStatistics& stats) {
     allocRuleGroupStore(run);
-    int32_t* pathOrder = listsInPathOrder(table, run.frequentItemCount);
-    recordHoldings(run, table, stats, pathOrder);
-    RowPrefixTree* tree = createRowPrefixTree(header, table, pathOrder, run.frequentItemCount);
-    std::free(pathOrder);
+    common::Block<int32_t> pathOrder(listsInPathOrder(table, run.frequentItemCount));
+    recordHoldings(run, table, stats, pathOrder.get());
+    RowPrefixTree* tree =
+        createRowPrefixTree(header, table, pathOrder.get(), run.frequentItemCount);
     seedTopKLists(run, stats, table);
     linkRootChains(header, tree);
     attachItems(run, table, stats, tree);
@@ -269,7 +258,7 @@ RowTreeNode* appendNode(RowPrefixTree* tree, int16_t row, RowTreeNode* parent,
 // come out in depth-first order. path[d] is the node at depth d of the latest list.
 void insertPathsInOrder(const TransposedTable& table, const int32_t* order, int32_t listCount,
                         RowPrefixTree* tree) {
-    RowTreeNode** path = allocArray<RowTreeNode*>(tree->rootCount + 1);
+    common::Block<RowTreeNode*> path = common::allocBlock<RowTreeNode*>(tree->rootCount + 1);
     int32_t previousLength = 0;
     for (int32_t i = 0; i < listCount; ++i) {
         const int16_t* list = table.rowList[order[i]];
@@ -285,7 +274,6 @@ void insertPathsInOrder(const TransposedTable& table, const int32_t* order, int3
         for (int32_t d = 0; d < n; ++d) ++path[d]->count;
         previousLength = n;
     }
-    std::free(path);
 }
 
 void giveNodesItemRoom(RowPrefixTree* tree) {

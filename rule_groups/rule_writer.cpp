@@ -47,11 +47,10 @@ void writeSlotLine(const RunContext& run, int32_t s, int32_t* slotTally, int32_t
 
 void writeStatusBlock(const RunContext& run) {
     std::fprintf(run.statusOut, "%d\n", run.groupCount);
-    int32_t* slotTally = zeroAllocArray<int32_t>(run.groupCount);
-    int32_t* slotGroups = zeroAllocArray<int32_t>(run.groupCount);
-    for (int32_t s = 0; s < run.args.kValue; ++s) writeSlotLine(run, s, slotTally, slotGroups);
-    std::free(slotTally);
-    std::free(slotGroups);
+    common::Block<int32_t> slotTally = common::zeroAllocBlock<int32_t>(run.groupCount);
+    common::Block<int32_t> slotGroups = common::zeroAllocBlock<int32_t>(run.groupCount);
+    for (int32_t s = 0; s < run.args.kValue; ++s)
+        writeSlotLine(run, s, slotTally.get(), slotGroups.get());
 }
 
 // Line A: the antecedent, class, confidence and support. Line B: the group's own rows by
@@ -73,14 +72,12 @@ void writeRuleGroupLines(const RunContext& run, int32_t g, double conf, int32_t 
 void writeRuleGroups(RunContext& run) {
     compactRuleGroupStore(run);
     int32_t groupCount = run.groupCount;
-    double* groupConf = zeroAllocArray<double>(groupCount);
-    int32_t* groupSupport = zeroAllocArray<int32_t>(groupCount);
-    collectGroupValues(run, groupConf, groupSupport);
+    common::Block<double> groupConf = common::zeroAllocBlock<double>(groupCount);
+    common::Block<int32_t> groupSupport = common::zeroAllocBlock<int32_t>(groupCount);
+    collectGroupValues(run, groupConf.get(), groupSupport.get());
     writeStatusBlock(run);
     for (int32_t g = 0; g < groupCount; ++g)
         writeRuleGroupLines(run, g, groupConf[g], groupSupport[g]);
-    std::free(groupConf);
-    std::free(groupSupport);
 }
 
 void writeSingleRule(const RunContext& run, const RowHeaderTable* header) {

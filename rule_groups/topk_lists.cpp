@@ -153,13 +153,11 @@ void storeRuleGroup(RunContext& run, int32_t position, const RowHeaderTable* tab
 
 void compactRuleGroupStore(RunContext& run) {
     int32_t capacity = groupStoreCapacity(run);
-    int32_t* isReferenced = zeroAllocArray<int32_t>(capacity);
-    int32_t* newIndex = zeroAllocArray<int32_t>(capacity);
-    markReferencedGroups(run, isReferenced);
-    moveReferencedGroupsDown(run, isReferenced, newIndex);
-    renumberSlots(run, newIndex);
-    std::free(isReferenced);
-    std::free(newIndex);
+    common::Block<int32_t> isReferenced = common::zeroAllocBlock<int32_t>(capacity);
+    common::Block<int32_t> newIndex = common::zeroAllocBlock<int32_t>(capacity);
+    markReferencedGroups(run, isReferenced.get());
+    moveReferencedGroupsDown(run, isReferenced.get(), newIndex.get());
+    renumberSlots(run, newIndex.get());
 }
 
 }  // namespace rule_groups
