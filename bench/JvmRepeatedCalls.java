@@ -6,8 +6,9 @@ import clusterers.RegClusterer;
 
 /**
  * COUNT calls of one library through its host class in this JVM, on one data set; prints the
- * resident memory after call 10 (the first figure, once the JVM and the library are warm)
- * and after the last call. The libraries' own output goes wherever standard output goes.
+ * resident memory (with its anonymous and file-backed parts, and the number of mappings)
+ * after call 10, once the JVM and the library are warm, and after the last call. The
+ * libraries' own output goes wherever standard output goes.
  *
  * <pre>
  * JvmRepeatedCalls COUNT quorant DATAFILE CLASSLABEL SUPPORT PTRANS NTRANS NUMITEMS KVALUE
@@ -18,17 +19,15 @@ public class JvmRepeatedCalls {
     public static void main(String[] args) throws Exception {
         int count = Integer.parseInt(args[0]);
         Runnable call = args[1].equals("quorant") ? ruleCall(args) : clusterCall(args);
-        long first = 0;
+        String first = "";
         for (int done = 1; done <= count; done++) {
             call.run();
             if (done == 10) {
-                first = residentKilobytes();
+                first = memory();
             }
         }
-        long last = residentKilobytes();
-        System.err.printf("%s %s: %d calls, resident after call 10 %d KB, after the last %d KB,"
-                + " %.2f KB a call%n", args[1], Paths.get(args[2]).getFileName(), count, first,
-                last, (last - first) / (double) Math.max(1, count - 10));
+        System.err.printf("%s %s, %d calls: after call 10 %s; after the last %s%n", args[1],
+                Paths.get(args[2]).getFileName(), count, first, memory());
     }
 
     private static Runnable ruleCall(String[] a) {
@@ -62,12 +61,16 @@ public class JvmRepeatedCalls {
         }
     }
 
-    private static long residentKilobytes() throws Exception {
+    /** Resident memory, its anonymous and file-backed parts, and the process's mappings. */
+    private static String memory() throws Exception {
+        StringBuilder text = new StringBuilder();
         for (String line : Files.readAllLines(Paths.get("/proc/self/status"))) {
-            if (line.startsWith("VmRSS:")) {
-                return Long.parseLong(line.replaceAll("[^0-9]", ""));
+            if (line.startsWith("VmRSS:") || line.startsWith("RssAnon:")
+                    || line.startsWith("RssFile:")) {
+                text.append(line.replaceAll("\\s+", " ")).append(", ");
             }
         }
-        return -1;
+        return text.toString() + Files.readAllLines(Paths.get("/proc/self/maps")).size()
+                + " mappings";
     }
 }

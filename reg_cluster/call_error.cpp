@@ -6,6 +6,8 @@
 
 namespace reg_cluster {
 
+common::CallGuard callGuard;
+
 namespace {
 
 char keptErrorLine[common::keptErrorLineSize];

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/allocation.h"
 #include "common/file_owner.h"
 #include "common/run_clock.h"
 #include "reg_cluster/call_error.h"
@@ -121,6 +122,34 @@ void searchAndReport(RunContext* run) {
 }
 
 }  // namespace
+
+const char callBanner[] = "\n In C++, getRegCluster";
+
+void printCallArguments(FILE* out, const CallArguments& call) {
+    std::fprintf(out, "datafile: %s \n", call.datafile);
+    std::fprintf(out, "#gene: %d \n", call.numGenes);
+    std::fprintf(out, "#condition: %d \n", call.numConditions);
+    std::fprintf(out, "regthreshold: %.2f \n", call.regthreshold);
+    std::fprintf(out, "MinGene: %d \n", call.MinGene);
+    std::fprintf(out, "MinC: %d \n", call.MinC);
+    std::fprintf(out, "epsilon: %.2f \n", call.epsilon);
+}
+
+bool echoResultFileAndRun(const CallArguments& call, FILE* out) {
+    std::fprintf(out, "resultfile: %s \n", call.resultfile);
+    ClusteringArguments args{call.numGenes,
+                             call.numConditions,
+                             static_cast<float>(call.regthreshold),
+                             call.MinGene,
+                             call.MinC,
+                             static_cast<float>(call.epsilon),
+                             call.datafile,
+                             call.resultfile,
+                             call.threads};
+    bool done = runClustering(args, out);
+    common::returnFreedMemory();
+    return done;
+}
 
 bool runClustering(const ClusteringArguments& args, FILE* out) {
     printArguments(out, args);

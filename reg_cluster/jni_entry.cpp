@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "common/allocation.h"
-#include "common/call_guard.h"
 #include "common/file_owner.h"
 #include "common/jni_path.h"
 #include "reg_cluster/call_error.h"
@@ -13,24 +11,10 @@ namespace reg_cluster {
 
 namespace {
 
-common::CallGuard callGuard;
-
 bool reportPathString(FILE* out, const char* name) {
     printCallError(out, "\nError: %s: cannot read the path string\n", name);
     clearClusterCount();
     return false;
-}
-
-// The arguments as the caller passed them, before the run rounds the decimals.
-void printCallParameters(FILE* out, const char* dataPath, jint numGenes, jint numConditions,
-                         jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon) {
-    std::fprintf(out, "datafile: %s \n", dataPath);
-    std::fprintf(out, "#gene: %d \n", numGenes);
-    std::fprintf(out, "#condition: %d \n", numConditions);
-    std::fprintf(out, "regthreshold: %.2f \n", regthreshold);
-    std::fprintf(out, "MinGene: %d \n", MinGene);
-    std::fprintf(out, "MinC: %d \n", MinC);
-    std::fprintf(out, "epsilon: %.2f \n", epsilon);
 }
 
 // The route both entries share, inside the call guard: the path strings converted, the
@@ -39,26 +23,16 @@ bool convertAndRun(JNIEnv* env, jstring datafile, jint numGenes, jint numConditi
                    jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
                    jstring resultfile, jint threads, FILE* out) {
     clearCallError();
-    std::fprintf(out, "\n In C++, getRegCluster");
+    std::fputs(callBanner, out);
     common::JniPath dataPath(env, datafile);
     if (!dataPath) return reportPathString(out, "datafile");
-    printCallParameters(out, dataPath.chars(), numGenes, numConditions, regthreshold, MinGene,
-                        MinC, epsilon);
+    CallArguments call{dataPath.chars(), numGenes, numConditions, regthreshold, MinGene,
+                       MinC,             epsilon,  nullptr,       threads};
+    printCallArguments(out, call);
     common::JniPath resultPath(env, resultfile);
     if (!resultPath) return reportPathString(out, "resultfile");
-    std::fprintf(out, "resultfile: %s \n", resultPath.chars());
-    ClusteringArguments args{numGenes,
-                                    numConditions,
-                                    static_cast<float>(regthreshold),
-                                    MinGene,
-                                    MinC,
-                                    static_cast<float>(epsilon),
-                                    dataPath.chars(),
-                                    resultPath.chars(),
-                                    threads};
-    bool done = runClustering(args, out);
-    common::returnFreedMemory();
-    return done;
+    call.resultfile = resultPath.chars();
+    return echoResultFileAndRun(call, out);
 }
 
 }  // namespace

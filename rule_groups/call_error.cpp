@@ -6,6 +6,8 @@
 
 namespace rule_groups {
 
+common::CallGuard callGuard;
+
 namespace {
 char keptErrorLine[common::keptErrorLineSize];
 }

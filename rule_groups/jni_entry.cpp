@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "common/allocation.h"
-#include "common/call_guard.h"
 #include "common/file_owner.h"
 #include "common/jni_path.h"
 #include "rule_groups/call_error.h"
@@ -13,8 +11,6 @@ namespace rule_groups {
 
 namespace {
 
-common::CallGuard callGuard;
-
 const char hostStatusFile[] = "status.tmp";
 
 bool reportPathString(FILE* out, const char* name) {
@@ -22,33 +18,20 @@ bool reportPathString(FILE* out, const char* name) {
     return false;
 }
 
-void printCallParameters(FILE* out, const TopKArguments& args) {
-    std::fprintf(out, "datafile: %s \n", args.datafile);
-    std::fprintf(out, "#classlabel: %d \n", args.classlabel);
-    std::fprintf(out, "#support: %d \n", args.support);
-    std::fprintf(out, "#pTrans: %d \n", args.pTrans);
-    std::fprintf(out, "#nTrans: %d \n", args.nTrans);
-    std::fprintf(out, "#numItems: %d \n", args.numItems);
-    std::fprintf(out, "#kValue: %d \n", args.kValue);
-}
-
 // The route both entries share, inside the call guard: the path strings converted, the
 // parameters echoed and the run, every line printed on out.
 bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArguments args,
                    FILE* out) {
     clearCallError();
-    std::fprintf(out, "\n In C++, constructTopKRules");
+    std::fputs(callBanner, out);
     common::JniPath dataPath(env, datafile);
     if (!dataPath) return reportPathString(out, "datafile");
     args.datafile = dataPath.chars();
-    printCallParameters(out, args);
+    printCallArguments(out, args);
     common::JniPath rulePath(env, ruleFile);
     if (!rulePath) return reportPathString(out, "ruleFile");
     args.ruleFile = rulePath.chars();
-    std::fprintf(out, "ruleFile: %s \n", args.ruleFile);
-    bool done = runTopKMining(args, out);
-    common::returnFreedMemory();
-    return done;
+    return echoRuleFileAndRun(args, out);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/allocation.h"
 #include "common/file_owner.h"
 #include "common/run_clock.h"
 #include "rule_groups/call_error.h"
@@ -69,6 +70,25 @@ void mineAndWrite(RunContext& run, RowHeaderTable* header, const common::RunCloc
 }
 
 }  // namespace
+
+const char callBanner[] = "\n In C++, constructTopKRules";
+
+void printCallArguments(FILE* out, const TopKArguments& args) {
+    std::fprintf(out, "datafile: %s \n", args.datafile);
+    std::fprintf(out, "#classlabel: %d \n", args.classlabel);
+    std::fprintf(out, "#support: %d \n", args.support);
+    std::fprintf(out, "#pTrans: %d \n", args.pTrans);
+    std::fprintf(out, "#nTrans: %d \n", args.nTrans);
+    std::fprintf(out, "#numItems: %d \n", args.numItems);
+    std::fprintf(out, "#kValue: %d \n", args.kValue);
+}
+
+bool echoRuleFileAndRun(const TopKArguments& args, FILE* out) {
+    std::fprintf(out, "ruleFile: %s \n", args.ruleFile);
+    bool done = runTopKMining(args, out);
+    common::returnFreedMemory();
+    return done;
+}
 
 bool checkRunArguments(const TopKArguments& args, FILE* out) {
     if (args.pTrans < 0) return reportArgument(out, "pTrans", "must not be negative");
