@@ -138,8 +138,8 @@ void forgetLastRow(TransactionReader& reader) {
 bool addRowItem(const RunContext& run, TransactionReader& reader, int32_t value) {
     if (value == 0) return true;
     if (value < 0 || value >= run.args.numItems) {
-        printCallError(run.out, "Error: %s: line %d: item %d is outside 1 .. %d\n", run.args.datafile,
-                       reader.lineNumber, value, run.args.numItems - 1);
+        printCallError(run.out, "Error: %s: line %d: item %d is outside 1 .. %d\n",
+                       run.args.datafile, reader.lineNumber, value, run.args.numItems - 1);
         return false;
     }
     if (++reader.occurrence[value] == 1) reader.rowItems[reader.rowItemCount++] = value;
@@ -166,8 +166,8 @@ bool checkClassCounts(const RunContext& run, const ItemStatistics& stats) {
     if (stats.positiveRows == run.args.pTrans && stats.negativeRows == run.args.nTrans) return true;
     printCallError(run.out,
                    "Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
-                   run.args.datafile, stats.positiveRows, run.args.classlabel, stats.negativeRows, run.args.pTrans,
-                   run.args.nTrans);
+                   run.args.datafile, stats.positiveRows, run.args.classlabel, stats.negativeRows,
+                   run.args.pTrans, run.args.nTrans);
     return false;
 }
 

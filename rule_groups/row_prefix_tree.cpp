@@ -310,7 +310,8 @@ RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
     ItemStatistics stats = {};
     TransposedTable table = {};
     RowPrefixTree* tree = nullptr;
-    if (readAndTransposeRows(run, header, stats, table)) tree = buildTree(run, header, table, stats);
+    if (readAndTransposeRows(run, header, stats, table))
+        tree = buildTree(run, header, table, stats);
     freeTransposedTable(run, table);
     freeItemStatistics(stats);
     return tree;
