@@ -8,10 +8,33 @@
 
 namespace reg_cluster {
 
+// The arguments of a call as the caller passed them, the decimals still double: the call
+// echoes them so, before the run rounds them to float.
+struct CallArguments {
+    const char* datafile;
+    int32_t numGenes;
+    int32_t numConditions;
+    double regthreshold;
+    int32_t MinGene;
+    int32_t MinC;
+    double epsilon;
+    const char* resultfile;
+    int32_t threads;  // 0: BELMISE_THREADS or the machine's cores
+};
+
+// The first line a call prints, before its arguments, without a line end.
+extern const char callBanner[];
+
+// The arguments as the call echoes them, up to epsilon.
+void printCallArguments(FILE* out, const CallArguments& call);
+
+// Echoes the result file and runs; the memory the run freed goes back to the system.
+bool echoResultFileAndRun(const CallArguments& call, FILE* out);
+
 // Prints the parameters as the run uses them, checks them, reads the matrix, searches it
 // and writes every cluster found, printing its lines on out. Answers false when it rejected
 // the arguments or the input, after printing why.
-bool runClustering(const ClusteringParameters& parameters, FILE* out);
+bool runClustering(const ClusteringArguments& args, FILE* out);
 
 // The clusters found by the last run; 0 before any run and after a rejected call.
 int32_t lastClusterCount();

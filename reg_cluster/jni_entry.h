@@ -22,7 +22,7 @@ jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint 
                              jstring resultfile, jint threads, jstring logFile);
 
 // Whether a call holds the guard now.
-bool clusterCallRunning();
+bool callRunning();
 
 }  // namespace reg_cluster
 

@@ -16,7 +16,7 @@ namespace reg_cluster {
 
 namespace {
 
-const char taskMessage[] = "Error in mallocing";
+constexpr common::OutOfMemory taskMessage{"Error in mallocing", 1};
 
 // The search recurses once per chain condition, up to numConditions + 1 levels deep: with
 // a small threshold and thousands of conditions that is more than the stack of a JVM thread
@@ -62,15 +62,15 @@ struct TaskSlot {
 // order: one that no worker has claimed it searches straight into the store, else it waits
 // for the task's trace and replays it.
 struct SharedSearch {
-    SharedSearch(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+    SharedSearch(const ClusteringArguments& args, const ExpressionMatrix& matrix,
                  const int32_t* rootMembers, size_t taskTraceBytes, size_t slotCount)
-        : parameters(parameters),
+        : args(args),
           matrix(matrix),
           rootMembers(rootMembers),
           taskTraceBytes(taskTraceBytes),
           slotCount(slotCount) {}
 
-    const ClusteringParameters& parameters;
+    const ClusteringArguments& args;
     const ExpressionMatrix& matrix;
     const int32_t* rootMembers;
     const size_t taskTraceBytes;
@@ -93,12 +93,12 @@ struct SharedSearch {
 // below MinC.
 constexpr double maxTasks = 1e5;
 
-int32_t taskLevel(const ClusteringParameters& parameters) {
+int32_t taskLevel(const ClusteringArguments& args) {
     int32_t level = 0;
-    double tasks = parameters.numConditions;
-    while (level + 1 < parameters.MinC && tasks * parameters.numConditions <= maxTasks) {
+    double tasks = args.numConditions;
+    while (level + 1 < args.MinC && tasks * args.numConditions <= maxTasks) {
         ++level;
-        tasks *= parameters.numConditions;
+        tasks *= args.numConditions;
     }
     return level;
 }
@@ -178,9 +178,9 @@ void* searchTasks(void* coordinator) {
     SharedSearch& shared = *worker.shared;
     SearchContext search;
     initGrowingStore(&worker.seen);
-    initSearch(&search, shared.parameters, shared.matrix, &worker.seen);
+    initSearch(&search, shared.args, shared.matrix, &worker.seen);
     search.abandoned = &shared.abandoned;
-    TaskSplit split{taskLevel(shared.parameters), 0, beginWorkerTask, endWorkerTask, &worker};
+    TaskSplit split{taskLevel(shared.args), 0, beginWorkerTask, endWorkerTask, &worker};
     search.split = &split;
     worker.claimed = claimTask(shared);
     if (worker.claimed != noTask) searchFromRootMembers(search, shared.rootMembers);
@@ -250,9 +250,9 @@ void stopWorkers(SharedSearch& shared, pthread_t* workers, int32_t count) {
 }
 
 void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t workers) {
-    shared.slots = zeroAllocArray<TaskSlot>(shared.slotCount, taskMessage, 1);
-    WorkerSearch* workerSearches = zeroAllocArray<WorkerSearch>(workers, taskMessage, 1);
-    pthread_t* started = allocArray<pthread_t>(workers, taskMessage, 1);
+    shared.slots = zeroAllocArray<TaskSlot>(shared.slotCount, taskMessage);
+    WorkerSearch* workerSearches = zeroAllocArray<WorkerSearch>(workers, taskMessage);
+    pthread_t* started = allocArray<pthread_t>(workers, taskMessage);
     int32_t startedCount = 0;
     for (; startedCount < workers; ++startedCount) {
         workerSearches[startedCount].shared = &shared;
@@ -260,7 +260,7 @@ void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t
                                &workerSearches[startedCount]))
             break;
     }
-    TaskSplit split{taskLevel(shared.parameters), 0, beginCallerTask, endCallerTask, &shared};
+    TaskSplit split{taskLevel(shared.args), 0, beginCallerTask, endCallerTask, &shared};
     live.split = &split;
     searchFromRootMembers(live, shared.rootMembers);
     live.split = nullptr;
@@ -272,7 +272,7 @@ void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t
 }
 
 struct RootSearch {
-    const ClusteringParameters& parameters;
+    const ClusteringArguments& args;
     const ExpressionMatrix& matrix;
     ClusterStore* store;
     const ClusterWriter* writer;
@@ -283,13 +283,13 @@ struct RootSearch {
 void* searchRoot(void* rootSearch) {
     const RootSearch& root = *static_cast<RootSearch*>(rootSearch);
     SearchContext live;
-    initSearch(&live, root.parameters, root.matrix, root.store);
+    initSearch(&live, root.args, root.matrix, root.store);
     live.writer = root.writer;
     int32_t* rootMembers = newRootMembers(root.matrix);
     if (root.threads <= 1) {
         searchFromRootMembers(live, rootMembers);
     } else {
-        SharedSearch shared(root.parameters, root.matrix, rootMembers, root.taskTraceBytes,
+        SharedSearch shared(root.args, root.matrix, rootMembers, root.taskTraceBytes,
                             slotsPerThread * static_cast<size_t>(root.threads));
         searchSharedAmongThreads(live, shared, root.threads - 1);
     }
@@ -301,10 +301,10 @@ void* searchRoot(void* rootSearch) {
 }  // namespace
 
 // Without a thread of its own (none can be started) the search runs on the caller's stack.
-void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+void searchFromRoot(const ClusteringArguments& args, const ExpressionMatrix& matrix,
                     ClusterStore* store, const ClusterWriter* writer, int32_t threads,
                     size_t taskTraceBytes) {
-    RootSearch root{parameters, matrix, store, writer, threads, taskTraceBytes};
+    RootSearch root{args, matrix, store, writer, threads, taskTraceBytes};
     pthread_t thread;
     if (startSearchThread(&thread, matrix, searchRoot, &root))
         pthread_join(thread, nullptr);

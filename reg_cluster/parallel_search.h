@@ -18,7 +18,7 @@ namespace reg_cluster {
 // would hold more than taskTraceBytes, and this thread searches it itself.
 constexpr size_t defaultTaskTraceBytes = 128 << 10;
 
-void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+void searchFromRoot(const ClusteringArguments& args, const ExpressionMatrix& matrix,
                     ClusterStore* store, const ClusterWriter* writer, int32_t threads,
                     size_t taskTraceBytes = defaultTaskTraceBytes);
 
