@@ -11,9 +11,7 @@ import picocli.CommandLine;
 import picocli.CommandLine.Command;
 import picocli.CommandLine.Mixin;
 import picocli.CommandLine.Option;
-import picocli.CommandLine.ParameterException;
 import picocli.CommandLine.Parameters;
-import picocli.CommandLine.Spec;
 
 /**
  * scripts/classify: trains the rule classifier, saves and reuses its model, predicts and
@@ -28,9 +26,6 @@ import picocli.CommandLine.Spec;
             + " and the rule that decided; with labels, then the confusion matrix, per-class"
             + " accuracy and 'accuracy: C/N'.", "Or one of the commands below."})
 public final class ClassifyCommand implements Callable<Integer> {
-    @Spec
-    private CommandLine.Model.CommandSpec spec;
-
     @Mixin
     private Training training;
 
@@ -53,6 +48,11 @@ public final class ClassifyCommand implements Callable<Integer> {
     }
 
     private static int failure(Exception e, CommandLine line, CommandLine.ParseResult parsed) {
+        if (e instanceof BadArguments) {
+            line.getErr().println(e.getMessage());
+            line.usage(line.getErr());
+            return CommandLine.ExitCode.USAGE;
+        }
         if (e instanceof NoSuchFileException) {
             System.err.println("classify: " + ((NoSuchFileException) e).getFile()
                     + ": cannot open for reading");
@@ -69,8 +69,7 @@ public final class ClassifyCommand implements Callable<Integer> {
     @Override
     public Integer call() throws IOException {
         if (files == null || files.size() < 3) {
-            throw new ParameterException(spec.commandLine(),
-                    "three or four files expected, or a command");
+            throw new BadArguments("three or four files expected, or a command");
         }
         LabelledSamples trainingSamples = column.read(files.get(0), files.get(1));
         RuleClassifier classifier = RuleClassifier.train(trainingSamples, training.options());
@@ -97,21 +96,15 @@ public final class ClassifyCommand implements Callable<Integer> {
                     + " 100 at most")
         int maxGenes = new TrainingOptions().maxGenes;
 
-        @Spec(Spec.Target.MIXEE)
-        CommandLine.Model.CommandSpec mixee;
-
         TrainingOptions options() {
             if (!(supportShare > 0 && supportShare <= 1)) {
-                throw new ParameterException(mixee.commandLine(),
-                        "--support must lie in (0, 1]: " + supportShare);
+                throw new BadArguments("--support must lie in (0, 1]: " + supportShare);
             }
             if (kValue < 1 || kValue > 1000) {
-                throw new ParameterException(mixee.commandLine(),
-                        "--k must be a whole number in 1 … 1000: " + kValue);
+                throw new BadArguments("--k must be a whole number in 1 … 1000: " + kValue);
             }
             if (maxGenes < 0) {
-                throw new ParameterException(mixee.commandLine(),
-                        "--genes must be a whole number of 0 or more: " + maxGenes);
+                throw new BadArguments("--genes must be a whole number of 0 or more: " + maxGenes);
             }
             TrainingOptions options = new TrainingOptions();
             options.supportShare = supportShare;
@@ -263,9 +256,6 @@ public final class ClassifyCommand implements Callable<Integer> {
         @CommandLine.ParentCommand
         private ClassifyCommand parent;
 
-        @Spec
-        private CommandLine.Model.CommandSpec spec;
-
         @Override
         public Integer call() throws IOException {
             LabelledSamples samples = labelled.read();
@@ -273,7 +263,7 @@ public final class ClassifyCommand implements Callable<Integer> {
             try {
                 cv = new CrossValidation(samples, folds, seed);
             } catch (IllegalArgumentException e) {
-                throw new ParameterException(spec.commandLine(), "--" + e.getMessage());
+                throw new BadArguments("--" + e.getMessage());
             }
             TrainingOptions options = training.options();
             Confusion total = new Confusion(List.of(samples.classNames()),
@@ -294,6 +284,15 @@ public final class ClassifyCommand implements Callable<Integer> {
             }
             total.print(parent.out);
             return 0;
+        }
+    }
+
+    /** Arguments the parser accepted but the command cannot use: usage and exit status 2. */
+    static final class BadArguments extends RuntimeException {
+        private static final long serialVersionUID = 1L;
+
+        BadArguments(String message) {
+            super(message);
         }
     }
 }
