@@ -407,6 +407,7 @@ bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCo
 bool extendAsTask(SearchContext& search, SearchStep* step, int32_t nextCondition) {
     TaskSplit& split = *search.split;
     size_t task = split.tasksMet++;
+    split.taskMembers = step->nextCounts[nextCondition];
     switch (split.begin(search, task, split.coordinator)) {
         case TaskStart::skip:
             return true;

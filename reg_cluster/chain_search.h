@@ -26,6 +26,7 @@ struct TaskSplit {
     TaskStart (*begin)(SearchContext& search, size_t task, void* coordinator);
     bool (*end)(SearchContext& search, size_t task, bool goOn, void* coordinator);
     void* coordinator;
+    int32_t taskMembers;  // for `begin`: the members that can take the task's condition next
 };
 
 // What one search works on: the run's parameters and matrix, read only, the store it

@@ -41,6 +41,38 @@ void printParameters(const ClusteringParameters& parameters) {
     std::printf("epsilon: %.2f \n", static_cast<double>(parameters.epsilon));
 }
 
+double wallClockSeconds(const timeval& start, const timeval& end) {
+    return static_cast<double>(end.tv_sec - start.tv_sec) +
+           static_cast<double>(end.tv_usec / 1000 - start.tv_usec / 1000) / 1000.0;
+}
+
+// The result file starts with its header before anything else is read, so that a call
+// that rejects its input leaves the header alone in it: a run that found no cluster.
+bool openResultFile(ClusterRun* run) {
+    run->resultOut = std::fopen(run->parameters.resultfile, "w");
+    if (run->resultOut == nullptr) {
+        printClusterError("Error: %s: cannot open for writing\n", run->parameters.resultfile);
+        return false;
+    }
+    writeResultHeader(run->resultOut);
+    return true;
+}
+
+void searchAndReport(ClusterRun* run, const timeval& start, const ClusterSource* source) {
+    initClusterStore(&run->store, run->resultOut);
+    if (source != nullptr)
+        source->fillStore(run->parameters, run->matrix, &run->store, source->context);
+    else
+        searchFromRoot(run->parameters, run->matrix, &run->store, searchThreads());
+    timeval end;
+    gettimeofday(&end, nullptr);
+    std::printf("Runtime: %.3f\n", wallClockSeconds(start, end));
+    std::printf("number of discovered clusters: %d.\n", run->store.count);
+    clustersOfLastRun = run->store.count;
+}
+
+}  // namespace
+
 // Arguments the run cannot work with: tables need at least one gene and condition,
 // condition and position numbers are 16-bit, a window needs at least one member, a
 // cluster at least one condition, and without a positive threshold a chain could take the
@@ -71,23 +103,6 @@ bool validParameters(const ClusteringParameters& parameters) {
     return problem == nullptr;
 }
 
-double wallClockSeconds(const timeval& start, const timeval& end) {
-    return static_cast<double>(end.tv_sec - start.tv_sec) +
-           static_cast<double>(end.tv_usec / 1000 - start.tv_usec / 1000) / 1000.0;
-}
-
-// The result file starts with its header before anything else is read, so that a call
-// that rejects its input leaves the header alone in it: a run that found no cluster.
-bool openResultFile(ClusterRun* run) {
-    run->resultOut = std::fopen(run->parameters.resultfile, "w");
-    if (run->resultOut == nullptr) {
-        printClusterError("Error: %s: cannot open for writing\n", run->parameters.resultfile);
-        return false;
-    }
-    writeResultHeader(run->resultOut);
-    return true;
-}
-
 // BELMISE_THREADS sets how many threads search; without a positive number there, the
 // machine's cores do.
 int32_t searchThreads() {
@@ -100,19 +115,7 @@ int32_t searchThreads() {
     return static_cast<int32_t>(std::clamp(cores, 1L, maxSearchThreads));
 }
 
-void searchAndReport(ClusterRun* run, const timeval& start) {
-    initClusterStore(&run->store, run->resultOut);
-    searchFromRoot(run->parameters, run->matrix, &run->store, searchThreads());
-    timeval end;
-    gettimeofday(&end, nullptr);
-    std::printf("Runtime: %.3f\n", wallClockSeconds(start, end));
-    std::printf("number of discovered clusters: %d.\n", run->store.count);
-    clustersOfLastRun = run->store.count;
-}
-
-}  // namespace
-
-bool runClustering(const ClusteringParameters& parameters) {
+bool runClustering(const ClusteringParameters& parameters, const ClusterSource* source) {
     printParameters(parameters);
     clustersOfLastRun = 0;
     ClusterRun run{parameters, nullptr, ExpressionMatrix{}, ClusterStore{}};
@@ -120,7 +123,7 @@ bool runClustering(const ClusteringParameters& parameters) {
     gettimeofday(&start, nullptr);
     if (!openResultFile(&run)) return false;
     bool valid = validParameters(parameters) && readMatrix(parameters, &run.matrix);
-    if (valid) searchAndReport(&run, start);
+    if (valid) searchAndReport(&run, start, source);
     std::fclose(run.resultOut);
     releaseMatrix(&run.matrix);
     releaseClusterStore(&run.store);

@@ -40,7 +40,8 @@ void printCallParameters(const char* dataPath, jint numGenes, jint numConditions
 }
 
 bool runCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions, jdouble regthreshold,
-             jint MinGene, jint MinC, jdouble epsilon, jstring resultfile) {
+             jint MinGene, jint MinC, jdouble epsilon, jstring resultfile,
+             const ClusterSource* source) {
     std::printf("\n In C++, getRegCluster");
     const char* dataPath = pathChars(env, datafile, "datafile");
     const char* resultPath = nullptr;
@@ -55,7 +56,7 @@ bool runCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions, j
         ClusteringParameters parameters{numGenes, numConditions, static_cast<float>(regthreshold),
                                         MinGene,  MinC,          static_cast<float>(epsilon),
                                         dataPath, resultPath};
-        done = runClustering(parameters);
+        done = runClustering(parameters, source);
     } else {
         clearClusterCount();
     }
@@ -68,11 +69,11 @@ bool runCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions, j
 
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                        jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
-                       jstring resultfile) {
+                       jstring resultfile, const ClusterSource* source) {
     return common::runOneAtATime(callRunning, "getRegCluster", [&] {
         clearClusterCallError();
         return runCall(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
-                       epsilon, resultfile);
+                       epsilon, resultfile, source);
     });
 }
 

@@ -6,12 +6,15 @@
 
 namespace reg_cluster {
 
+struct ClusterSource;
+
 // Converts the path strings, prints the parameters and runs. Answers false when it
 // rejected the call or its input (after printing why). Only one call runs at a time in a
-// process; one that starts while another runs is refused.
+// process; one that starts while another runs is refused. A source other than the search
+// (a merge of shard traces) fills the run's store in the search's order.
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                        jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
-                       jstring resultfile);
+                       jstring resultfile, const ClusterSource* source = nullptr);
 
 bool clusterCallRunning();
 

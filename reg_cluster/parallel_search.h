@@ -1,12 +1,25 @@
 // The whole search from the root, on threads whose stacks hold the deepest chain.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <cstdint>
 
 #include "reg_cluster/tables.h"
 
 namespace reg_cluster {
+
+// Starts a thread whose stack holds the deepest chain of the matrix; answers false when
+// none can be started.
+bool startSearchThread(pthread_t* thread, const ExpressionMatrix& matrix, void* (*body)(void*),
+                       void* argument);
+
+// Runs the body on such a thread and waits for it.
+void runOnSearchThread(const ExpressionMatrix& matrix, void* (*body)(void*), void* argument);
+
+// The chain length whose extensions are the tasks of a shared search.
+int32_t taskLevel(const ClusteringParameters& parameters);
 
 // Searches the matrix from the root into the store, on `threads` threads at most. With
 // more than one, the search is cut into tasks below the top of its tree, `threads` - 1
