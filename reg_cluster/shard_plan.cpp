@@ -40,6 +40,11 @@ void listTasks(const ClusteringParameters& parameters, const ExpressionMatrix& m
     releaseClusterStore(&unused);
 }
 
+// Every shard and the merge walk the levels above the tasks, so the tasks are cut at the
+// shallowest level that gives each shard this many to even out, and no deeper than a
+// shared search cuts them.
+constexpr size_t tasksPerShard = 64;
+
 void dealTasks(ShardPlan* plan, int32_t shardCount) {
     size_t taskCount = plan->estimatedSize.size();
     std::vector<size_t> bySize(taskCount);
@@ -67,8 +72,13 @@ void dealTasks(ShardPlan* plan, int32_t shardCount) {
 ShardPlan planShards(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
                      int32_t shardCount) {
     ShardPlan plan;
-    plan.taskLevel = taskLevel(parameters);
-    listTasks(parameters, matrix, &plan);
+    size_t wanted = tasksPerShard * static_cast<size_t>(shardCount);
+    int32_t deepest = taskLevel(parameters);
+    for (plan.taskLevel = 0;; ++plan.taskLevel) {
+        plan.estimatedSize.clear();
+        listTasks(parameters, matrix, &plan);
+        if (plan.estimatedSize.size() >= wanted || plan.taskLevel >= deepest) break;
+    }
     dealTasks(&plan, shardCount);
     return plan;
 }

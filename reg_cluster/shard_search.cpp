@@ -124,17 +124,6 @@ void searchShard(ShardSearch& shard, int32_t threadCount) {
     for (int32_t t = 0; t < startedCount; ++t) pthread_join(started[t], nullptr);
 }
 
-ClusteringParameters parametersOf(const ShardRunIdentity& run, const char* resultfile) {
-    return ClusteringParameters{run.numGenes,
-                                run.numConditions,
-                                static_cast<float>(run.regthreshold),
-                                run.MinGene,
-                                run.MinC,
-                                static_cast<float>(run.epsilon),
-                                run.datafile.c_str(),
-                                resultfile};
-}
-
 ShardRunIdentity identityOf(const ShardArguments& arguments, const DataIdentity& data,
                             const ShardPlan& plan) {
     return ShardRunIdentity{arguments.datafile,    data,
@@ -209,7 +198,8 @@ void* replayShards(void* argument) {
     MergeRun& run = *static_cast<MergeRun*>(argument);
     SearchContext live;
     initSearch(&live, run.parameters, run.matrix, run.store);
-    TaskSplit split{taskLevel(run.parameters), 0, beginMergedTask, afterMergedTask, &run.merge, 0};
+    TaskSplit split{mergedRun(run.merge).taskLevel, 0, beginMergedTask, afterMergedTask,
+                    &run.merge, 0};
     live.split = &split;
     int32_t* rootMembers = newRootMembers(run.matrix);
     searchFromRootMembers(live, rootMembers);
@@ -252,11 +242,6 @@ bool checkShardsAgree(const ShardMerge& merge) {
     if (merge.traces.size() != static_cast<size_t>(first.run.shardCount)) {
         printClusterError("Error: %s: shard %d of %d, but %zu traces given\n", first.path.c_str(),
                           first.run.shardIndex, first.run.shardCount, merge.traces.size());
-        return false;
-    }
-    if (first.run.taskLevel != taskLevel(parametersOf(first.run, nullptr))) {
-        printClusterError("Error: %s: cut into tasks otherwise than this build cuts them\n",
-                          first.path.c_str());
         return false;
     }
     return true;

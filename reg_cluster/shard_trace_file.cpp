@@ -179,7 +179,8 @@ const char* readTraceFile(FILE* file, ShardTraceFile* trace) {
     if (!readIdentity(in, &trace->run)) return "truncated";
     const ShardRunIdentity& run = trace->run;
     if (run.shardCount < 1 || run.shardIndex < 1 || run.shardIndex > run.shardCount ||
-        run.numGenes < 1 || run.numConditions < 1 || run.numConditions > 32767)
+        run.numGenes < 1 || run.numConditions < 1 || run.numConditions > 32767 ||
+        run.taskLevel < 0 || (run.taskLevel > 0 && run.taskLevel >= run.MinC))
         return "damaged: header out of range";
     return readBlocks(in, file, trace);
 }
