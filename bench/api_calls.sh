@@ -11,7 +11,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-build}")
 count=${2:-1000}
-data=$(readlink -f "${DATA_DIR:-$here/../../shared/data}")
+data=$(readlink -f "${MINERS_SHARED:-$here/../../shared}/data")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy of the jar, so that a rebuild during the run does not touch it.

@@ -6,7 +6,8 @@
 #
 # BUILD_DIR holds belmise-run (default: build). Each run happens in a scratch folder and is
 # stopped after BELMISE_BENCH_TIMEOUT seconds (default 600), then reported as "timeout".
-# DATA_DIR overrides the data folder.
+# MINERS_SHARED names the shared folder
+# (default ../shared beside the checkout).
 #
 # The settings (regthreshold, MinGene, MinC, epsilon) go from strict to permissive; each
 # finishes within about half a minute on a 2-core machine:
@@ -20,7 +21,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-build}")
-data=$(readlink -f "${DATA_DIR:-$here/../../shared/data}")/matrix
+data=$(readlink -f "${MINERS_SHARED:-$here/../../shared}/data")/matrix
 limit=${BELMISE_BENCH_TIMEOUT:-600}
 driver=$build/belmise-run
 # shellcheck source=bench/measure.sh

@@ -14,8 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 shift || true
-data=${DATA_DIR:-../shared/data}
-[ -d "$data" ] || data=/work/shared/data
+data=${MINERS_SHARED:-../shared}/data
 weka_jar=/usr/share/java/weka.jar
 if [ ! -f "$weka_jar" ]; then
   sudo=""

@@ -11,10 +11,10 @@
 # Exits with status 1 when any call differs or fails.
 #
 # Without --all it runs the calls the speed work is judged by; --all adds every other real
-# configuration of bench/quorant.sh and bench/belmise.sh. QUORANT_THREADS and
-# BELMISE_THREADS pass through to the new build. Calls are stopped after COMPARE_TIMEOUT
-# seconds (default 900); ONLY=REGEX keeps the calls whose line matches REGEX. DATA_DIR
-# overrides the data folder.
+# configuration of bench/quorant.sh and bench/belmise.sh. BELMISE_THREADS passes through to
+# the new build. Calls are stopped after COMPARE_TIMEOUT seconds (default 900); ONLY=REGEX
+# keeps the calls whose line matches REGEX. The data folder is that of MINERS_SHARED when
+# set, else of ../shared beside the checkout.
 #
 # --instructions runs a few small real calls once under callgrind instead, single-threaded,
 # and prints the instructions each build executes: figures free of timing noise.
@@ -34,8 +34,7 @@ for arg in "$@"; do
 done
 repeats=${REPEATS:-3}
 limit=${COMPARE_TIMEOUT:-900}
-data=$(readlink -f "${DATA_DIR:-$top/../shared/data}")
-[ -d "$data" ] || data=/work/shared/data
+data=$(readlink -f "${MINERS_SHARED:-$top/../shared}/data")
 [ -d "$data/trans" ] || { echo "compare: no data folder at $data" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "compare: /usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
 
@@ -125,7 +124,7 @@ instructions_of_call() { # dir driver args...
     local dir=$1
     shift
     rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && QUORANT_THREADS=1 BELMISE_THREADS=1 valgrind --tool=callgrind \
+    (cd "$dir" && BELMISE_THREADS=1 valgrind --tool=callgrind \
         --callgrind-out-file=callgrind.out "$@" > /dev/null 2> callgrind.txt)
     sed -n 's/.*Collected : //p' "$dir/callgrind.txt"
 }

@@ -8,12 +8,13 @@
 # BUILD_DIR holds quorant-run (default: build). The minimum support is the upper end of the
 # data sets' range (0.9 x PTRANS) by default, the lower end (0.7 x PTRANS) with "low", or
 # both. KVALUE is 10. Each run is stopped after QUORANT_BENCH_TIMEOUT seconds (default 600)
-# and then reported as "timeout". DATA_DIR overrides the data folder.
+# and then reported as "timeout". MINERS_SHARED names the shared folder
+# (default ../shared beside the checkout).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-build}")
 ends=${2:-high}
-data=$(readlink -f "${DATA_DIR:-$here/../../shared/data}")/trans
+data=$(readlink -f "${MINERS_SHARED:-$here/../../shared}/data")/trans
 limit=${QUORANT_BENCH_TIMEOUT:-600}
 driver=$build/quorant-run
 # shellcheck source=bench/measure.sh

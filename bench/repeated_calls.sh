@@ -6,12 +6,13 @@
 #   bench/repeated_calls.sh [BUILD_DIR] [COUNT]
 #
 # BUILD_DIR is a configured build folder (default: build); the helper program is built there
-# on demand. COUNT defaults to 1000. DATA_DIR overrides the data folder.
+# on demand. COUNT defaults to 1000. MINERS_SHARED names the shared folder
+# (default ../shared beside the checkout).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-build}")
 count=${2:-1000}
-data=$(readlink -f "${DATA_DIR:-$here/../../shared/data}")
+data=$(readlink -f "${MINERS_SHARED:-$here/../../shared}/data")
 samples=$(readlink -f "$here/../samples")
 cmake --build "$build" --target repeated-calls > /dev/null
 work=$(mktemp -d)

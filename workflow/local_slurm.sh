@@ -6,12 +6,12 @@
 #
 #   workflow/local_slurm.sh [CONFIG] [OUT_DIR]
 #
-# CONFIG defaults to the example workflow/config.yaml; the two runs go to OUT_DIR/slurm and
+# CONFIG defaults to the example config/config.yaml; the two runs go to OUT_DIR/slurm and
 # OUT_DIR/local (default build/workflow-slurm). Installs what is missing, slurm-wlm and
 # munge included.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-config=$(realpath "${1:-$repo/workflow/config.yaml}")
+config=$(realpath "${1:-$repo/config/config.yaml}")
 out=$(realpath -m "${2:-$repo/build/workflow-slurm}")
 
 # What the build and the workflow need comes from scripts/setup.sh; Slurm and munge only this
@@ -117,7 +117,7 @@ run_workflow() {
 }
 
 without_runtime() {
-  awk -f "$repo/workflow/without_runtime.awk" "$1"
+  awk -f "$repo/workflow/scripts/without_runtime.awk" "$1"
 }
 
 # Jobs run, finished or failed, in one run's folder.

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # The workflow on small data with two local cores: the summary tables hold one row per job
-# with the expected figures, the job whose data file is missing fails with the library's
-# message while the others finish, the folds are stratified, and a rerun after the bad path
-# is fixed runs that job alone. Skipped where snakemake is not installed.
+# with the expected figures, the job whose matrix the library cannot read fails with the
+# library's message while the others finish, the folds are stratified, and a rerun after the
+# bad path is fixed runs that job alone. Skipped where snakemake or the shared data is
+# missing.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 if ! command -v snakemake > /dev/null; then
   echo "snakemake not installed: skipped"
+  exit 77
+fi
+data=${MINERS_SHARED:-$source_dir/../shared}/data
+if [ ! -d "$data" ]; then
+  echo "shared data not found at $data: skipped"
   exit 77
 fi
 work=$(mktemp -d)
@@ -26,7 +32,7 @@ run_workflow() {
 
 # The tables without the run time, with the checkout's path made neutral.
 without_runtime() {
-  awk -f "$source_dir/workflow/without_runtime.awk" "$1" | sed "s|$source_dir|SOURCE|g"
+  awk -f "$source_dir/workflow/scripts/without_runtime.awk" "$1" | sed "s|$source_dir|SOURCE|g"
 }
 
 check_table() {
@@ -35,16 +41,17 @@ check_table() {
 }
 
 if run_workflow "$here/config.yaml"; then
-  fail "the run with a missing data file succeeded"
+  fail "the run with an unreadable matrix succeeded"
 fi
-message="Error: $source_dir/samples/missing.txt: cannot open for reading"
-bad_job=$work/runs/quorant/missing/class1_support3_k3
+bad_matrix=tests/fixtures/belmise/input-errors/blank.txt
+message="Error: $source_dir/$bad_matrix: gene 0, condition 1: value cannot be read"
+bad_job=$work/runs/belmise/unreadable/regthreshold0.2_MinGene3_MinC3_epsilon0.2
 grep -qxF "$message" "$bad_job/run.log" || fail "run.log of the bad job lacks: $message"
 grep -qF "$message" "$work/snakemake.out" || fail "snakemake's output lacks: $message"
 [ ! -e "$bad_job/figures.tsv" ] || fail "the bad job left figures"
-check_table quorant.partial.tsv quorant.tsv
-check_table belmise.tsv belmise.tsv
-[ ! -e "$work/results/quorant.tsv" ] || fail "a quorant summary despite the failed job"
+check_table belmise.partial.tsv belmise.tsv
+check_table quorant.tsv quorant.tsv
+[ ! -e "$work/results/belmise.tsv" ] || fail "a belmise summary despite the failed job"
 
 # Cross-validation: the folds' sizes and the mean, whatever the classifier's accuracy.
 cut -f1-4 "$work/results/crossval.tsv" | diff - "$here/expected/crossval.tsv" \
@@ -54,8 +61,6 @@ awk -F'\t' '$2 ~ /^[0-9]+$/ { sum += $6; n++; if ($7 != "ok") bad = 1 }
   END { exit (bad || n == 0 || sprintf("%.4f", sum / n) != mean) }' \
   "$work/results/crossval.tsv" || fail "results/crossval.tsv: a fold failed or the mean is wrong"
 # Every sample is tested exactly once, and each class is spread over the folds within one.
-data=$source_dir/../shared/data
-[ -d "$data" ] || data=/work/shared/data
 tail -n +2 "$data/labelled/colon.labels.tsv" | sort > "$work/all_samples"
 test_parts=("$work"/runs/crossval/colon/fold*/test.labels.tsv)
 tail -q -n +2 "${test_parts[@]}" | sort | diff -q "$work/all_samples" - > /dev/null \
@@ -69,14 +74,15 @@ awk -F'\t' 'FNR > 1 { count[FILENAME, $2]++; classes[$2]; parts[FILENAME] }
 
 # With the path fixed, a rerun runs the bad job alone and completes the tables.
 touch "$work/before_rerun"
-sed 's|samples/missing.txt|samples/transactions.txt|' "$here/config.yaml" > "$work/fixed.yaml"
+sed "s|$bad_matrix|tests/fixtures/belmise/input-errors/good.txt|" "$here/config.yaml" \
+  > "$work/fixed.yaml"
 run_workflow "$work/fixed.yaml" || fail "the rerun failed"
 rerun=$(cd "$work" && find runs -name figures.tsv -newer before_rerun)
 [ "$rerun" = "${bad_job#"$work/"}/figures.tsv" ] || fail "the rerun ran: $rerun"
-diff <(without_runtime "$work/results/quorant.tsv" | grep -v '^missing') \
-  <(grep -v '^missing' "$here/expected/quorant.tsv") || fail "the rerun changed finished rows"
-[ ! -e "$work/results/quorant.partial.tsv" ] || fail "the partial table outlived the rerun"
-without_runtime "$work/results/quorant.tsv" | grep -qxP 'missing\t1\t3\t3\t\d+\tok' \
-  || fail "the rerun's quorant table lacks the fixed job"
-[ -s "$work/results/quorant.svg" ] || fail "no plot after the rerun"
+diff <(without_runtime "$work/results/belmise.tsv" | grep -v '^unreadable') \
+  <(grep -v '^unreadable' "$here/expected/belmise.tsv") || fail "the rerun changed finished rows"
+[ ! -e "$work/results/belmise.partial.tsv" ] || fail "the partial table outlived the rerun"
+without_runtime "$work/results/belmise.tsv" | grep -qxP 'unreadable\t0.2\t3\t3\t0.2\t0\tno\tok' \
+  || fail "the rerun's belmise table lacks the fixed job"
+[ -s "$work/results/belmise.svg" ] || fail "no plot after the rerun"
 echo "workflow: tables, failed job, folds and rerun as expected"

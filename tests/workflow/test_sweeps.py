@@ -1,10 +1,11 @@
-"""Job lists of the sweeps: supports from fractions of PTRANS, and settings as written."""
+"""Job lists of the sweeps, counts read from the data files, and the figures of a job's log.
+Needs workflow/scripts on the module path (PYTHONPATH)."""
 import os
-import sys
+import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "workflow"))
-import sweeps  # noqa: E402
+import data_counts
+import sweeps
 
 
 class SweepJobs(unittest.TestCase):
@@ -17,9 +18,18 @@ class SweepJobs(unittest.TestCase):
 
     def test_fractions_that_round_to_one_support_make_one_job(self):
         config = {"support_fractions": [0.9, 0.7, 0.8], "k": [3, 10],
-                  "datasets": [{"name": "s", "classes": {1: [6, 6]}, "k": [3]}]}
-        jobs = [(j["cls"], j["support"], j["k"]) for j in sweeps.quorant_jobs(config)]
-        self.assertEqual(jobs, [("1", "4", "3"), ("1", "5", "3")])
+                  "datasets": [{"name": "s", "k": [3]}]}
+        jobs = [(j["cls"], j["support"], j["k"])
+                for j in sweeps.quorant_jobs(config, {"s": {1: 6, 0: 6}})]
+        self.assertEqual(jobs, [("1", "4", "3"), ("1", "5", "3"),
+                                ("0", "4", "3"), ("0", "5", "3")])
+
+    def test_listed_classes_are_mined_in_their_order(self):
+        config = {"support_fractions": [0.5], "k": [3],
+                  "datasets": [{"name": "s", "classes": [0, 2]}]}
+        jobs = [(j["cls"], j["support"])
+                for j in sweeps.quorant_jobs(config, {"s": {2: 4, 1: 6, 0: 10}})]
+        self.assertEqual(jobs, [("0", "5"), ("2", "2")])
 
     def test_settings_keep_every_digit(self):
         config = {"regthreshold": [0.2], "MinGene": [5], "MinC": [4],
@@ -27,6 +37,49 @@ class SweepJobs(unittest.TestCase):
         jobs = sweeps.belmise_jobs(config)
         self.assertEqual([(j["MinC"], j["epsilon"]) for j in jobs],
                          [("6", "0.1234567"), ("6", "1e-05")])
+
+
+class BelmiseFigures(unittest.TestCase):
+    def test_the_stop_at_60000_clusters_marks_the_row_truncated(self):
+        run = ["Runtime: 1.5", "number of discovered clusters: 1575."]
+        stopped = ["Maximal Cluster Number is Reached.", "Runtime: 9.25",
+                   "number of discovered clusters: 60000."]
+        self.assertEqual(sweeps.belmise_figures(run), ["1575", "no", "1.5", "ok"])
+        self.assertEqual(sweeps.belmise_figures(stopped), ["60000", "yes", "9.25", "ok"])
+
+
+class DataCounts(unittest.TestCase):
+    def data_file(self, text):
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as data:
+            data.write(text)
+        self.addCleanup(os.remove, data.name)
+        return data.name
+
+    def test_transactions_give_rows_per_class_and_numitems(self):
+        path = self.data_file("% header\n@data\n1, 4, 9, 1\n\n2 3,0\n5,x, 1\n7, 2\n")
+        counts = data_counts.transaction_counts(path)
+        self.assertEqual(counts.class_rows, {1: 2, 0: 1, 2: 1})
+        self.assertEqual(list(counts.class_rows), [1, 0, 2])
+        self.assertEqual(counts.numitems, 10)
+
+    def test_matrix_shape_from_the_first_line_or_the_given_conditions(self):
+        path = self.data_file("title\n@data\n1.0,2, 3\n4 5 6\n7,8,9\n")
+        self.assertEqual(data_counts.matrix_shape(path), (3, 3))
+        self.assertEqual(data_counts.matrix_shape(path, conditions=9), (1, 9))
+
+    def test_files_that_cannot_be_counted_are_named(self):
+        cases = [("no header\n1,2\n", None, 'no line beginning with "@data"'),
+                 ("@data\n\n", None, "no data rows"),
+                 ("@data\n1,2,3\n4,5\n", None,
+                  "5 values are no whole number of genes of 3 conditions")]
+        for text, conditions, problem in cases:
+            path = self.data_file(text)
+            with self.assertRaises(data_counts.DataError) as raised:
+                data_counts.matrix_shape(path, conditions)
+            self.assertEqual(str(raised.exception), "%s: %s" % (path, problem))
+        with self.assertRaises(data_counts.DataError) as raised:
+            data_counts.transaction_counts("/no/such/file")
+        self.assertEqual(str(raised.exception), "/no/such/file: cannot open for reading")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 """Jobs of the sweeps, the figures each job leaves, and the summary tables built from them.
 
-Plain Python with no Snakemake import, so the Snakefile and the hooks that run after a failed
-workflow share one definition of each job's folder and each table's rows.
+Plain Python with no Snakemake import, so the rule files, the job scripts and the hook that
+runs after a failed workflow share one definition of each job's folder and each table's rows.
 """
 import decimal
 import itertools
@@ -13,7 +13,7 @@ Sweep = namedtuple("Sweep", "name header jobs folder")
 
 QUORANT_HEADER = ["dataset", "class", "support", "k", "rule_groups", "runtime_s", "status"]
 BELMISE_HEADER = ["matrix", "regthreshold", "MinGene", "MinC", "epsilon", "clusters",
-                  "runtime_s", "status"]
+                  "truncated", "runtime_s", "status"]
 CROSSVAL_HEADER = ["dataset", "fold", "train_samples", "test_samples", "correct", "accuracy",
                    "status"]
 BELMISE_SETTINGS = ["regthreshold", "MinGene", "MinC", "epsilon"]
@@ -30,13 +30,16 @@ def setting(entry, sweep_config, key):
     return entry.get(key, sweep_config.get(key))
 
 
-def quorant_jobs(sweep_config):
+def quorant_jobs(sweep_config, class_rows):
     """One job per data set, class, support and k, in config order; supports are fractions of
-    the class's PTRANS, so two fractions that round to one support make one job."""
+    the class's PTRANS, so two fractions that round to one support make one job. class_rows
+    gives, per data set name, its rows per class label; a data set's classes default to all
+    of them."""
     jobs = []
     for entry in sweep_config.get("datasets") or []:
-        for label, (ptrans, _) in entry["classes"].items():
-            supports = sorted({support_of(f, ptrans)
+        rows = class_rows[entry["name"]]
+        for label in entry.get("classes") or rows:
+            supports = sorted({support_of(f, rows[label])
                                for f in setting(entry, sweep_config, "support_fractions")})
             for support, k in itertools.product(supports, setting(entry, sweep_config, "k")):
                 jobs.append({"dataset": entry["name"], "cls": str(label),
@@ -71,9 +74,10 @@ BELMISE_FOLDER = ("runs/belmise/{matrix}/"
 CROSSVAL_FOLDER = "runs/crossval/{dataset}/fold{fold}"
 
 
-def sweeps(config):
+def sweeps(config, class_rows):
+    """The three sweeps of a validated config; class_rows as for quorant_jobs."""
     return [
-        Sweep("quorant", QUORANT_HEADER, quorant_jobs(config.get("quorant") or {}),
+        Sweep("quorant", QUORANT_HEADER, quorant_jobs(config.get("quorant") or {}, class_rows),
               QUORANT_FOLDER),
         Sweep("belmise", BELMISE_HEADER, belmise_jobs(config.get("belmise") or {}),
               BELMISE_FOLDER),
@@ -112,8 +116,14 @@ def quorant_figures(log_lines, status_path):
     return [groups, runtime(log_lines), "ok"]
 
 
+# Printed when the cluster store is full: the search stopped at 60,000 clusters.
+STORE_FULL = "Maximal Cluster Number is Reached."
+
+
 def belmise_figures(log_lines):
-    return [last_number(log_lines, r"number of discovered clusters: (\d+)\.$"),
+    """Clusters, whether the stop at 60,000 clusters cut the result, and the run time."""
+    truncated = "yes" if STORE_FULL in log_lines else "no"
+    return [last_number(log_lines, r"number of discovered clusters: (\d+)\.$"), truncated,
             runtime(log_lines), "ok"]
 
 

@@ -1,5 +1,6 @@
-"""A plot of one summary table: the figure of every finished job across the grid, one line
-per data set, drawn by gnuplot as SVG."""
+"""Rule plot: a plot of one summary table, the figure of every finished job across the grid,
+one line per data set, drawn by gnuplot as SVG. Run by Snakemake's script directive, which
+sets `snakemake`."""
 import subprocess
 
 # Per table: the column plotted, its axis label, and the columns that label a job on the x axis.
@@ -64,3 +65,7 @@ def plot(sweep_name, table_path, svg_path):
     script = gnuplot_script(sweep_name + ": " + ylabel + " per job", ylabel, blocks, means,
                             svg_path)
     subprocess.run(["gnuplot"], input=script, text=True, check=True)
+
+
+if __name__ == "__main__":
+    plot(snakemake.wildcards.sweep, snakemake.input.table, snakemake.output.svg)  # noqa: F821
