@@ -451,6 +451,7 @@ void initSearch(SearchContext* search, const ClusteringParameters& parameters,
     search->trace = nullptr;
     search->split = nullptr;
     search->abandoned = nullptr;
+    search->chainsVisited = 0;
     search->firstSteps =
         zeroAllocArray<float>(static_cast<size_t>(matrix.numGenes) + 2, firstStepsMessage, 0);
     // Every step adds a condition not yet in its chain, so chains hold at most numConditions.
@@ -515,6 +516,7 @@ bool nextWindow(const ClusteringParameters& parameters, const float* ratios, int
 
 void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
                  const int16_t* chain) {
+    ++search.chainsVisited;
     SearchStep step;
     prepareSearchStep(search, &step, pMembers, nMembers, chain);
     setFirstSteps(search, pMembers, nMembers, chain);

@@ -41,6 +41,7 @@ struct SearchContext {
     SearchTrace* trace;          // when set, every node offered to the store is recorded here
     TaskSplit* split;            // when set, the search shares its tasks with other threads
     const std::atomic<bool>* abandoned;  // when set and true, the search stops
+    uint64_t chainsVisited;              // nodes extendChain has been called on
 };
 
 void initSearch(SearchContext* search, const ClusteringParameters& parameters,

@@ -44,6 +44,7 @@ struct ShardSearch {
     ShardTraceWriter& writer;
     std::atomic<size_t> nextClaim{0};          // index into tasks
     std::atomic<uint64_t> stopTask{noStopTask};  // no thread starts a task from here on
+    std::atomic<uint64_t> chainsVisited{0};      // by every thread, in its walk and tasks
     pthread_mutex_t writing = PTHREAD_MUTEX_INITIALIZER;
 };
 
@@ -106,6 +107,7 @@ void* searchShardTasks(void* coordinator) {
     TaskSplit split{shard.taskLevel, 0, beginShardTask, endShardTask, &thread, 0};
     search.split = &split;
     searchFromRootMembers(search, shard.rootMembers);
+    thread.shard->chainsVisited += search.chainsVisited;
     releaseSearch(&search);
     releaseClusterStore(&thread.seen);
     return nullptr;
@@ -135,7 +137,9 @@ ShardRunIdentity identityOf(const ShardArguments& arguments, const DataIdentity&
 }
 
 void printShardSummary(const ShardArguments& arguments, const ShardPlan& plan,
-                       const std::vector<size_t>& tasks, uint64_t stopTask, double seconds) {
+                       const std::vector<size_t>& tasks, const ShardSearch& shard,
+                       double seconds) {
+    uint64_t stopTask = shard.stopTask.load();
     double total = 0;
     for (double load : plan.estimatedLoad) total += load;
     double share = total > 0 ? 100.0 * plan.estimatedLoad[arguments.shardIndex - 1] / total : 0;
@@ -144,6 +148,7 @@ void printShardSummary(const ShardArguments& arguments, const ShardPlan& plan,
     if (stopTask != noStopTask)
         std::printf("Stopped at task %llu: a thread met as many clusters as a run stores\n",
                     static_cast<unsigned long long>(stopTask));
+    std::printf("Chains visited: %llu\n", static_cast<unsigned long long>(shard.chainsVisited));
     std::printf("Runtime: %.3f\n", seconds);
 }
 
@@ -161,7 +166,7 @@ bool searchIntoTrace(const ShardArguments& arguments, const ClusteringParameters
     std::free(rootMembers);
     double seconds = secondsOf(CLOCK_MONOTONIC) - start;
     if (!writer.finish(shard.stopTask.load(), seconds)) return false;
-    printShardSummary(arguments, plan, tasks, shard.stopTask.load(), seconds);
+    printShardSummary(arguments, plan, tasks, shard, seconds);
     return true;
 }
 
