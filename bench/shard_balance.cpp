@@ -54,9 +54,10 @@ int main(int argc, char** argv) {
                                     run.MinC,
                                     static_cast<float>(run.epsilon),
                                     run.datafile.c_str(),
-                                    nullptr};
+                                    nullptr,
+                                    1};
     ExpressionMatrix matrix{};
-    if (!readMatrix(parameters, &matrix)) return 1;
+    if (!readMatrix(parameters, stdout, &matrix)) return 1;
     std::vector<double> seconds = taskSeconds(merge);
     const char* counts = std::getenv("SHARD_COUNTS");
     std::istringstream shardCounts(counts != nullptr ? counts : "8 64 256");

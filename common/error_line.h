@@ -11,14 +11,14 @@ namespace common {
 
 constexpr size_t keptErrorLineSize = 4096;
 
-// Prints the line on standard output and keeps it without the line breaks around it. A
+// Prints the line on out (none: only keeps it) and keeps it without the line breaks around it. A
 // line too long for the buffer loses its last, maybe partial, UTF-8 character too, so that
 // the kept text stays valid for a JNI string.
-inline void printAndKeepErrorLine(char (&kept)[keptErrorLineSize], const char* format,
+inline void printAndKeepErrorLine(FILE* out, char (&kept)[keptErrorLineSize], const char* format,
                                   va_list args) {
     va_list forKeeping;
     va_copy(forKeeping, args);
-    std::vprintf(format, args);
+    if (out != nullptr) std::vfprintf(out, format, args);
     char line[keptErrorLineSize];
     int length = std::vsnprintf(line, sizeof line, format, forKeeping);
     va_end(forKeeping);

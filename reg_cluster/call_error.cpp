@@ -12,10 +12,10 @@ char keptErrorLine[common::keptErrorLineSize];
 
 }  // namespace
 
-void printClusterError(const char* format, ...) {
+void printClusterError(FILE* out, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    common::printAndKeepErrorLine(keptErrorLine, format, args);
+    common::printAndKeepErrorLine(out, keptErrorLine, format, args);
     va_end(args);
 }
 

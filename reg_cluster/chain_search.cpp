@@ -116,6 +116,10 @@ float firstStepOf(const SearchContext& search, int32_t g, const int16_t* chain) 
     return static_cast<float>(valueOf(search, g, chain[2]) - valueOf(search, g, chain[1]));
 }
 
+void printSearchLine(const SearchContext& search, const char* line) {
+    if (search.writer != nullptr) std::fputs(line, search.writer->out);
+}
+
 // Every node below a two-condition chain measures its steps against that chain's first
 // step, v(c2) - v(c1), which is positive for p-members and negative for n-members.
 void setFirstSteps(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
@@ -130,12 +134,12 @@ void setFirstSteps(SearchContext& search, const int32_t* pMembers, const int32_t
     for (int32_t i = 1; i <= pMembers[0]; ++i) {
         int32_t g = pMembers[i];
         firstSteps[g] = firstStepOf(search, g, chain);
-        if (firstSteps[g] <= 0) std::printf("BaseDif pgene error\n");
+        if (firstSteps[g] <= 0) printSearchLine(search, "BaseDif pgene error\n");
     }
     for (int32_t i = 1; i <= nMembers[0]; ++i) {
         int32_t g = nMembers[i];
         firstSteps[g] = firstStepOf(search, g, chain);
-        if (firstSteps[g] >= 0) std::printf("BaseDif ngene error\n");
+        if (firstSteps[g] >= 0) printSearchLine(search, "BaseDif ngene error\n");
     }
 }
 
@@ -441,6 +445,15 @@ void extendStoredNode(SearchContext& search, const int32_t* pMembers, const int3
     extendChildren(search, &step);
 }
 
+// The store decides whether the node is new; the search hands what it stored to the run's
+// writer, so that a worker's search, which has none, stores without writing.
+OfferAnswer offerNode(SearchContext& search, const int16_t* chain, const int32_t* pMembers,
+                      const int32_t* nMembers) {
+    OfferAnswer answer = offerCluster(*search.store, chain, pMembers, nMembers);
+    if (search.writer != nullptr) reportOffer(*search.writer, answer, chain, pMembers, nMembers);
+    return answer;
+}
+
 }  // namespace
 
 void initSearch(SearchContext* search, const ClusteringParameters& parameters,
@@ -448,6 +461,7 @@ void initSearch(SearchContext* search, const ClusteringParameters& parameters,
     search->parameters = &parameters;
     search->matrix = &matrix;
     search->store = store;
+    search->writer = nullptr;
     search->trace = nullptr;
     search->split = nullptr;
     search->abandoned = nullptr;
@@ -524,7 +538,7 @@ void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* 
     if (!worthReporting(search, pMembers, nMembers, chain)) return extendChildren(search, &step);
     // A stored node is extended; a duplicate has been extended already, and a full store
     // ends the search. A traced node's record spans the nodes found below it.
-    OfferAnswer answer = offerCluster(*search.store, chain, pMembers, nMembers);
+    OfferAnswer answer = offerNode(search, chain, pMembers, nMembers);
     size_t record = 0;
     if (search.trace != nullptr)
         record = recordNode(search.trace, chain, pMembers, nMembers, answer == OfferAnswer::stored);
@@ -538,8 +552,8 @@ bool replayTrace(SearchContext& search, const SearchTrace& trace) {
         const int16_t* chain = tracedChain(trace, r);
         const int32_t* pMembers = tracedPMembers(trace, r);
         const int32_t* nMembers = tracedNMembers(trace, r);
-        OfferAnswer answer = offerCluster(*search.store, chain, pMembers, nMembers);
-        if (answer == OfferAnswer::full) return false;
+        OfferAnswer answer = offerNode(search, chain, pMembers, nMembers);
+        if (endsSearch(answer)) return false;
         if (answer == OfferAnswer::duplicate) {
             r = trace.records[r].subtreeEnd;
             continue;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "reg_cluster/cluster_writer.h"
 #include "reg_cluster/search_trace.h"
 #include "reg_cluster/tables.h"
 
@@ -30,12 +31,13 @@ struct TaskSplit {
 };
 
 // What one search works on: the run's parameters and matrix, read only, the store it
-// offers its clusters to, and its own working tables, so that several searches can run
-// over one matrix at once.
+// offers its clusters to, the writer it hands the stored ones to, and its own working
+// tables, so that several searches can run over one matrix at once.
 struct SearchContext {
     const ClusteringParameters* parameters;
     const ExpressionMatrix* matrix;
     ClusterStore* store;
+    const ClusterWriter* writer;  // none for a worker's search, which writes nothing
     float* firstSteps;           // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
     SearchLevel* levels;         // the scratch of each chain length, made when first reached
     SearchTrace* trace;          // when set, every node offered to the store is recorded here

@@ -1,9 +1,10 @@
 #include "reg_cluster/jni_entry.h"
 
-#include <atomic>
 #include <cstdio>
 
 #include "common/call_guard.h"
+#include "common/file_owner.h"
+#include "common/jni_path.h"
 #include "reg_cluster/call_error.h"
 #include "reg_cluster/clustering_run.h"
 
@@ -11,58 +12,51 @@ namespace reg_cluster {
 
 namespace {
 
-// The process holds one call at a time: its output would interleave with another's and
-// its cluster count would be overwritten.
-std::atomic<bool> callRunning{false};
+common::CallGuard callGuard;
 
-// A null string, or a conversion that fails (leaving an OutOfMemoryError pending for the
-// caller), gives no characters; the call then has nothing to run on.
-const char* pathChars(JNIEnv* env, jstring path, const char* name) {
-    const char* chars = path == nullptr ? nullptr : env->GetStringUTFChars(path, nullptr);
-    if (chars == nullptr) printClusterError("\nError: %s: cannot read the path string\n", name);
-    return chars;
-}
-
-void releasePathChars(JNIEnv* env, jstring path, const char* chars) {
-    if (chars != nullptr) env->ReleaseStringUTFChars(path, chars);
+bool reportPathString(FILE* out, const char* name) {
+    printClusterError(out, "\nError: %s: cannot read the path string\n", name);
+    clearClusterCount();
+    return false;
 }
 
 // The arguments as the caller passed them, before the run rounds the decimals.
-void printCallParameters(const char* dataPath, jint numGenes, jint numConditions,
+void printCallParameters(FILE* out, const char* dataPath, jint numGenes, jint numConditions,
                          jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon) {
-    std::printf("datafile: %s \n", dataPath);
-    std::printf("#gene: %d \n", numGenes);
-    std::printf("#condition: %d \n", numConditions);
-    std::printf("regthreshold: %.2f \n", regthreshold);
-    std::printf("MinGene: %d \n", MinGene);
-    std::printf("MinC: %d \n", MinC);
-    std::printf("epsilon: %.2f \n", epsilon);
+    std::fprintf(out, "datafile: %s \n", dataPath);
+    std::fprintf(out, "#gene: %d \n", numGenes);
+    std::fprintf(out, "#condition: %d \n", numConditions);
+    std::fprintf(out, "regthreshold: %.2f \n", regthreshold);
+    std::fprintf(out, "MinGene: %d \n", MinGene);
+    std::fprintf(out, "MinC: %d \n", MinC);
+    std::fprintf(out, "epsilon: %.2f \n", epsilon);
 }
 
-bool runCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions, jdouble regthreshold,
-             jint MinGene, jint MinC, jdouble epsilon, jstring resultfile,
-             const ClusterSource* source) {
-    std::printf("\n In C++, getRegCluster");
-    const char* dataPath = pathChars(env, datafile, "datafile");
-    const char* resultPath = nullptr;
-    if (dataPath != nullptr) {
-        printCallParameters(dataPath, numGenes, numConditions, regthreshold, MinGene, MinC,
-                            epsilon);
-        resultPath = pathChars(env, resultfile, "resultfile");
-    }
-    bool done = false;
-    if (resultPath != nullptr) {
-        std::printf("resultfile: %s \n", resultPath);
-        ClusteringParameters parameters{numGenes, numConditions, static_cast<float>(regthreshold),
-                                        MinGene,  MinC,          static_cast<float>(epsilon),
-                                        dataPath, resultPath};
-        done = runClustering(parameters, source);
-    } else {
-        clearClusterCount();
-    }
-    releasePathChars(env, resultfile, resultPath);
-    releasePathChars(env, datafile, dataPath);
-    return done;
+// The route both entries share, inside the call guard: the path strings converted, the
+// parameters echoed and the run, every line printed on out.
+bool convertAndRun(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
+                   jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
+                   jstring resultfile, jint threads, FILE* out,
+                   const ClusterSource* source = nullptr) {
+    clearClusterCallError();
+    std::fprintf(out, "\n In C++, getRegCluster");
+    common::JniPath dataPath(env, datafile);
+    if (!dataPath) return reportPathString(out, "datafile");
+    printCallParameters(out, dataPath.chars(), numGenes, numConditions, regthreshold, MinGene,
+                        MinC, epsilon);
+    common::JniPath resultPath(env, resultfile);
+    if (!resultPath) return reportPathString(out, "resultfile");
+    std::fprintf(out, "resultfile: %s \n", resultPath.chars());
+    ClusteringParameters parameters{numGenes,
+                                    numConditions,
+                                    static_cast<float>(regthreshold),
+                                    MinGene,
+                                    MinC,
+                                    static_cast<float>(epsilon),
+                                    dataPath.chars(),
+                                    resultPath.chars(),
+                                    threads};
+    return runClustering(parameters, out, source);
 }
 
 }  // namespace
@@ -70,14 +64,35 @@ bool runCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions, j
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                        jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
                        jstring resultfile, const ClusterSource* source) {
-    return common::runOneAtATime(callRunning, "getRegCluster", [&] {
-        clearClusterCallError();
-        return runCall(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
-                       epsilon, resultfile, source);
+    return callGuard.run("getRegCluster", stdout, [&] {
+        return convertAndRun(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
+                             epsilon, resultfile, 0, stdout, source);
     });
 }
 
-bool clusterCallRunning() { return callRunning.load(); }
+jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
+                             jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
+                             jstring resultfile, jint threads, jstring logFile) {
+    common::JniPath logPath(env, logFile);
+    common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
+    jint count = -1;
+    callGuard.run("getRegCluster", log.get(), [&] {
+        if (log == nullptr) {
+            clearClusterCallError();
+            if (!logPath) return reportPathString(nullptr, "logFile");
+            printClusterError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
+            clearClusterCount();
+            return false;
+        }
+        bool done = convertAndRun(env, datafile, numGenes, numConditions, regthreshold, MinGene,
+                                  MinC, epsilon, resultfile, threads, log.get());
+        if (done) count = lastClusterCount();
+        return done;
+    });
+    return count;
+}
+
+bool clusterCallRunning() { return callGuard.running(); }
 
 }  // namespace reg_cluster
 
@@ -86,6 +101,14 @@ JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
     jint MinGene, jint MinC, jdouble epsilon, jstring resultfile) {
     reg_cluster::getRegClusterCall(env, datafile, numGenes, numConditions, regthreshold, MinGene,
                                    MinC, epsilon, resultfile);
+}
+
+JNIEXPORT jint JNICALL Java_miners_NativeCalls_getRegCluster(
+    JNIEnv* env, jclass, jstring datafile, jint numGenes, jint numConditions, jdouble regthreshold,
+    jint MinGene, jint MinC, jdouble epsilon, jstring resultFile, jint threads, jstring logFile) {
+    return reg_cluster::getRegClusterLoggedCall(env, datafile, numGenes, numConditions,
+                                                regthreshold, MinGene, MinC, epsilon, resultFile,
+                                                threads, logFile);
 }
 
 // While a run is in progress its count is still growing: there is no answer yet.

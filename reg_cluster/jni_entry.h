@@ -1,5 +1,5 @@
-// The library's JNI entries, and the call behind getRegCluster for the drivers and tests,
-// which make it with a JNIEnv of their own.
+// The library's JNI entries, and the calls behind them for the drivers and tests, which make
+// them with a JNIEnv of their own.
 #pragma once
 
 #include <jni.h>
@@ -8,14 +8,24 @@ namespace reg_cluster {
 
 struct ClusterSource;
 
-// Converts the path strings, prints the parameters and runs. Answers false when it
-// rejected the call or its input (after printing why). Only one call runs at a time in a
-// process; one that starts while another runs is refused. A source other than the search
-// (a merge of shard traces) fills the run's store in the search's order.
+// Converts the path strings, prints the parameters and runs, printing on standard output.
+// Answers false when it rejected the call or its input (after printing why). Only one call
+// runs at a time in a process; one that starts while another runs is refused. A source
+// other than the search (a merge of shard traces) fills the run's store in the search's
+// order.
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                        jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
                        jstring resultfile, const ClusterSource* source = nullptr);
 
+// The same call with every line it prints written to logFile (created or emptied), searching
+// on `threads` threads when that is positive. Answers the cluster count, or -1 when it
+// rejected the call; a log that cannot be opened rejects it with an error line that is only
+// kept.
+jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
+                             jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
+                             jstring resultfile, jint threads, jstring logFile);
+
+// Whether a call holds the guard now.
 bool clusterCallRunning();
 
 }  // namespace reg_cluster
@@ -24,6 +34,11 @@ extern "C" {
 JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
     JNIEnv* env, jobject self, jstring datafile, jint numGenes, jint numConditions,
     jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon, jstring resultfile);
+// The companion API's quiet route: the same call, its printed lines in logFile.
+JNIEXPORT jint JNICALL Java_miners_NativeCalls_getRegCluster(
+    JNIEnv* env, jclass type, jstring datafile, jint numGenes, jint numConditions,
+    jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon, jstring resultFile,
+    jint threads, jstring logFile);
 JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv* env, jobject self);
 // Null when the last getRegCluster call ran, the error line that rejected it otherwise.
 JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_regClusterError(JNIEnv* env, jclass type);

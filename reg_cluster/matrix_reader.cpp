@@ -20,6 +20,7 @@ const char indexMessage[] = "Mallocation Error in TB or PtTemp or ValTemp\n";
 // lines, whose size is part of how the header is echoed.
 struct MatrixPass {
     const ClusteringParameters& parameters;
+    FILE* out;  // where the header is echoed and errors are printed
     char* line;
     int32_t lineSize;
     FILE* in;
@@ -29,7 +30,8 @@ struct MatrixPass {
 bool openDataFile(MatrixPass* pass) {
     pass->in = std::fopen(pass->parameters.datafile, "r");
     if (pass->in == nullptr)
-        printClusterError("Error: %s: cannot open for reading\n", pass->parameters.datafile);
+        printClusterError(pass->out, "Error: %s: cannot open for reading\n",
+                          pass->parameters.datafile);
     return pass->in != nullptr;
 }
 
@@ -43,14 +45,14 @@ const char* errorLineStart(const MatrixPass& pass) { return pass.echoEndsLine ? 
 bool skipHeader(MatrixPass* pass) {
     pass->echoEndsLine = true;
     while (std::fgets(pass->line, pass->lineSize, pass->in) != nullptr) {
-        std::printf("\n %s", pass->line);
+        std::fprintf(pass->out, "\n %s", pass->line);
         size_t length = std::strlen(pass->line);
         pass->echoEndsLine = length > 0 && pass->line[length - 1] == '\n';
         if (std::strncmp(pass->line, "@data", 5) == 0) return true;
         if (std::feof(pass->in)) break;
     }
-    printClusterError("%sError: %s: no line beginning with \"@data\"\n", errorLineStart(*pass),
-                      pass->parameters.datafile);
+    printClusterError(pass->out, "%sError: %s: no line beginning with \"@data\"\n",
+                      errorLineStart(*pass), pass->parameters.datafile);
     return false;
 }
 
@@ -64,11 +66,12 @@ bool readGeneValues(const MatrixPass& pass, ValueScanner* scanner, int32_t gene,
         if (scanned == 1) continue;
         if (scanned == EOF)
             printClusterError(
-                "%sError: %s: file ends at gene %d, condition %d; "
+                pass.out, "%sError: %s: file ends at gene %d, condition %d; "
                 "%d genes of %d values declared\n",
                 errorLineStart(pass), parameters.datafile, gene, c, parameters.numGenes, last + 1);
         else
-            printClusterError("%sError: %s: gene %d, condition %d: value cannot be read\n",
+            printClusterError(pass.out,
+                              "%sError: %s: gene %d, condition %d: value cannot be read\n",
                               errorLineStart(pass), parameters.datafile, gene, c);
         return false;
     }
@@ -175,15 +178,15 @@ bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
 
 }  // namespace
 
-bool readMatrix(const ClusteringParameters& parameters, ExpressionMatrix* matrix) {
+bool readMatrix(const ClusteringParameters& parameters, FILE* out, ExpressionMatrix* matrix) {
     *matrix = ExpressionMatrix{};
     matrix->numGenes = parameters.numGenes;
     matrix->numConditions = parameters.numConditions;
     matrix->values = zeroAllocArray<float*>(parameters.numGenes, matrixMessage, 0);
     matrix->geneRange = allocArray<float>(parameters.numGenes, matrixMessage, 0);
     int32_t lineSize = 8 * parameters.numConditions;
-    MatrixPass pass{parameters, allocArray<char>(lineSize, matrixMessage, 0), lineSize, nullptr,
-                    true};
+    MatrixPass pass{parameters, out, allocArray<char>(lineSize, matrixMessage, 0), lineSize,
+                    nullptr, true};
     bool ok = readValues(&pass, matrix);
     if (ok) {
         allocValueOrder(matrix);

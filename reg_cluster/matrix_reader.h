@@ -2,15 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "reg_cluster/tables.h"
 
 namespace reg_cluster {
 
 // Fills the matrix's values, gene ranges and value order from the data file, echoing the
-// header once per pass. On bad input prints one "Error: ..." line, releases what it made
-// and answers false.
-bool readMatrix(const ClusteringParameters& parameters, ExpressionMatrix* matrix);
+// header on out once per pass. On bad input prints one "Error: ..." line there, releases
+// what it made and answers false.
+bool readMatrix(const ClusteringParameters& parameters, FILE* out, ExpressionMatrix* matrix);
 
 // Frees what readMatrix made; safe on a partly built or empty matrix.
 void releaseMatrix(ExpressionMatrix* matrix);

@@ -240,6 +240,7 @@ struct RootSearch {
     const ClusteringParameters& parameters;
     const ExpressionMatrix& matrix;
     ClusterStore* store;
+    const ClusterWriter* writer;
     int32_t threads;
     size_t taskTraceBytes;
 };
@@ -248,6 +249,7 @@ void* searchRoot(void* rootSearch) {
     const RootSearch& root = *static_cast<RootSearch*>(rootSearch);
     SearchContext live;
     initSearch(&live, root.parameters, root.matrix, root.store);
+    live.writer = root.writer;
     int32_t* rootMembers = newRootMembers(root.matrix);
     if (root.threads <= 1) {
         searchFromRootMembers(live, rootMembers);
@@ -308,8 +310,9 @@ void runOnSearchThread(const ExpressionMatrix& matrix, void* (*body)(void*), voi
 }
 
 void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
-                    ClusterStore* store, int32_t threads, size_t taskTraceBytes) {
-    RootSearch root{parameters, matrix, store, threads, taskTraceBytes};
+                    ClusterStore* store, const ClusterWriter* writer, int32_t threads,
+                    size_t taskTraceBytes) {
+    RootSearch root{parameters, matrix, store, writer, threads, taskTraceBytes};
     runOnSearchThread(matrix, searchRoot, &root);
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "reg_cluster/cluster_writer.h"
 #include "reg_cluster/tables.h"
 
 namespace reg_cluster {
@@ -21,17 +22,17 @@ void runOnSearchThread(const ExpressionMatrix& matrix, void* (*body)(void*), voi
 // The chain length whose extensions are the tasks of a shared search.
 int32_t taskLevel(const ClusteringParameters& parameters);
 
-// Searches the matrix from the root into the store, on `threads` threads at most. With
-// more than one, the search is cut into tasks below the top of its tree, `threads` - 1
-// workers search tasks into traces, and this thread offers every traced node to the store in the
-// order one thread would have met it, so the store takes, prints and writes exactly what a
-// single search would; it searches itself the tasks no worker has claimed when it reaches
-// them. A worker gives up a task whose trace would hold more than taskTraceBytes, and this
-// thread searches it itself.
+// Searches the matrix from the root into the store, handing each cluster it stores to the
+// writer, on `threads` threads at most. With more than one, the search is cut into tasks
+// below the top of its tree, `threads` - 1 workers search tasks into traces, and this thread
+// offers every traced node to the store in the order one thread would have met it, so the
+// store takes and the writer writes exactly what a single search would; it searches itself
+// the tasks no worker has claimed when it reaches them. A worker gives up a task whose trace
+// would hold more than taskTraceBytes, and this thread searches it itself.
 constexpr size_t defaultTaskTraceBytes = 128 << 10;
 
 void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
-                    ClusterStore* store, int32_t threads,
+                    ClusterStore* store, const ClusterWriter* writer, int32_t threads,
                     size_t taskTraceBytes = defaultTaskTraceBytes);
 
 }  // namespace reg_cluster

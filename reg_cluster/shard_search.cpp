@@ -161,7 +161,7 @@ bool searchIntoTrace(const ShardArguments& arguments, const ClusteringParameters
     if (!writer.open(arguments.tracePath, identityOf(arguments, data, plan))) return false;
     int32_t* rootMembers = newRootMembers(matrix);
     ShardSearch shard{parameters, matrix, rootMembers, plan.taskLevel, tasks, writer};
-    int32_t threads = std::max<int32_t>(1, std::min<size_t>(searchThreads(), tasks.size()));
+    int32_t threads = std::max<int32_t>(1, std::min<size_t>(searchThreads(0), tasks.size()));
     searchShard(shard, threads);
     std::free(rootMembers);
     double seconds = secondsOf(CLOCK_MONOTONIC) - start;
@@ -196,6 +196,7 @@ struct MergeRun {
     const ClusteringParameters& parameters;
     const ExpressionMatrix& matrix;
     ClusterStore* store;
+    const ClusterWriter* writer;
     ShardMerge& merge;
 };
 
@@ -203,6 +204,7 @@ void* replayShards(void* argument) {
     MergeRun& run = *static_cast<MergeRun*>(argument);
     SearchContext live;
     initSearch(&live, run.parameters, run.matrix, run.store);
+    live.writer = run.writer;
     TaskSplit split{mergedRun(run.merge).taskLevel, 0, beginMergedTask, afterMergedTask,
                     &run.merge, 0};
     live.split = &split;
@@ -214,8 +216,8 @@ void* replayShards(void* argument) {
 }
 
 void fillStoreFromShards(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
-                         ClusterStore* store, void* context) {
-    MergeRun run{parameters, matrix, store, *static_cast<ShardMerge*>(context)};
+                         ClusterStore* store, const ClusterWriter* writer, void* context) {
+    MergeRun run{parameters, matrix, store, writer, *static_cast<ShardMerge*>(context)};
     runOnSearchThread(matrix, replayShards, &run);
 }
 
@@ -238,14 +240,14 @@ bool checkShardsAgree(const ShardMerge& merge) {
             other = byShard[trace.run.shardIndex - 1];
         }
         if (problem != nullptr) {
-            printClusterError("Error: %s: %s %s\n", trace.path.c_str(), problem,
+            printClusterError(stdout, "Error: %s: %s %s\n", trace.path.c_str(), problem,
                               other->path.c_str());
             return false;
         }
         byShard[trace.run.shardIndex - 1] = &trace;
     }
     if (merge.traces.size() != static_cast<size_t>(first.run.shardCount)) {
-        printClusterError("Error: %s: shard %d of %d, but %zu traces given\n", first.path.c_str(),
+        printClusterError(stdout, "Error: %s: shard %d of %d, but %zu traces given\n", first.path.c_str(),
                           first.run.shardIndex, first.run.shardCount, merge.traces.size());
         return false;
     }
@@ -256,11 +258,11 @@ bool checkDataFile(const ShardMerge& merge) {
     const ShardRunIdentity& run = mergedRun(merge);
     DataIdentity data;
     if (!identifyDataFile(run.datafile.c_str(), &data)) {
-        printClusterError("Error: %s: cannot open for reading\n", run.datafile.c_str());
+        printClusterError(stdout, "Error: %s: cannot open for reading\n", run.datafile.c_str());
         return false;
     }
     if (data.bytes != run.data.bytes || data.hash != run.data.hash) {
-        printClusterError("Error: %s: not the data file the shards read (%s)\n",
+        printClusterError(stdout, "Error: %s: not the data file the shards read (%s)\n",
                           run.datafile.c_str(), merge.traces[0].path.c_str());
         return false;
     }
@@ -274,7 +276,7 @@ bool indexTasks(ShardMerge* merge) {
         for (const TracedTask& task : merge->traces[t].tasks) {
             int32_t& holder = merge->traceOfTask[task.task];
             if (holder >= 0) {
-                printClusterError("Error: %s: task %llu traced also by %s\n",
+                printClusterError(stdout, "Error: %s: task %llu traced also by %s\n",
                                   merge->traces[t].path.c_str(),
                                   static_cast<unsigned long long>(task.task),
                                   merge->traces[holder].path.c_str());
@@ -296,13 +298,14 @@ bool runShard(const ShardArguments& arguments) {
                                     arguments.MinC,
                                     static_cast<float>(arguments.epsilon),
                                     arguments.datafile,
-                                    nullptr};
-    if (!validParameters(parameters)) return false;
+                                    nullptr,
+                                    0};
+    if (!validParameters(stdout, parameters)) return false;
     ExpressionMatrix matrix{};
     DataIdentity data;
-    bool done = readMatrix(parameters, &matrix);
+    bool done = readMatrix(parameters, stdout, &matrix);
     if (done && !identifyDataFile(arguments.datafile, &data)) {
-        printClusterError("Error: %s: cannot open for reading\n", arguments.datafile);
+        printClusterError(stdout, "Error: %s: cannot open for reading\n", arguments.datafile);
         done = false;
     }
     if (done) done = searchIntoTrace(arguments, parameters, matrix, data);

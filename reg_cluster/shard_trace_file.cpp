@@ -227,7 +227,7 @@ bool ShardTraceWriter::open(const char* path, const ShardRunIdentity& run) {
     partPath_ = path_ + ".part" + std::to_string(getpid());
     out_.reset(std::fopen(partPath_.c_str(), "wb"));
     if (!out_) {
-        printClusterError("Error: %s: cannot open for writing\n", path);
+        printClusterError(stdout, "Error: %s: cannot open for writing\n", path);
         return false;
     }
     hash_ = fnvOffset;
@@ -280,7 +280,7 @@ bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
     bool closed = std::fclose(out_.release()) == 0;
     if (failed_ || !closed || std::rename(partPath_.c_str(), path_.c_str()) != 0) {
         std::remove(partPath_.c_str());
-        printClusterError("Error: %s: cannot write\n", path_.c_str());
+        printClusterError(stdout, "Error: %s: cannot write\n", path_.c_str());
         return false;
     }
     return true;
@@ -289,13 +289,13 @@ bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
 bool readShardTrace(const char* path, ShardTraceFile* trace) {
     OwnedFile in(std::fopen(path, "rb"));
     if (!in) {
-        printClusterError("Error: %s: cannot open for reading\n", path);
+        printClusterError(stdout, "Error: %s: cannot open for reading\n", path);
         return false;
     }
     trace->path = path;
     const char* problem = readTraceFile(in.get(), trace);
     trace->file = std::move(in);
-    if (problem != nullptr) printClusterError("Error: %s: %s\n", path, problem);
+    if (problem != nullptr) printClusterError(stdout, "Error: %s: %s\n", path, problem);
     return problem == nullptr;
 }
 

@@ -23,6 +23,7 @@ struct ClusteringParameters {
     float epsilon;
     const char* datafile;
     const char* resultfile;
+    int32_t threads;  // search threads; 0: BELMISE_THREADS or the machine's cores
 };
 
 // One place in a gene's value order, lowest value first. Two positions are linked when
@@ -61,7 +62,6 @@ struct ClusterEntry {
 };
 
 struct ClusterStore {
-    FILE* resultOut;   // where stored clusters are written; none for a store that only counts
     int32_t capacity;  // clusters the store takes before it is full
     int32_t count;
     ClusterEntry* storedClusters;  // in the order they were stored

@@ -10,10 +10,10 @@ namespace {
 char ruleCallError[common::keptErrorLineSize];
 }
 
-void printRuleError(const char* format, ...) {
+void printRuleError(FILE* out, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    common::printAndKeepErrorLine(ruleCallError, format, args);
+    common::printAndKeepErrorLine(out, ruleCallError, format, args);
     va_end(args);
 }
 

@@ -138,7 +138,7 @@ void forgetLastRow(TransactionReader& reader) {
 bool addRowItem(const RunContext& run, TransactionReader& reader, int32_t value) {
     if (value == 0) return true;
     if (value < 0 || value >= run.numItems) {
-        printRuleError("Error: %s: line %d: item %d is outside 1 .. %d\n", run.datafile,
+        printRuleError(run.out, "Error: %s: line %d: item %d is outside 1 .. %d\n", run.datafile,
                        reader.lineNumber, value, run.numItems - 1);
         return false;
     }
@@ -164,7 +164,8 @@ bool parseRow(const RunContext& run, TransactionReader& reader, bool* bad) {
 
 bool checkClassCounts(const RunContext& run, const ItemStatistics& stats) {
     if (stats.positiveRows == run.pTrans && stats.negativeRows == run.nTrans) return true;
-    printRuleError("Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
+    printRuleError(run.out,
+                   "Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
                    run.datafile, stats.positiveRows, run.classlabel, stats.negativeRows, run.pTrans,
                    run.nTrans);
     return false;
@@ -172,8 +173,8 @@ bool checkClassCounts(const RunContext& run, const ItemStatistics& stats) {
 
 bool checkFrequentItemCount(const RunContext& run) {
     if (run.frequentItemCount <= maxFrequentItems) return true;
-    printRuleError("Error: %s: %d frequent items at support %d, at most %d allowed\n", run.datafile,
-                   run.frequentItemCount, run.support, maxFrequentItems);
+    printRuleError(run.out, "Error: %s: %d frequent items at support %d, at most %d allowed\n",
+                   run.datafile, run.frequentItemCount, run.support, maxFrequentItems);
     return false;
 }
 
@@ -244,7 +245,7 @@ void freeTransactionReader(TransactionReader& reader) {
 bool beginDataPass(const RunContext& run, TransactionReader& reader) {
     reader.file = std::fopen(run.datafile, "r");
     if (reader.file == nullptr) {
-        printRuleError("Error: %s: cannot open for reading\n", run.datafile);
+        printRuleError(run.out, "Error: %s: cannot open for reading\n", run.datafile);
         return false;
     }
     reader.blockStart = reader.blockEnd = 0;
@@ -252,7 +253,7 @@ bool beginDataPass(const RunContext& run, TransactionReader& reader) {
     reader.rowsRead = 0;
     forgetLastRow(reader);
     if (skipToData(reader)) return true;
-    printRuleError("Error: %s: no line beginning with \"@data\"\n", run.datafile);
+    printRuleError(run.out, "Error: %s: no line beginning with \"@data\"\n", run.datafile);
     endDataPass(reader);
     return false;
 }
@@ -275,13 +276,13 @@ bool readDataRow(const RunContext& run, TransactionReader& reader) {
     for (;;) {
         LineRead read = readLine(reader);
         if (read == LineRead::endOfFile) {
-            printRuleError("Error: %s: %d data rows, %d declared\n", run.datafile, reader.rowsRead,
-                           run.totalRows);
+            printRuleError(run.out, "Error: %s: %d data rows, %d declared\n", run.datafile,
+                           reader.rowsRead, run.totalRows);
             return false;
         }
         if (read == LineRead::tooLong) {
-            printRuleError("Error: %s: line %d is longer than %d characters\n", run.datafile,
-                           reader.lineNumber, lineBufferSize - 1);
+            printRuleError(run.out, "Error: %s: line %d is longer than %d characters\n",
+                           run.datafile, reader.lineNumber, lineBufferSize - 1);
             return false;
         }
         bool bad = false;

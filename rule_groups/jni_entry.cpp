@@ -3,51 +3,49 @@
 #include <cstdio>
 
 #include "common/call_guard.h"
+#include "common/file_owner.h"
+#include "common/jni_path.h"
 #include "rule_groups/call_error.h"
 #include "rule_groups/topk_run.h"
 
 namespace rule_groups {
 
-std::atomic<bool> ruleCallRunning{false};
-
 namespace {
 
-// A null string, or a conversion that fails (leaving an OutOfMemoryError pending for the
-// caller), gives no characters; the call then has nothing to run on.
-const char* pathChars(JNIEnv* env, jstring path, const char* name) {
-    const char* chars = path == nullptr ? nullptr : env->GetStringUTFChars(path, nullptr);
-    if (chars == nullptr) printRuleError("\nError: %s: cannot read the path string\n", name);
-    return chars;
+common::CallGuard callGuard;
+
+const char hostStatusFile[] = "status.tmp";
+
+bool reportPathString(FILE* out, const char* name) {
+    printRuleError(out, "\nError: %s: cannot read the path string\n", name);
+    return false;
 }
 
-void releasePathChars(JNIEnv* env, jstring path, const char* chars) {
-    if (chars != nullptr) env->ReleaseStringUTFChars(path, chars);
+void printCallParameters(FILE* out, const TopKArguments& args) {
+    std::fprintf(out, "datafile: %s \n", args.datafile);
+    std::fprintf(out, "#classlabel: %d \n", args.classlabel);
+    std::fprintf(out, "#support: %d \n", args.support);
+    std::fprintf(out, "#pTrans: %d \n", args.pTrans);
+    std::fprintf(out, "#nTrans: %d \n", args.nTrans);
+    std::fprintf(out, "#numItems: %d \n", args.numItems);
+    std::fprintf(out, "#kValue: %d \n", args.kValue);
 }
 
-void printCallParameters(const TopKArguments& args) {
-    std::printf("datafile: %s \n", args.datafile);
-    std::printf("#classlabel: %d \n", args.classlabel);
-    std::printf("#support: %d \n", args.support);
-    std::printf("#pTrans: %d \n", args.pTrans);
-    std::printf("#nTrans: %d \n", args.nTrans);
-    std::printf("#numItems: %d \n", args.numItems);
-    std::printf("#kValue: %d \n", args.kValue);
-}
-
-bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArguments args) {
-    std::printf("\n In C++, constructTopKRules");
-    args.datafile = pathChars(env, datafile, "datafile");
-    if (args.datafile == nullptr) return false;
-    printCallParameters(args);
-    args.ruleFile = pathChars(env, ruleFile, "ruleFile");
-    bool done = false;
-    if (args.ruleFile != nullptr) {
-        std::printf("ruleFile: %s \n", args.ruleFile);
-        done = runTopKMining(args);
-    }
-    releasePathChars(env, ruleFile, args.ruleFile);
-    releasePathChars(env, datafile, args.datafile);
-    return done;
+// The route both entries share, inside the call guard: the path strings converted, the
+// parameters echoed and the run, every line printed on out.
+bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArguments args,
+                   FILE* out) {
+    clearRuleCallError();
+    std::fprintf(out, "\n In C++, constructTopKRules");
+    common::JniPath dataPath(env, datafile);
+    if (!dataPath) return reportPathString(out, "datafile");
+    args.datafile = dataPath.chars();
+    printCallParameters(out, args);
+    common::JniPath rulePath(env, ruleFile);
+    if (!rulePath) return reportPathString(out, "ruleFile");
+    args.ruleFile = rulePath.chars();
+    std::fprintf(out, "ruleFile: %s \n", args.ruleFile);
+    return runTopKMining(args, out);
 }
 
 }  // namespace
@@ -55,12 +53,33 @@ bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArgument
 bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
                             jint pTrans, jint nTrans, jint numItems, jint kValue,
                             jstring ruleFile) {
-    return common::runOneAtATime(ruleCallRunning, "constructTopKRules", [&] {
-        clearRuleCallError();
-        TopKArguments args{nullptr, classlabel, support, pTrans, nTrans, numItems, kValue, nullptr};
-        return convertAndRun(env, datafile, ruleFile, args);
+    TopKArguments args{nullptr, classlabel, support,  pTrans,
+                       nTrans,  numItems,   kValue,   nullptr, hostStatusFile};
+    return callGuard.run("constructTopKRules", stdout,
+                         [&] { return convertAndRun(env, datafile, ruleFile, args, stdout); });
+}
+
+bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
+                                  jint pTrans, jint nTrans, jint numItems, jint kValue,
+                                  jstring ruleFile, jstring statusFile, jstring logFile) {
+    common::JniPath logPath(env, logFile);
+    common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
+    return callGuard.run("constructTopKRules", log.get(), [&] {
+        if (log == nullptr) {
+            clearRuleCallError();
+            if (!logPath) return reportPathString(nullptr, "logFile");
+            printRuleError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
+            return false;
+        }
+        common::JniPath statusPath(env, statusFile);
+        if (!statusPath) return reportPathString(log.get(), "statusFile");
+        TopKArguments args{nullptr,  classlabel, support, pTrans,           nTrans,
+                           numItems, kValue,     nullptr, statusPath.chars()};
+        return convertAndRun(env, datafile, ruleFile, args, log.get());
     });
 }
+
+bool ruleCallRunning() { return callGuard.running(); }
 
 }  // namespace rule_groups
 
@@ -69,6 +88,15 @@ JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
     jint numItems, jint kValue, jstring ruleFile) {
     rule_groups::constructTopKRulesCall(env, datafile, classlabel, support, pTrans, nTrans,
                                         numItems, kValue, ruleFile);
+}
+
+JNIEXPORT jboolean JNICALL Java_miners_NativeCalls_constructTopKRules(
+    JNIEnv* env, jclass, jstring datafile, jint classlabel, jint support, jint pTrans, jint nTrans,
+    jint numItems, jint kValue, jstring ruleFile, jstring statusFile, jstring logFile) {
+    bool done = rule_groups::constructTopKRulesLoggedCall(env, datafile, classlabel, support,
+                                                          pTrans, nTrans, numItems, kValue,
+                                                          ruleFile, statusFile, logFile);
+    return done ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env, jclass) {

@@ -1,26 +1,41 @@
-// The JNI boundary of the rule group miner: the two exported functions and the call behind
-// the first, which the drivers make through a JNIEnv stand-in.
+// The JNI boundary of the rule group miner: the exported functions and the calls behind
+// them, which the drivers and tests make through a JNIEnv stand-in.
 #pragma once
 
 #include <jni.h>
 
-#include <atomic>
-
-extern "C" JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
+extern "C" {
+JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
     JNIEnv* env, jobject self, jstring datafile, jint classlabel, jint support, jint pTrans,
     jint nTrans, jint numItems, jint kValue, jstring ruleFile);
 
+// The companion API's quiet route: the same call, its printed lines in logFile.
+JNIEXPORT jboolean JNICALL Java_miners_NativeCalls_constructTopKRules(
+    JNIEnv* env, jclass type, jstring datafile, jint classlabel, jint support, jint pTrans,
+    jint nTrans, jint numItems, jint kValue, jstring ruleFile, jstring statusFile,
+    jstring logFile);
+
 // Answers a host why the last call was rejected: null when it ran, its error line otherwise.
-extern "C" JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env,
-                                                                               jclass type);
+JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env, jclass type);
+}
 
 namespace rule_groups {
 
-// The call behind the JNI entry: converts the path strings, prints the parameters and runs.
-// Answers false when it rejected the call or its input (after printing why). Only one call
-// runs at a time in a process; one that starts while another runs is refused.
+// The call behind the host entry: converts the path strings, prints the parameters and runs,
+// printing on standard output and appending the status block to "status.tmp". Answers false
+// when it rejected the call or its input (after printing why). Only one call runs at a time
+// in a process; one that starts while another runs is refused.
 bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
                             jint pTrans, jint nTrans, jint numItems, jint kValue, jstring ruleFile);
-extern std::atomic<bool> ruleCallRunning;
+
+// The same call with every line it prints written to logFile (created or emptied) and the
+// status block appended to statusFile. A log that cannot be opened rejects the call with an
+// error line that is only kept.
+bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
+                                  jint pTrans, jint nTrans, jint numItems, jint kValue,
+                                  jstring ruleFile, jstring statusFile, jstring logFile);
+
+// Whether a call holds the guard now.
+bool ruleCallRunning();
 
 }  // namespace rule_groups

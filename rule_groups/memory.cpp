@@ -61,9 +61,10 @@ void* reallocOrExit(void* block, size_t bytes) {
     return checkedBlock(std::realloc(block, bytes == 0 ? 1 : bytes), bytes);
 }
 
-RunContext newRunContext(const TopKArguments& args) {
+RunContext newRunContext(const TopKArguments& args, FILE* out) {
     RunContext run{};
     static_cast<TopKArguments&>(run) = args;
+    run.out = out;
     run.totalRows = args.pTrans + args.nTrans;
     return run;
 }

@@ -67,7 +67,7 @@ void freeTable(T*& table) {
 
 // A context for the arguments with every count at 0 and no table made yet, so that a call
 // stopping early releases exactly what it made.
-RunContext newRunContext(const TopKArguments& args);
+RunContext newRunContext(const TopKArguments& args, FILE* out);
 
 void allocTopKLists(RunContext& run);
 void freeTopKLists(RunContext& run);

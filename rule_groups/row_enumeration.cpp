@@ -149,7 +149,7 @@ void searchRuleGroups(RunContext& run, RowHeaderTable* header, RowPrefixTree*) {
         std::memset(level.coveredRows, 0, sizeof(int32_t) * run.totalRows);
         level.coveredRows[entry.rowId] = 1;
         if (!reachedThroughEarlierRow(run, entry, level.coveredRows)) {
-            std::printf("%d, %d\n", i, entry.itemCount);
+            std::fprintf(run.out, "%d, %d\n", i, entry.itemCount);
             LowestBar bar = rowBar(run, entry.rowId);
             projectAndJudge(run, i, header, level, &bar);
         }

@@ -70,6 +70,7 @@ struct TopKArguments {
     int32_t numItems;
     int32_t kValue;
     const char* ruleFile;
+    const char* statusFile;  // "status.tmp" for the host classes' calls
 };
 
 // Everything one call works on. The run creates it, hands it down to the units and releases
@@ -114,6 +115,7 @@ struct RunContext : TopKArguments {
     int32_t* groupItemCount;
     uint8_t** groupRows;  // totalRows bytes per entry
 
+    FILE* out;  // the call's printed lines: standard output, or the log of a quiet call
     FILE* statusOut;
     FILE* ruleOut;
 };

@@ -34,16 +34,16 @@ double secondsBetween(const Timestamp& start, const Timestamp& end) {
            static_cast<double>(end.seconds - start.seconds);
 }
 
-bool reportArgument(const char* name, const char* problem) {
-    printRuleError("Error: %s: %s\n", name, problem);
+bool reportArgument(FILE* out, const char* name, const char* problem) {
+    printRuleError(out, "Error: %s: %s\n", name, problem);
     return false;
 }
 
 // *created, when asked for, tells whether the file came into being with this open.
-FILE* openForAppending(const char* path, bool* created = nullptr) {
+FILE* openForAppending(FILE* out, const char* path, bool* created = nullptr) {
     if (created != nullptr) *created = access(path, F_OK) != 0;
     FILE* file = std::fopen(path, "a+");
-    if (file == nullptr) printRuleError("Error: %s: cannot open for appending\n", path);
+    if (file == nullptr) printRuleError(out, "Error: %s: cannot open for appending\n", path);
     return file;
 }
 
@@ -51,13 +51,13 @@ FILE* openForAppending(const char* path, bool* created = nullptr) {
 // were; when one cannot be opened, neither is written nor left behind newly created.
 bool openOutputFiles(RunContext& run) {
     bool statusCreated = false;
-    run.statusOut = openForAppending("status.tmp", &statusCreated);
+    run.statusOut = openForAppending(run.out, run.statusFile, &statusCreated);
     if (run.statusOut == nullptr) return false;
-    run.ruleOut = openForAppending(run.ruleFile);
+    run.ruleOut = openForAppending(run.out, run.ruleFile);
     if (run.ruleOut != nullptr) return true;
     std::fclose(run.statusOut);
     run.statusOut = nullptr;
-    if (statusCreated) std::remove("status.tmp");
+    if (statusCreated) std::remove(run.statusFile);
     return false;
 }
 
@@ -79,29 +79,29 @@ void mineAndWrite(RunContext& run, RowHeaderTable* header, RowPrefixTree* tree,
     }
     Timestamp end = takeTimestamp();
     writeRuleGroups(run);
-    std::printf("Runtime: %.3f\n", secondsBetween(start, end));
+    std::fprintf(run.out, "Runtime: %.3f\n", secondsBetween(start, end));
 }
 
 }  // namespace
 
-bool checkRunArguments(const TopKArguments& args) {
-    if (args.pTrans < 0) return reportArgument("pTrans", "must not be negative");
-    if (args.nTrans < 0) return reportArgument("nTrans", "must not be negative");
-    if (args.numItems < 1) return reportArgument("numItems", "must be at least 1");
-    if (args.kValue < 1) return reportArgument("kValue", "must be at least 1");
+bool checkRunArguments(const TopKArguments& args, FILE* out) {
+    if (args.pTrans < 0) return reportArgument(out, "pTrans", "must not be negative");
+    if (args.nTrans < 0) return reportArgument(out, "nTrans", "must not be negative");
+    if (args.numItems < 1) return reportArgument(out, "numItems", "must be at least 1");
+    if (args.kValue < 1) return reportArgument(out, "kValue", "must be at least 1");
     if (static_cast<int64_t>(args.pTrans) + args.nTrans > maxRows) {
-        return reportArgument("pTrans + nTrans", "must be at most 32767");
+        return reportArgument(out, "pTrans + nTrans", "must be at most 32767");
     }
     // Rule group numbers and the store's capacity kValue * posCount + 1 are 32-bit.
     if (static_cast<int64_t>(args.kValue) * args.pTrans >= INT32_MAX) {
-        return reportArgument("kValue", "kValue * pTrans must be below 2147483647");
+        return reportArgument(out, "kValue", "kValue * pTrans must be below 2147483647");
     }
     return true;
 }
 
-bool runTopKMining(const TopKArguments& args) {
-    if (!checkRunArguments(args)) return false;
-    RunContext run = newRunContext(args);
+bool runTopKMining(const TopKArguments& args, FILE* out) {
+    if (!checkRunArguments(args, out)) return false;
+    RunContext run = newRunContext(args, out);
     Timestamp start = takeTimestamp();
     allocTopKLists(run);
     RowHeaderTable* header = newRowHeaderTable(run.totalRows, run.totalRows);

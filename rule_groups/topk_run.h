@@ -7,11 +7,11 @@
 namespace rule_groups {
 
 // Checks the arguments of a call against what the run can handle; prints one "Error: ..."
-// line and answers false for the first one that breaks the contract.
-bool checkRunArguments(const TopKArguments& args);
+// line on out and answers false for the first one that breaks the contract.
+bool checkRunArguments(const TopKArguments& args, FILE* out);
 
-// One run over the arguments; answers false, after printing why, when they or the input
-// were rejected. Nothing the run made is left behind either way.
-bool runTopKMining(const TopKArguments& args);
+// One run over the arguments, printing its lines on out; answers false, after printing why,
+// when they or the input were rejected. Nothing the run made is left behind either way.
+bool runTopKMining(const TopKArguments& args, FILE* out);
 
 }  // namespace rule_groups

@@ -11,12 +11,10 @@ std::string keep(const char* format, const char* argument) {
     auto printAndKeep = [&](const char* f, ...) {
         va_list args;
         va_start(args, f);
-        common::printAndKeepErrorLine(kept, f, args);
+        common::printAndKeepErrorLine(nullptr, kept, f, args);
         va_end(args);
     };
-    ::testing::internal::CaptureStdout();
     printAndKeep(format, argument);
-    ::testing::internal::GetCapturedStdout();
     return kept;
 }
 

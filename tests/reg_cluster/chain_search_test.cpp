@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/file_owner.h"
 #include "reg_cluster/cluster_store.h"
+#include "reg_cluster/cluster_writer.h"
 #include "tests/reg_cluster/matrix_fixture.h"
 
 namespace {
@@ -109,16 +111,19 @@ TEST(ChainSearch, CountingStepRanges) {
 std::string searchWithCapacity(const LoadedMatrix& matrix, int32_t capacity, std::string* lines,
                                int32_t* stored) {
     ClusterStore store;
-    initClusterStore(&store, std::fopen(matrix.resultPath().c_str(), "w"));
+    initClusterStore(&store);
     store.capacity = capacity;
+    common::FileOwner resultOut = common::openFile(matrix.resultPath().c_str(), "w");
+    ClusterWriter writer{stdout, resultOut.get()};
     SearchContext search;
     initSearch(&search, matrix.parameters(), matrix.matrix(), &store);
+    search.writer = &writer;
     int32_t* root = newRootMembers(matrix.matrix());
     int16_t chain[1] = {0};
     ::testing::internal::CaptureStdout();
     extendChain(search, root, root, chain);
     std::string printed = ::testing::internal::GetCapturedStdout();
-    std::fclose(store.resultOut);
+    resultOut.reset();
     *lines = readTextFile(matrix.resultPath());
     *stored = store.count;
     std::free(root);
@@ -181,13 +186,16 @@ TEST(ChainSearch, ReplaySearchesBelowNodesTheTraceDidNotExtend) {
     ASSERT_LT(topNodes.recordCount, static_cast<size_t>(stored));
 
     ClusterStore store;
-    initClusterStore(&store, std::fopen(matrix.resultPath().c_str(), "w"));
+    initClusterStore(&store);
+    common::FileOwner resultOut = common::openFile(matrix.resultPath().c_str(), "w");
+    ClusterWriter writer{stdout, resultOut.get()};
     SearchContext search;
     initSearch(&search, matrix.parameters(), matrix.matrix(), &store);
+    search.writer = &writer;
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(replayTrace(search, topNodes));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
-    std::fclose(store.resultOut);
+    resultOut.reset();
     EXPECT_EQ(readTextFile(matrix.resultPath()), expectedLines);
     releaseSearch(&search);
     releaseClusterStore(&store);

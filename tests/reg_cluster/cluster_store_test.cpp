@@ -1,5 +1,8 @@
 #include "reg_cluster/cluster_store.h"
 
+#include "common/file_owner.h"
+#include "reg_cluster/cluster_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,15 +18,16 @@ class ClusterStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path_ = scratchPath("store_result.txt");
-        initClusterStore(&store_, std::fopen(path_.c_str(), "w"));
+        initClusterStore(&store_);
+        resultOut_ = common::openFile(path_.c_str(), "w");
     }
     void TearDown() override {
-        if (store_.resultOut != nullptr) std::fclose(store_.resultOut);
         releaseClusterStore(&store_);
         std::remove(path_.c_str());
     }
 
-    // Offers a node; the printed lines are appended to printed_.
+    // Offers a node and hands the answer to a writer, as the search does; the printed lines
+    // are appended to printed_.
     OfferAnswer offer(const std::vector<int16_t>& conditions, const std::vector<int32_t>& p,
                       const std::vector<int32_t>& n) {
         std::vector<int16_t> chain{static_cast<int16_t>(conditions.size())};
@@ -34,17 +38,19 @@ protected:
         nMembers.insert(nMembers.end(), n.begin(), n.end());
         ::testing::internal::CaptureStdout();
         OfferAnswer answer = offerCluster(store_, chain.data(), pMembers.data(), nMembers.data());
+        reportOffer(ClusterWriter{stdout, resultOut_.get()}, answer, chain.data(), pMembers.data(),
+                    nMembers.data());
         printed_ += ::testing::internal::GetCapturedStdout();
         return answer;
     }
 
     std::string resultLines() {
-        std::fclose(store_.resultOut);
-        store_.resultOut = nullptr;
+        resultOut_.reset();
         return readTextFile(path_);
     }
 
     ClusterStore store_{};
+    common::FileOwner resultOut_;
     std::string path_;
     std::string printed_;
 };
@@ -87,7 +93,7 @@ TEST_F(ClusterStoreTest, FullStoreTakesNoMoreClusters) {
     store_.capacity = 3;
     EXPECT_EQ(offer({1, 2}, {1, 2}, {}), OfferAnswer::stored);
     EXPECT_EQ(offer({1, 3}, {1, 2}, {}), OfferAnswer::stored);
-    EXPECT_EQ(offer({1, 4}, {1, 2}, {}), OfferAnswer::full);
+    EXPECT_EQ(offer({1, 4}, {1, 2}, {}), OfferAnswer::filled);
     EXPECT_EQ(offer({1, 5}, {1, 2}, {}), OfferAnswer::full);
     EXPECT_EQ(store_.count, 3);
     EXPECT_EQ(printed_, "1 2 (2:0)\n1 3 (2:0)\nMaximal Cluster Number is Reached.\n");

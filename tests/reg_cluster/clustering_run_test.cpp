@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,7 +49,8 @@ protected:
         writeTextFile(dataPath_, matrix);
         ::testing::internal::CaptureStdout();
         runClustering(runParameters(dataPath_, resultPath_, numGenes, numConditions, regthreshold,
-                                    MinGene, MinC, epsilon));
+                                    MinGene, MinC, epsilon),
+                      stdout);
         return ::testing::internal::GetCapturedStdout();
     }
 
@@ -170,6 +172,61 @@ TEST_F(RunTest, CallsThatOverlapARunningOneAreRefused) {
     EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0);
 }
 
+// The logged route makes the host call: the log holds what the host call prints, the answer
+// is the count getNumberOfClusters gives after it, and standard output stays empty.
+TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
+    writeTextFile(dataPath_, sampleMatrix);
+    const std::string logPath = scratchPath("run.log");
+    MinimalJniEnv jni;
+    jstring result = MinimalJniEnv::toJString(resultPath_.c_str());
+    struct Case {
+        const char* name;
+        std::string datafile;
+        jint threads;
+        jint answer;
+    };
+    const Case cases[] = {
+        {"a run on one thread", dataPath_, 1, 6},
+        {"a run on three threads", dataPath_, 3, 6},
+        {"a run on the default threads", dataPath_, 0, 6},
+        {"a rejected file", dataPath_ + ".missing", 2, -1},
+    };
+    auto withoutRuntime = [](const std::string& printed) {
+        return std::regex_replace(printed, std::regex("Runtime: [0-9.]+"), "Runtime: -");
+    };
+    for (const Case& c : cases) {
+        jstring data = MinimalJniEnv::toJString(c.datafile.c_str());
+        ::testing::internal::CaptureStdout();
+        getRegClusterCall(jni.env(), data, 8, 5, 0.2, 3, 3, 0.2, result);
+        std::string hostPrinted = ::testing::internal::GetCapturedStdout();
+        std::string hostResult = readTextFile(resultPath_);
+        std::string hostError = lastClusterCallError();
+        std::remove(resultPath_.c_str());
+
+        ::testing::internal::CaptureStdout();
+        jint answer = Java_miners_NativeCalls_getRegCluster(
+            jni.env(), nullptr, data, 8, 5, 0.2, 3, 3, 0.2, result, c.threads,
+            MinimalJniEnv::toJString(logPath.c_str()));
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.name;
+        EXPECT_EQ(answer, c.answer) << c.name;
+        EXPECT_EQ(withoutRuntime(readTextFile(logPath)), withoutRuntime(hostPrinted)) << c.name;
+        EXPECT_EQ(readTextFile(resultPath_), hostResult) << c.name;
+        EXPECT_EQ(lastClusterCallError(), hostError) << c.name;
+        EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr),
+                  c.answer < 0 ? 0 : c.answer)
+            << c.name;
+    }
+    std::remove(logPath.c_str());
+
+    ::testing::internal::CaptureStdout();
+    jint answer = Java_miners_NativeCalls_getRegCluster(
+        jni.env(), nullptr, MinimalJniEnv::toJString(dataPath_.c_str()), 8, 5, 0.2, 3, 3, 0.2,
+        result, 1, MinimalJniEnv::toJString("/no/such/folder/run.log"));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(answer, -1);
+    EXPECT_STREQ(lastClusterCallError(), "Error: /no/such/folder/run.log: cannot open for writing");
+}
+
 // A chain as long as the matrix is wide: one level of the search per condition. The call
 // runs on a thread with a small stack, as a JVM thread may have.
 TEST_F(RunTest, LongChainsDoNotNeedALargeCallerStack) {
@@ -186,7 +243,7 @@ TEST_F(RunTest, LongChainsDoNotNeedALargeCallerStack) {
     pthread_t caller;
     ::testing::internal::CaptureStdout();
     auto runOnCaller = [](void* parameters) -> void* {
-        runClustering(*static_cast<ClusteringParameters*>(parameters));
+        runClustering(*static_cast<ClusteringParameters*>(parameters), stdout);
         return nullptr;
     };
     ASSERT_EQ(pthread_create(&caller, &attributes, runOnCaller, &parameters), 0);

@@ -16,8 +16,8 @@ inline reg_cluster::ClusteringParameters runParameters(const std::string& path,
                                                        float regthreshold, int32_t MinGene,
                                                        int32_t MinC, float epsilon) {
     return reg_cluster::ClusteringParameters{
-        numGenes, numConditions, regthreshold, MinGene,
-        MinC,     epsilon,       path.c_str(), resultPath.c_str()};
+        numGenes, numConditions, regthreshold,       MinGene, MinC,
+        epsilon,  path.c_str(),  resultPath.c_str(), 0};
 }
 
 // Writes the matrix text to a file, reads it with readMatrix and releases it at the end.
@@ -31,7 +31,7 @@ public:
                                     MinGene, MinC, epsilon)) {
         writeTextFile(path_, text);
         ::testing::internal::CaptureStdout();
-        ok_ = reg_cluster::readMatrix(parameters_, &matrix_);
+        ok_ = reg_cluster::readMatrix(parameters_, stdout, &matrix_);
         echo_ = ::testing::internal::GetCapturedStdout();
     }
     ~LoadedMatrix() {

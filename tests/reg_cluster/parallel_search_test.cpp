@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/file_owner.h"
 #include "reg_cluster/cluster_store.h"
+#include "reg_cluster/cluster_writer.h"
 #include "tests/reg_cluster/matrix_fixture.h"
 
 namespace {
@@ -70,14 +72,19 @@ std::vector<Node> nodesOf(const std::string& lines) {
 SearchOutput searchOnThreads(const LoadedMatrix& matrix, const std::vector<Node>& storedBefore,
                              int32_t capacity, int32_t threads, size_t taskTraceBytes) {
     ClusterStore store;
-    initClusterStore(&store, std::fopen(matrix.resultPath().c_str(), "w"));
+    initClusterStore(&store);
     store.capacity = capacity;
+    common::FileOwner resultOut = common::openFile(matrix.resultPath().c_str(), "w");
+    ClusterWriter writer{stdout, resultOut.get()};
     ::testing::internal::CaptureStdout();
-    for (const Node& node : storedBefore)
-        offerCluster(store, node.chain.data(), node.pMembers.data(), node.nMembers.data());
-    searchFromRoot(matrix.parameters(), matrix.matrix(), &store, threads, taskTraceBytes);
+    for (const Node& node : storedBefore) {
+        OfferAnswer answer =
+            offerCluster(store, node.chain.data(), node.pMembers.data(), node.nMembers.data());
+        reportOffer(writer, answer, node.chain.data(), node.pMembers.data(), node.nMembers.data());
+    }
+    searchFromRoot(matrix.parameters(), matrix.matrix(), &store, &writer, threads, taskTraceBytes);
     SearchOutput output{::testing::internal::GetCapturedStdout(), "", store.count};
-    std::fclose(store.resultOut);
+    resultOut.reset();
     output.lines = readTextFile(matrix.resultPath());
     releaseClusterStore(&store);
     return output;

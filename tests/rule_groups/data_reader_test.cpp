@@ -23,6 +23,7 @@ class DataReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path_ = scratchPath("data_reader_test.txt");
+        run.out = stdout;
         run.datafile = path_.c_str();
         run.classlabel = 1;
         run.numItems = 50;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -74,7 +75,7 @@ TEST_F(EntryTest, CallThatOverlapsARunningOneIsRefused) {
         firstDone = constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("pipe.txt"), 1, 1, 2,
                                            1, 4, 1, MinimalJniEnv::toJString("rules.txt"));
     });
-    while (!ruleCallRunning.load()) std::this_thread::yield();
+    while (!ruleCallRunning()) std::this_thread::yield();
     EXPECT_FALSE(constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("data.txt"), 1, 1, 2, 1,
                                         4, 3, MinimalJniEnv::toJString("rules.txt")));
     // An empty pipe lets the first call go on to the end of its input.
@@ -87,8 +88,94 @@ TEST_F(EntryTest, CallThatOverlapsARunningOneIsRefused) {
     EXPECT_NE(printed.find("Error: pipe.txt: no line beginning with \"@data\"\n"),
               std::string::npos);
     EXPECT_STREQ(lastRuleCallError(), "Error: pipe.txt: no line beginning with \"@data\"");
-    EXPECT_FALSE(ruleCallRunning.load());
+    EXPECT_FALSE(ruleCallRunning());
     EXPECT_EQ(readTextFile("rules.txt"), "(none)");
+}
+
+// The run time is the one line two runs may print differently.
+std::string withoutRuntime(const std::string& printed) {
+    return std::regex_replace(printed, std::regex("Runtime: [0-9.]+"), "Runtime: -");
+}
+
+// The logged route makes the host call: the log holds what the host call prints, the
+// chosen status file what it appends to status.tmp, and standard output stays empty.
+TEST_F(EntryTest, LoggedCallWritesTheHostCallsBytesToItsFiles) {
+    MinimalJniEnv jni;
+    const jstring rules = MinimalJniEnv::toJString("rules.txt");
+    struct Case {
+        const char* name;
+        const char* datafile;
+        jint support, kValue;
+        jboolean answer;
+    };
+    const Case cases[] = {
+        {"a run", "data.txt", 1, 2, JNI_TRUE},
+        {"a run with no group", "data.txt", 3, 1, JNI_TRUE},
+        {"a rejected file", "missing.txt", 1, 1, JNI_FALSE},
+    };
+    for (const Case& c : cases) {
+        jstring data = MinimalJniEnv::toJString(c.datafile);
+        ::testing::internal::CaptureStdout();
+        constructTopKRulesCall(jni.env(), data, 1, c.support, 2, 1, 4, c.kValue, rules);
+        std::string hostPrinted = ::testing::internal::GetCapturedStdout();
+        std::string hostError = lastRuleCallError();
+        std::string hostRules = readTextFile("rules.txt");
+        std::remove("rules.txt");
+        writeTextFile("run.log", "left from before\n");
+
+        ::testing::internal::CaptureStdout();
+        jboolean answer = Java_miners_NativeCalls_constructTopKRules(
+            jni.env(), nullptr, data, 1, c.support, 2, 1, 4, c.kValue, rules,
+            MinimalJniEnv::toJString("own.status"), MinimalJniEnv::toJString("run.log"));
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.name;
+        EXPECT_EQ(answer, c.answer) << c.name;
+        EXPECT_EQ(withoutRuntime(readTextFile("run.log")), withoutRuntime(hostPrinted)) << c.name;
+        EXPECT_EQ(readTextFile("own.status"), readTextFile("status.tmp")) << c.name;
+        EXPECT_EQ(readTextFile("rules.txt"), hostRules) << c.name;
+        EXPECT_EQ(lastRuleCallError(), hostError) << c.name;
+        std::remove("status.tmp");
+        std::remove("own.status");
+        std::remove("rules.txt");
+    }
+}
+
+TEST_F(EntryTest, LoggedCallThatCannotWriteItsLogIsRejectedQuietly) {
+    MinimalJniEnv jni;
+    ::testing::internal::CaptureStdout();
+    jboolean answer = Java_miners_NativeCalls_constructTopKRules(
+        jni.env(), nullptr, MinimalJniEnv::toJString("data.txt"), 1, 1, 2, 1, 4, 1,
+        MinimalJniEnv::toJString("rules.txt"), MinimalJniEnv::toJString("own.status"),
+        MinimalJniEnv::toJString("no/such/folder/run.log"));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(answer, JNI_FALSE);
+    EXPECT_STREQ(lastRuleCallError(), "Error: no/such/folder/run.log: cannot open for writing");
+    EXPECT_EQ(readTextFile("rules.txt"), "(none)");
+    EXPECT_EQ(readTextFile("own.status"), "(none)");
+}
+
+// A logged call refused by a running one says so in its log, and touches nothing else.
+TEST_F(EntryTest, LoggedCallThatOverlapsARunningOneIsRefusedInItsLog) {
+    ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
+    MinimalJniEnv jni;
+    ::testing::internal::CaptureStdout();
+    std::thread first([&] {
+        constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("pipe.txt"), 1, 1, 2, 1, 4, 1,
+                               MinimalJniEnv::toJString("rules.txt"));
+    });
+    while (!ruleCallRunning()) std::this_thread::yield();
+    jboolean answer = Java_miners_NativeCalls_constructTopKRules(
+        jni.env(), nullptr, MinimalJniEnv::toJString("data.txt"), 1, 1, 2, 1, 4, 1,
+        MinimalJniEnv::toJString("other.txt"), MinimalJniEnv::toJString("own.status"),
+        MinimalJniEnv::toJString("run.log"));
+    close(open("pipe.txt", O_WRONLY));
+    first.join();
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(answer, JNI_FALSE);
+    EXPECT_EQ(readTextFile("run.log"),
+              "\nError: constructTopKRules: refused while another call is running\n");
+    EXPECT_EQ(printed.find("refused"), std::string::npos);
+    EXPECT_EQ(readTextFile("other.txt"), "(none)");
+    EXPECT_EQ(readTextFile("own.status"), "(none)");
 }
 
 }  // namespace

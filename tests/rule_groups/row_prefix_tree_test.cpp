@@ -122,8 +122,9 @@ protected:
 
     void load(const char* text, int32_t support, int32_t pTrans, int32_t nTrans) {
         writeTextFile(path_, text);
-        run = newRunContext(
-            TopKArguments{path_.c_str(), 1, support, pTrans, nTrans, 10, 1, "rules.txt"});
+        run = newRunContext(TopKArguments{path_.c_str(), 1, support, pTrans, nTrans, 10, 1,
+                                          "rules.txt", "status.tmp"},
+                            stdout);
         allocTopKLists(run);
         header_ = newRowHeaderTable(run.totalRows, run.totalRows);
         tree_ = buildRowPrefixTree(run, header_);

@@ -37,7 +37,7 @@ public:
         args.nTrans = negCount;
         args.kValue = kValue;
         args.support = support;
-        run = newRunContext(args);
+        run = newRunContext(args, stdout);
         run.posCount = posCount;
         run.negCount = negCount;
         run.numItems = run.frequentItemCount = 32;

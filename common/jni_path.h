@@ -1,0 +1,32 @@
+// A path string handed over by the JVM, as characters for the length of a call. Only the
+// JNI entries include this.
+#pragma once
+
+#include <jni.h>
+
+namespace common {
+
+// A null string, or a conversion that fails (leaving an OutOfMemoryError pending for the
+// caller), gives no characters; the call then has nothing to run on.
+class JniPath {
+public:
+    JniPath(JNIEnv* env, jstring path)
+        : env_(env),
+          path_(path),
+          chars_(path == nullptr ? nullptr : env->GetStringUTFChars(path, nullptr)) {}
+    ~JniPath() {
+        if (chars_ != nullptr) env_->ReleaseStringUTFChars(path_, chars_);
+    }
+    JniPath(const JniPath&) = delete;
+    JniPath& operator=(const JniPath&) = delete;
+
+    const char* chars() const { return chars_; }
+    explicit operator bool() const { return chars_ != nullptr; }
+
+private:
+    JNIEnv* env_;
+    jstring path_;
+    const char* chars_;
+};
+
+}  // namespace common

@@ -1,0 +1,101 @@
+#include "reg_cluster/cluster_writer.h"
+
+#include <cstddef>
+
+namespace reg_cluster {
+
+namespace {
+
+// Cluster lines are the bulk of a run's output; they are formatted here, each number as
+// "%d " would print it, and handed to the stream in pieces; flush() hands over the last.
+class LineWriter {
+public:
+    explicit LineWriter(FILE* out) : out_(out) {}
+
+    void number(int32_t value) {
+        if (used_ > sizeof buffer_ - 16) flush();
+        char digits[12];
+        int32_t count = 0;
+        uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : value;
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) buffer_[used_++] = '-';
+        while (count > 0) buffer_[used_++] = digits[--count];
+    }
+    void text(const char* characters) {
+        for (; *characters != '\0'; ++characters) {
+            if (used_ == sizeof buffer_) flush();
+            buffer_[used_++] = *characters;
+        }
+    }
+    void numbersOf(const int16_t* chain) {
+        for (int32_t i = 1; i <= chain[0]; ++i) {
+            number(chain[i]);
+            text(" ");
+        }
+    }
+    void numbersOf(const int32_t* members) {
+        for (int32_t i = 1; i <= members[0]; ++i) {
+            number(members[i]);
+            text(" ");
+        }
+    }
+
+    void flush() {
+        std::fwrite(buffer_, 1, used_, out_);
+        used_ = 0;
+    }
+
+private:
+    FILE* out_;
+    char buffer_[4096];
+    size_t used_ = 0;
+};
+
+// "c1 c2 ... (np:nn", the start of a cluster's line in both outputs.
+void writeClusterHead(LineWriter* line, const int16_t* chain, const int32_t* pMembers,
+                      const int32_t* nMembers) {
+    line->numbersOf(chain);
+    line->text("(");
+    line->number(pMembers[0]);
+    line->text(":");
+    line->number(nMembers[0]);
+}
+
+// Standard output shows the chain and the two member counts; the result file adds the
+// members, p-members before the semicolon.
+void writeCluster(const ClusterWriter& writer, const int16_t* chain, const int32_t* pMembers,
+                  const int32_t* nMembers) {
+    LineWriter shown(writer.out);
+    writeClusterHead(&shown, chain, pMembers, nMembers);
+    shown.text(")\n");
+    shown.flush();
+    LineWriter line(writer.resultOut);
+    writeClusterHead(&line, chain, pMembers, nMembers);
+    line.text("): ");
+    line.numbersOf(pMembers);
+    line.text("; ");
+    line.numbersOf(nMembers);
+    line.text("\n");
+    line.flush();
+}
+
+}  // namespace
+
+void reportOffer(const ClusterWriter& writer, OfferAnswer answer, const int16_t* chain,
+                 const int32_t* pMembers, const int32_t* nMembers) {
+    if (answer == OfferAnswer::stored) writeCluster(writer, chain, pMembers, nMembers);
+    if (answer == OfferAnswer::filled)
+        std::fputs("Maximal Cluster Number is Reached.\n", writer.out);
+}
+
+void writeResultHeader(FILE* resultOut) {
+    std::fputs(
+        "Conditions (No. p-members: No. n-members): gene number for p-members ; gene "
+        "number for p-members\n",
+        resultOut);
+}
+
+}  // namespace reg_cluster

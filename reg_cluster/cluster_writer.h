@@ -1,0 +1,28 @@
+// How the clusters a run stores are written: the search hands each newly stored cluster to
+// the run's writer, which prints its line on the call's output and writes it to the result
+// file. The store only tells duplicates apart; it writes nothing.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "reg_cluster/cluster_store.h"
+
+namespace reg_cluster {
+
+struct ClusterWriter {
+    FILE* out;        // the call's printed lines: standard output, or the log of a quiet call
+    FILE* resultOut;  // the result file
+};
+
+// The result file's first line, written when the file is opened.
+void writeResultHeader(FILE* resultOut);
+
+// Writes what the store's answer to an offered node calls for: for a stored cluster,
+// "c1 c2 ... (np:nn)" on the call's output and in the result file the same head followed by
+// its p-members and n-members; for the cluster that filled the store, only the line that
+// says so; nothing for a duplicate or a full store.
+void reportOffer(const ClusterWriter& writer, OfferAnswer answer, const int16_t* chain,
+                 const int32_t* pMembers, const int32_t* nMembers);
+
+}  // namespace reg_cluster
