@@ -47,15 +47,7 @@ int main(int argc, char** argv) {
     ShardMerge merge;
     if (argc <= first || !openShardMerge(argv + first, argc - first, &merge)) return 1;
     const ShardRunIdentity& run = mergedRun(merge);
-    ClusteringParameters parameters{run.numGenes,
-                                    run.numConditions,
-                                    static_cast<float>(run.regthreshold),
-                                    run.MinGene,
-                                    run.MinC,
-                                    static_cast<float>(run.epsilon),
-                                    run.datafile.c_str(),
-                                    nullptr,
-                                    1};
+    ClusteringParameters parameters = mergedParameters(merge);
     ExpressionMatrix matrix{};
     if (!readMatrix(parameters, stdout, &matrix)) return 1;
     std::vector<double> seconds = taskSeconds(merge);

@@ -32,6 +32,16 @@ void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers) {
     extendChain(search, rootMembers, rootMembers, rootChain);
 }
 
+// The parameters of a run without a result file, its decimals rounded as a run rounds them,
+// on the threads BELMISE_THREADS sets.
+ClusteringParameters searchParameters(const char* datafile, int32_t numGenes,
+                                      int32_t numConditions, double regthreshold,
+                                      int32_t MinGene, int32_t MinC, double epsilon) {
+    return ClusteringParameters{numGenes, numConditions, static_cast<float>(regthreshold),
+                                MinGene,  MinC,          static_cast<float>(epsilon),
+                                datafile, nullptr,       0};
+}
+
 // ---- One shard: its threads claim its tasks in order and trace each with a store of
 // their own that tells which clusters they met already.
 
@@ -291,15 +301,10 @@ bool indexTasks(ShardMerge* merge) {
 }  // namespace
 
 bool runShard(const ShardArguments& arguments) {
-    ClusteringParameters parameters{arguments.numGenes,
-                                    arguments.numConditions,
-                                    static_cast<float>(arguments.regthreshold),
-                                    arguments.MinGene,
-                                    arguments.MinC,
-                                    static_cast<float>(arguments.epsilon),
-                                    arguments.datafile,
-                                    nullptr,
-                                    0};
+    ClusteringParameters parameters =
+        searchParameters(arguments.datafile, arguments.numGenes, arguments.numConditions,
+                         arguments.regthreshold, arguments.MinGene, arguments.MinC,
+                         arguments.epsilon);
     if (!validParameters(stdout, parameters)) return false;
     ExpressionMatrix matrix{};
     DataIdentity data;
@@ -321,6 +326,12 @@ bool openShardMerge(const char* const* tracePaths, int32_t count, ShardMerge* me
 }
 
 const ShardRunIdentity& mergedRun(const ShardMerge& merge) { return merge.traces[0].run; }
+
+ClusteringParameters mergedParameters(const ShardMerge& merge) {
+    const ShardRunIdentity& run = mergedRun(merge);
+    return searchParameters(run.datafile.c_str(), run.numGenes, run.numConditions,
+                            run.regthreshold, run.MinGene, run.MinC, run.epsilon);
+}
 
 ClusterSource mergeSource(ShardMerge& merge) { return ClusterSource{fillStoreFromShards, &merge}; }
 

@@ -140,6 +140,7 @@ local_time=$(run_workflow "$out/local" --cores 2 --keep-going)
 
 status=0
 for table in "$out"/local/results/*.tsv; do
+  [ -e "$table" ] || continue
   name=$(basename "$table")
   if diff <(without_runtime "$table") <(without_runtime "$out/slurm/results/$name") > /dev/null
   then echo "$name: same rows on Slurm and on local cores"
