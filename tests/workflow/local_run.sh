@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The workflow on small data with two local cores: the summary tables hold one row per job
 # with the expected figures, the job whose matrix the library cannot read fails with the
-# library's message while the others finish, the folds are stratified, and a rerun after the
-# bad path is fixed runs that job alone. Skipped where snakemake or the shared data is
+# library's message while the others finish, a search cut at 60,000 clusters says so, the
+# folds are stratified, and a rerun after the bad path is fixed runs that job alone. Skipped where snakemake or the shared data is
 # missing.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -30,6 +30,16 @@ run_workflow() {
     --configfile "$1" --config build_dir="$build" > "$work/snakemake.out" 2>&1
 }
 
+# 500 genes x 10 conditions of random values: far more than 60,000 reg-clusters at a low
+# threshold.
+python3 -c 'import random
+values = random.Random(1)
+print("@data")
+for gene in range(500):
+    print(",".join("%.2f" % values.uniform(0, 10) for condition in range(10)))' \
+  > "$work/crowded.matrix"
+sed "s|@WORK@|$work|" "$here/config.yaml" > "$work/config.yaml"
+
 # The tables without the run time, with the checkout's path made neutral.
 without_runtime() {
   awk -f "$source_dir/workflow/scripts/without_runtime.awk" "$1" | sed "s|$source_dir|SOURCE|g"
@@ -40,7 +50,7 @@ check_table() {
     || fail "results/$1 differs from expected/$2"
 }
 
-if run_workflow "$here/config.yaml"; then
+if run_workflow "$work/config.yaml"; then
   fail "the run with an unreadable matrix succeeded"
 fi
 bad_matrix=tests/fixtures/belmise/input-errors/blank.txt
@@ -74,7 +84,7 @@ awk -F'\t' 'FNR > 1 { count[FILENAME, $2]++; classes[$2]; parts[FILENAME] }
 
 # With the path fixed, a rerun runs the bad job alone and completes the tables.
 touch "$work/before_rerun"
-sed "s|$bad_matrix|tests/fixtures/belmise/input-errors/good.txt|" "$here/config.yaml" \
+sed "s|$bad_matrix|tests/fixtures/belmise/input-errors/good.txt|" "$work/config.yaml" \
   > "$work/fixed.yaml"
 run_workflow "$work/fixed.yaml" || fail "the rerun failed"
 rerun=$(cd "$work" && find runs -name figures.tsv -newer before_rerun)
@@ -85,4 +95,4 @@ diff <(without_runtime "$work/results/belmise.tsv" | grep -v '^unreadable') \
 without_runtime "$work/results/belmise.tsv" | grep -qxP 'unreadable\t0.2\t3\t3\t0.2\t0\tno\tok' \
   || fail "the rerun's belmise table lacks the fixed job"
 [ -s "$work/results/belmise.svg" ] || fail "no plot after the rerun"
-echo "workflow: tables, failed job, folds and rerun as expected"
+echo "workflow: tables, failed job, cut search, folds and rerun as expected"

@@ -1,6 +1,6 @@
-# Shared by every file under rules/: the config, checked against config/schema.yaml; the shared data
-# folder; the counts each data file gives (rows per class, items, genes, conditions); the
-# sweeps' jobs; the programs the jobs run.
+# Shared by every file under rules/: the config, checked against config/schema.yaml; the
+# shared data folder; the counts each data file gives (rows per class, items, genes,
+# conditions); the sweeps' jobs; the programs the jobs run.
 import os
 import shlex
 import sys
@@ -18,8 +18,6 @@ SCRIPTS = os.path.join(workflow.basedir, "scripts")
 if not workflow.overwrite_configfiles:
 
     configfile: os.path.join(REPO, "config", "config.yaml")
-
-
 
 
 def check_config():
@@ -108,9 +106,19 @@ def matrix_shapes():
             for number, item in enumerate(entries("belmise", "matrices"))}
 
 
+def check_labelled_files():
+    """The folds are split by a job; a labelled file missing is a mistake in the config."""
+    for number, item in enumerate(entries("crossval", "datasets")):
+        for key in ("expr", "labels"):
+            if not os.path.isfile(data_path(item[key])):
+                raise WorkflowError("crossval.datasets[%d].%s: %s: no such file"
+                                    % (number, key, data_path(item[key])))
+
+
 for sweep_name, list_key in [("quorant", "datasets"), ("belmise", "matrices"),
                              ("crossval", "datasets")]:
     check_unique_names(sweep_name, list_key)
+check_labelled_files()
 TRANSACTIONS = transaction_counts()
 MATRICES = matrix_shapes()
 SWEEPS = {sweep.name: sweep for sweep in sweeps.sweeps(

@@ -58,14 +58,17 @@ def gnuplot_script(title, ylabel, blocks, means, svg_path):
     return "\n".join(lines + ["plot " + ", ".join(plots)]) + "\n"
 
 
-def plot(sweep_name, table_path, svg_path):
+def plot(sweep_name, table_path, svg_path, log=None):
+    """Draws the table's plot; gnuplot's messages go to log (an open file)."""
     column, ylabel, label_columns = FIGURES[sweep_name]
     header, rows = read_table(table_path)
     blocks, means = data_blocks(header, rows, column, label_columns)
     script = gnuplot_script(sweep_name + ": " + ylabel + " per job", ylabel, blocks, means,
                             svg_path)
-    subprocess.run(["gnuplot"], input=script, text=True, check=True)
+    subprocess.run(["gnuplot"], input=script, text=True, stderr=log, check=True)
 
 
 if __name__ == "__main__":
-    plot(snakemake.wildcards.sweep, snakemake.input.table, snakemake.output.svg)  # noqa: F821
+    with open(snakemake.log[0], "w") as gnuplot_log:  # noqa: F821
+        plot(snakemake.wildcards.sweep, snakemake.input.table,  # noqa: F821
+             snakemake.output.svg, gnuplot_log)  # noqa: F821

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Mistakes in a workflow config: each is refused before any job runs, with one line that
-# names the key and the problem. Skipped where snakemake is not installed.
+# The workflow's definition and its config check: on a config of the samples, snakemake
+# --lint finds nothing to improve; mistakes in a config are each refused before any job
+# runs, with one line that names the key and the problem. Skipped where snakemake is not
+# installed.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 if ! command -v snakemake > /dev/null; then
@@ -14,6 +16,14 @@ matrix_sweep='belmise: {regthreshold: [0.2], MinGene: [3], MinC: [3], epsilon: [
   matrices: [{name: s, file: samples/matrix.txt}]}'
 quorant_sweep='quorant: {support_fractions: [0.5], k: [3],
   datasets: [{name: s, file: samples/transactions.txt}]}'
+
+printf '%s\n' "$quorant_sweep" "$matrix_sweep" > "$work/config.yaml"
+if ! snakemake -s "$source_dir/workflow/Snakefile" -d "$work" --lint \
+     --configfile "$work/config.yaml" > "$work/out" 2>&1; then
+  cat "$work/out"
+  echo "FAIL: snakemake --lint has the suggestions above"
+  exit 1
+fi
 
 # Each case: the config, then the line expected on Snakemake's output.
 cases=(
@@ -60,4 +70,4 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   fi
 done
 [ "$failures" -eq 0 ] || exit 1
-echo "workflow: $((${#cases[@]} / 2)) config mistakes refused, each naming its key"
+echo "workflow: lint clean; $((${#cases[@]} / 2)) config mistakes refused, each naming its key"
