@@ -134,5 +134,5 @@ for curve in belmise-genes:genes belmise-conditions:conditions quorant-rows:rows
   quorant-items:items classify-samples:"training samples"; do
   plot "${curve%%:*}.txt" "${curve%%:*}" "${curve#*:}" 2> /dev/null
 done
-cp ./*.txt "$out/"
+cp belmise-*.txt quorant-*.txt classify-*.txt "$out/"
 cat "$out/table.md"

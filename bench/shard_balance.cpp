@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     ShardMerge merge;
     if (argc <= first || !openShardMerge(argv + first, argc - first, &merge)) return 1;
     const ShardRunIdentity& run = mergedRun(merge);
-    ClusteringParameters parameters = mergedParameters(merge);
+    ClusteringArguments parameters = mergedParameters(merge);
     ExpressionMatrix matrix{};
     if (!readMatrix(parameters, stdout, &matrix)) return 1;
     std::vector<double> seconds = taskSeconds(merge);

@@ -41,4 +41,10 @@ void partitionOrder(Element* a, int32_t n, GoesLeft goesLeft) {
     }
 }
 
+// Orders the n values of indexes by ascending key[value] with the partition ordering; a value
+// goes left of the pivot when its key is at most the pivot's.
+inline void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key) {
+    partitionOrder(indexes, n, [key](int32_t x, int32_t p) { return key[x] <= key[p]; });
+}
+
 }  // namespace common

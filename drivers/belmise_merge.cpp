@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "drivers/minimal_jni.h"
-#include "reg_cluster/jni_entry.h"
+#include "reg_cluster/clustering_run.h"
 #include "reg_cluster/shard_search.h"
 
 static const char usage[] =
@@ -25,11 +25,12 @@ int main(int argc, char** argv) {
     reg_cluster::ShardMerge merge;
     if (!reg_cluster::openShardMerge(argv + 2, argc - 2, &merge)) return 1;
     const reg_cluster::ShardRunIdentity& run = reg_cluster::mergedRun(merge);
+    reg_cluster::CallArguments call{run.datafile.c_str(), run.numGenes, run.numConditions,
+                                    run.regthreshold,     run.MinGene,  run.MinC,
+                                    run.epsilon,          argv[1],      0};
     reg_cluster::ClusterSource source = reg_cluster::mergeSource(merge);
-    MinimalJniEnv jni;
-    bool done = reg_cluster::getRegClusterCall(
-        jni.env(), MinimalJniEnv::toJString(run.datafile.c_str()), run.numGenes,
-        run.numConditions, run.regthreshold, run.MinGene, run.MinC, run.epsilon,
-        MinimalJniEnv::toJString(argv[1]), &source);
-    return done ? 0 : 1;
+    // The lines a getRegCluster call prints before its run, then the run.
+    std::fputs(reg_cluster::callBanner, stdout);
+    reg_cluster::printCallArguments(stdout, call);
+    return reg_cluster::echoResultFileAndRun(call, stdout, &source) ? 0 : 1;
 }

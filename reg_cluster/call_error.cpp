@@ -6,21 +6,23 @@
 
 namespace reg_cluster {
 
+common::CallGuard callGuard;
+
 namespace {
 
 char keptErrorLine[common::keptErrorLineSize];
 
 }  // namespace
 
-void printClusterError(FILE* out, const char* format, ...) {
+void printCallError(FILE* out, const char* format, ...) {
     va_list args;
     va_start(args, format);
     common::printAndKeepErrorLine(out, keptErrorLine, format, args);
     va_end(args);
 }
 
-const char* lastClusterCallError() { return keptErrorLine; }
+const char* lastCallError() { return keptErrorLine; }
 
-void clearClusterCallError() { keptErrorLine[0] = '\0'; }
+void clearCallError() { keptErrorLine[0] = '\0'; }
 
 }  // namespace reg_cluster

@@ -12,8 +12,8 @@ namespace reg_cluster {
 
 namespace {
 
-const char searchMessage[] = "Error in mallocing";
-const char firstStepsMessage[] = "Mallocation Error in BaseDif.\n";
+constexpr common::OutOfMemory searchMessage{"Error in mallocing", 1};
+constexpr common::OutOfMemory firstStepsMessage{"Mallocation Error in BaseDif.\n", 0};
 
 // A step at chain length n works with its node and the scratch of level n. A level's
 // tables are made when the search first reaches it and kept to the end of the search;
@@ -48,10 +48,10 @@ struct SearchLevel {
 
 namespace {
 
-int32_t halfMinGene(const SearchContext& search) { return search.parameters->MinGene / 2; }
+int32_t halfMinGene(const SearchContext& search) { return search.args->MinGene / 2; }
 
 int32_t neededRises(const SearchContext& search, int32_t n) {
-    int32_t MinC = search.parameters->MinC;
+    int32_t MinC = search.args->MinC;
     return n < MinC ? MinC - n - 1 : 0;
 }
 
@@ -71,9 +71,9 @@ SearchLevel& levelFor(const SearchContext& search, int32_t n) {
     SearchLevel& level = search.levels[n];
     if (level.chain == nullptr) {
         size_t counters = static_cast<size_t>(search.matrix->numConditions) + 2;
-        level.chain = allocArray<int16_t>(n + 4, searchMessage, 1);
-        level.nextCounts = allocArray<int32_t>(counters, searchMessage, 1);
-        level.reachCounts = allocArray<int32_t>(counters, searchMessage, 1);
+        level.chain = allocArray<int16_t>(n + 4, searchMessage);
+        level.nextCounts = allocArray<int32_t>(counters, searchMessage);
+        level.reachCounts = allocArray<int32_t>(counters, searchMessage);
     }
     return level;
 }
@@ -85,10 +85,10 @@ void bindSearchStep(const SearchContext& search, SearchStep* step, const int32_t
     size_t np = pMembers[0];
     size_t nn = nMembers[0];
     SearchLevel& level = levelFor(search, n);
-    reserveArray(&level.childPMembers, &level.pAllocated, np + 3, searchMessage, 1);
-    reserveArray(&level.childNMembers, &level.nAllocated, nn + 3, searchMessage, 1);
-    reserveArray(&level.candidates, &level.candidatesAllocated, np + nn + 3, searchMessage, 1);
-    reserveArray(&level.candidateRatios, &level.ratiosAllocated, np + nn + 3, searchMessage, 1);
+    reserveArray(&level.childPMembers, &level.pAllocated, np + 3, searchMessage);
+    reserveArray(&level.childNMembers, &level.nAllocated, nn + 3, searchMessage);
+    reserveArray(&level.candidates, &level.candidatesAllocated, np + nn + 3, searchMessage);
+    reserveArray(&level.candidateRatios, &level.ratiosAllocated, np + nn + 3, searchMessage);
     *step = SearchStep{pMembers,
                        nMembers,
                        n,
@@ -205,7 +205,7 @@ bool worthReporting(const SearchContext& search, const int32_t* pMembers, const 
     int32_t n = chain[0];
     int32_t np = pMembers[0];
     int32_t nn = nMembers[0];
-    if (n < search.parameters->MinC || np + nn < search.parameters->MinGene) return false;
+    if (n < search.args->MinC || np + nn < search.args->MinGene) return false;
     return np > nn || (np == nn && n >= 1 && chain[1] > chain[n]);
 }
 
@@ -235,6 +235,9 @@ bool upwardWalk(const SearchContext& search, const SearchStep& step, int32_t g,
 }
 
 // The mirror walk of an n-member; it only uses conditions that MinGene members can reach.
+// The two walks test differently on purpose (a condition no member reaches going up, one
+// fewer than MinGene members reach going down): both decide which genes stay candidates, so
+// the tests are part of the output and must not be made alike.
 bool downwardWalk(const SearchContext& search, const SearchStep& step, int32_t g,
                   int32_t nextCondition) {
     const ExpressionMatrix& matrix = *search.matrix;
@@ -243,7 +246,7 @@ bool downwardWalk(const SearchContext& search, const SearchStep& step, int32_t g
     if (at == -1) return steps == 0;
     int32_t slack = at - steps + 1;
     while (steps > 0 && slack >= 0) {
-        if (step.reachCounts[condAt(search, g, at)] < search.parameters->MinGene) {
+        if (step.reachCounts[condAt(search, g, at)] < search.args->MinGene) {
             --slack;
             --at;
         } else {
@@ -287,7 +290,7 @@ CandidateTest candidateTest(const SearchContext& search, const SearchStep& step,
     return CandidateTest{matrix.values,
                          matrix.geneRange,
                          matrix.valueOrder,
-                         static_cast<double>(search.parameters->regthreshold),
+                         static_cast<double>(search.args->regthreshold),
                          step.n,
                          step.last,
                          nextCondition};
@@ -301,7 +304,7 @@ double changeTo(const CandidateTest& test, int32_t g) {
 
 void collectRisingCandidates(const SearchContext& search, SearchStep* step, int32_t nextCondition) {
     const CandidateTest test = candidateTest(search, *step, nextCondition);
-    int32_t highestRank = search.matrix->numConditions - (search.parameters->MinC - test.n);
+    int32_t highestRank = search.matrix->numConditions - (search.args->MinC - test.n);
     const int32_t* members = step->pMembers;
     for (int32_t i = 1, count = members[0]; i <= count; ++i) {
         int32_t g = members[i];
@@ -316,7 +319,7 @@ void collectRisingCandidates(const SearchContext& search, SearchStep* step, int3
 void collectFallingCandidates(const SearchContext& search, SearchStep* step,
                               int32_t nextCondition) {
     const CandidateTest test = candidateTest(search, *step, nextCondition);
-    int32_t lowestRank = search.parameters->MinC - test.n - 1;
+    int32_t lowestRank = search.args->MinC - test.n - 1;
     const int32_t* members = step->nMembers;
     for (int32_t i = 1, count = members[0]; i <= count; ++i) {
         int32_t g = members[i];
@@ -348,9 +351,9 @@ void orderByRatio(int32_t* candidates, float* ratios) {
 
 // A spread that is not a number (infinite ratios) counts as wider than epsilon, so that
 // the window loop always moves on.
-bool withinEpsilon(const ClusteringParameters& parameters, const float* ratios, int32_t lo,
+bool withinEpsilon(const ClusteringArguments& args, const float* ratios, int32_t lo,
                    int32_t hi) {
-    return static_cast<double>(ratios[hi]) - ratios[lo] <= static_cast<double>(parameters.epsilon);
+    return static_cast<double>(ratios[hi]) - ratios[lo] <= static_cast<double>(args.epsilon);
 }
 
 void fillChildMembers(SearchStep* step, int32_t lo, int32_t hi) {
@@ -382,7 +385,7 @@ bool searchChild(SearchContext& search, const SearchStep& step) {
 // Calls the search once per coherent window of the next condition's candidates. Answers
 // false once the store is full, which ends the whole search.
 bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCondition) {
-    const ClusteringParameters& parameters = *search.parameters;
+    const ClusteringArguments& args = *search.args;
     int32_t half = halfMinGene(search);
     step->chain[0] = static_cast<int16_t>(step->n + 1);
     step->chain[step->n + 1] = static_cast<int16_t>(nextCondition);
@@ -392,13 +395,13 @@ bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCo
     collectFallingCandidates(search, step, nextCondition);
     orderByRatio(step->candidates, step->candidateRatios);
     int32_t count = step->candidates[0];
-    if (count < parameters.MinGene) return true;
+    if (count < args.MinGene) return true;
     int32_t lo = 1;
-    int32_t hi = parameters.MinGene;
-    while (nextWindow(parameters, step->candidateRatios, count, &lo, &hi)) {
+    int32_t hi = args.MinGene;
+    while (nextWindow(args, step->candidateRatios, count, &lo, &hi)) {
         fillChildMembers(step, lo, hi);
         int32_t np = step->childPMembers[0];
-        if (np + step->childNMembers[0] >= parameters.MinGene && np >= half &&
+        if (np + step->childNMembers[0] >= args.MinGene && np >= half &&
             !searchChild(search, *step))
             return false;
         ++lo;
@@ -425,7 +428,7 @@ bool extendAsTask(SearchContext& search, SearchStep* step, int32_t nextCondition
 }
 
 void extendChildren(SearchContext& search, SearchStep* step) {
-    int32_t MinGene = search.parameters->MinGene;
+    int32_t MinGene = search.args->MinGene;
     bool asTasks = search.split != nullptr && step->n == search.split->level;
     bool goOn = true;
     for (int32_t c = 0; goOn && c < search.matrix->numConditions; ++c) {
@@ -456,9 +459,9 @@ OfferAnswer offerNode(SearchContext& search, const int16_t* chain, const int32_t
 
 }  // namespace
 
-void initSearch(SearchContext* search, const ClusteringParameters& parameters,
+void initSearch(SearchContext* search, const ClusteringArguments& args,
                 const ExpressionMatrix& matrix, ClusterStore* store) {
-    search->parameters = &parameters;
+    search->args = &args;
     search->matrix = &matrix;
     search->store = store;
     search->writer = nullptr;
@@ -467,10 +470,10 @@ void initSearch(SearchContext* search, const ClusteringParameters& parameters,
     search->abandoned = nullptr;
     search->chainsVisited = 0;
     search->firstSteps =
-        zeroAllocArray<float>(static_cast<size_t>(matrix.numGenes) + 2, firstStepsMessage, 0);
+        zeroAllocArray<float>(static_cast<size_t>(matrix.numGenes) + 2, firstStepsMessage);
     // Every step adds a condition not yet in its chain, so chains hold at most numConditions.
     size_t levelCount = static_cast<size_t>(matrix.numConditions) + 2;
-    search->levels = zeroAllocArray<SearchLevel>(levelCount, searchMessage, 1);
+    search->levels = zeroAllocArray<SearchLevel>(levelCount, searchMessage);
 }
 
 void releaseSearch(SearchContext* search) {
@@ -492,7 +495,7 @@ void releaseSearch(SearchContext* search) {
 
 int32_t* newRootMembers(const ExpressionMatrix& matrix) {
     int32_t* members =
-        allocArray<int32_t>(static_cast<size_t>(matrix.numGenes) + 1, searchMessage, 1);
+        allocArray<int32_t>(static_cast<size_t>(matrix.numGenes) + 1, searchMessage);
     members[0] = 0;
     for (int32_t g = 0; g < matrix.numGenes; ++g)
         if (matrix.geneRange[g] > 0) members[++members[0]] = g;
@@ -511,16 +514,16 @@ void countNextConditions(const SearchContext& search, const int32_t* pMembers,
         countFallingMember(search, nMembers[i], n, last, need, nextCounts, reachCounts);
 }
 
-bool nextWindow(const ClusteringParameters& parameters, const float* ratios, int32_t count,
+bool nextWindow(const ClusteringArguments& args, const float* ratios, int32_t count,
                 int32_t* lo, int32_t* hi) {
     while (*hi <= count) {
-        if (withinEpsilon(parameters, ratios, *lo, *hi)) {
-            while (*hi < count && withinEpsilon(parameters, ratios, *lo, *hi + 1)) ++*hi;
+        if (withinEpsilon(args, ratios, *lo, *hi)) {
+            while (*hi < count && withinEpsilon(args, ratios, *lo, *hi + 1)) ++*hi;
             return true;
         }
-        while (*lo <= *hi - parameters.MinGene && !withinEpsilon(parameters, ratios, *lo, *hi))
+        while (*lo <= *hi - args.MinGene && !withinEpsilon(args, ratios, *lo, *hi))
             ++*lo;
-        if (!withinEpsilon(parameters, ratios, *lo, *hi)) {
+        if (!withinEpsilon(args, ratios, *lo, *hi)) {
             ++*lo;
             ++*hi;
         }

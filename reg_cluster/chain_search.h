@@ -30,11 +30,11 @@ struct TaskSplit {
     int32_t taskMembers;  // for `begin`: the members that can take the task's condition next
 };
 
-// What one search works on: the run's parameters and matrix, read only, the store it
+// What one search works on: the run's arguments and matrix, read only, the store it
 // offers its clusters to, the writer it hands the stored ones to, and its own working
 // tables, so that several searches can run over one matrix at once.
 struct SearchContext {
-    const ClusteringParameters* parameters;
+    const ClusteringArguments* args;
     const ExpressionMatrix* matrix;
     ClusterStore* store;
     const ClusterWriter* writer;  // none for a worker's search, which writes nothing
@@ -46,7 +46,7 @@ struct SearchContext {
     uint64_t chainsVisited;              // nodes extendChain has been called on
 };
 
-void initSearch(SearchContext* search, const ClusteringParameters& parameters,
+void initSearch(SearchContext* search, const ClusteringArguments& args,
                 const ExpressionMatrix& matrix, ClusterStore* store);
 void releaseSearch(SearchContext* search);
 
@@ -76,7 +76,7 @@ void countNextConditions(const SearchContext& search, const int32_t* pMembers,
 // Advances lo and hi (1-based, hi starting at lo + MinGene - 1) to the next maximal run of
 // the ascending ratios 1 .. count that spans at most epsilon and holds at least MinGene
 // entries; answers false when there is none. The caller moves both on by one after use.
-bool nextWindow(const ClusteringParameters& parameters, const float* ratios, int32_t count,
+bool nextWindow(const ClusteringArguments& args, const float* ratios, int32_t count,
                 int32_t* lo, int32_t* hi);
 
 }  // namespace reg_cluster

@@ -11,8 +11,8 @@ namespace reg_cluster {
 
 namespace {
 
-const char storeMessage[] = "Mallocation Error in CList or COrder.\n";
-const char copyMessage[] = "Error in mallocing";
+constexpr common::OutOfMemory storeMessage{"Mallocation Error in CList or COrder.\n", 0};
+constexpr common::OutOfMemory copyMessage{"Error in mallocing", 1};
 
 uint64_t mixIntoKey(uint64_t key, uint64_t value) {
     key ^= value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2);
@@ -48,9 +48,9 @@ ClusterEntry appendToPools(ClusterStore* store, const int16_t* chain, const int3
     ClusterEntry cluster{static_cast<uint32_t>(store->genePoolSize),
                          static_cast<uint32_t>(store->conditionPoolSize), np + nn, chain[0]};
     reserveArray(&store->genePool, &store->genePoolAllocated, store->genePoolSize + np + nn,
-                 copyMessage, 1);
+                 copyMessage);
     reserveArray(&store->conditionPool, &store->conditionPoolAllocated,
-                 store->conditionPoolSize + chain[0], copyMessage, 1);
+                 store->conditionPoolSize + chain[0], copyMessage);
     int32_t* genes = store->genePool + cluster.genesAt;
     std::memcpy(genes, pMembers + 1, sizeof(int32_t) * np);
     std::memcpy(genes + np, nMembers + 1, sizeof(int32_t) * nn);
@@ -78,10 +78,10 @@ size_t slotFor(const ClusterStore& store, const ClusterEntry& cluster) {
     return slot;
 }
 
-void allocSlots(ClusterStore* store, size_t entries, const char* message, int status) {
+void allocSlots(ClusterStore* store, size_t entries, const common::OutOfMemory& failure) {
     store->slotCount = 1;
     while (store->slotCount < 2 * entries) store->slotCount *= 2;
-    store->slots = zeroAllocArray<int32_t>(store->slotCount, message, status);
+    store->slots = zeroAllocArray<int32_t>(store->slotCount, failure);
 }
 
 // Entries grow in a growing store only; the slots grow with the count in every store, so
@@ -89,10 +89,10 @@ void allocSlots(ClusterStore* store, size_t entries, const char* message, int st
 void makeRoomForEntry(ClusterStore* store) {
     size_t needed = static_cast<size_t>(store->count) + 1;
     if (needed > store->entriesAllocated)
-        reserveArray(&store->storedClusters, &store->entriesAllocated, needed, copyMessage, 1);
+        reserveArray(&store->storedClusters, &store->entriesAllocated, needed, copyMessage);
     if (2 * needed <= store->slotCount) return;
     std::free(store->slots);
-    allocSlots(store, 2 * needed, copyMessage, 1);
+    allocSlots(store, 2 * needed, copyMessage);
     for (int32_t k = 0; k < store->count; ++k)
         store->slots[slotFor(*store, store->storedClusters[k])] = k + 1;
 }
@@ -102,15 +102,15 @@ void makeRoomForEntry(ClusterStore* store) {
 void initClusterStore(ClusterStore* store) {
     *store = ClusterStore{};
     store->capacity = maxClusterCount;
-    store->storedClusters = allocArray<ClusterEntry>(maxClusterCount, storeMessage, 0);
+    store->storedClusters = allocArray<ClusterEntry>(maxClusterCount, storeMessage);
     store->entriesAllocated = maxClusterCount;
-    allocSlots(store, 0, storeMessage, 0);
+    allocSlots(store, 0, storeMessage);
 }
 
 void initGrowingStore(ClusterStore* store) {
     *store = ClusterStore{};
     store->capacity = std::numeric_limits<int32_t>::max();
-    allocSlots(store, 0, copyMessage, 1);
+    allocSlots(store, 0, copyMessage);
 }
 
 void releaseClusterStore(ClusterStore* store) {

@@ -1,6 +1,5 @@
 #include "reg_cluster/clustering_run.h"
 
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "reg_cluster/call_error.h"
+#include "common/allocation.h"
 #include "common/file_owner.h"
+#include "common/run_clock.h"
+#include "reg_cluster/call_error.h"
 #include "reg_cluster/cluster_store.h"
 #include "reg_cluster/cluster_writer.h"
 #include "reg_cluster/matrix_reader.h"
@@ -24,55 +25,58 @@ constexpr long maxSearchThreads = 256;
 // The one figure a run leaves behind for getNumberOfClusters.
 int32_t clustersOfLastRun = 0;
 
-// Everything one run owns; created by runClustering and released before it returns.
-struct ClusterRun {
-    const ClusteringParameters& parameters;
-    FILE* out;
+// Everything one run owns: made by runClustering, released when it returns whatever the
+// path, and timed from its start.
+struct RunContext {
+    RunContext(const ClusteringArguments& args, FILE* out) : args(args), out(out) {}
+    ~RunContext() {
+        releaseMatrix(&matrix);
+        releaseClusterStore(&store);
+    }
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
+
+    const ClusteringArguments& args;  // as the caller passed them
+    FILE* out;                        // the call's printed lines
+    common::RunClock clock;
     common::FileOwner resultOut;
-    ExpressionMatrix matrix;
-    ClusterStore store;
+    ExpressionMatrix matrix{};
+    ClusterStore store{};
 };
 
-void printParameters(FILE* out, const ClusteringParameters& parameters) {
+void printArguments(FILE* out, const ClusteringArguments& args) {
     std::fprintf(out, "\n Current Parameter Setting of Reg-Cluster: \n");
-    std::fprintf(out, "datafile: %s \n", parameters.datafile);
-    std::fprintf(out, "#gene: %d \n", parameters.numGenes);
-    std::fprintf(out, "#condition: %d \n", parameters.numConditions);
-    std::fprintf(out, "regthreshold: %.2f \n", static_cast<double>(parameters.regthreshold));
-    std::fprintf(out, "MinGene: %d \n", parameters.MinGene);
-    std::fprintf(out, "MinC: %d \n", parameters.MinC);
-    std::fprintf(out, "epsilon: %.2f \n", static_cast<double>(parameters.epsilon));
-}
-
-double wallClockSeconds(const timeval& start, const timeval& end) {
-    return static_cast<double>(end.tv_sec - start.tv_sec) +
-           static_cast<double>(end.tv_usec / 1000 - start.tv_usec / 1000) / 1000.0;
+    std::fprintf(out, "datafile: %s \n", args.datafile);
+    std::fprintf(out, "#gene: %d \n", args.numGenes);
+    std::fprintf(out, "#condition: %d \n", args.numConditions);
+    std::fprintf(out, "regthreshold: %.2f \n", static_cast<double>(args.regthreshold));
+    std::fprintf(out, "MinGene: %d \n", args.MinGene);
+    std::fprintf(out, "MinC: %d \n", args.MinC);
+    std::fprintf(out, "epsilon: %.2f \n", static_cast<double>(args.epsilon));
 }
 
 // The result file starts with its header before anything else is read, so that a call
 // that rejects its input leaves the header alone in it: a run that found no cluster.
-bool openResultFile(ClusterRun* run) {
-    run->resultOut = common::openFile(run->parameters.resultfile, "w");
+bool openResultFile(RunContext* run) {
+    run->resultOut = common::openFile(run->args.resultfile, "w");
     if (run->resultOut == nullptr) {
-        printClusterError(run->out, "Error: %s: cannot open for writing\n",
-                          run->parameters.resultfile);
+        printCallError(run->out, "Error: %s: cannot open for writing\n",
+                          run->args.resultfile);
         return false;
     }
     writeResultHeader(run->resultOut.get());
     return true;
 }
 
-void searchAndReport(ClusterRun* run, const timeval& start, const ClusterSource* source) {
+void searchAndReport(RunContext* run, const ClusterSource* source) {
     initClusterStore(&run->store);
     ClusterWriter writer{run->out, run->resultOut.get()};
     if (source != nullptr)
-        source->fillStore(run->parameters, run->matrix, &run->store, &writer, source->context);
+        source->fillStore(run->args, run->matrix, &run->store, &writer, source->context);
     else
-        searchFromRoot(run->parameters, run->matrix, &run->store, &writer,
-                       searchThreads(run->parameters.threads));
-    timeval end;
-    gettimeofday(&end, nullptr);
-    std::fprintf(run->out, "Runtime: %.3f\n", wallClockSeconds(start, end));
+        searchFromRoot(run->args, run->matrix, &run->store, &writer,
+                       searchThreads(run->args.threads));
+    std::fprintf(run->out, "Runtime: %.3f\n", run->clock.seconds());
     std::fprintf(run->out, "number of discovered clusters: %d.\n", run->store.count);
     clustersOfLastRun = run->store.count;
 }
@@ -83,29 +87,29 @@ void searchAndReport(ClusterRun* run, const timeval& start, const ClusterSource*
 // condition and position numbers are 16-bit, a window needs at least one member, a
 // cluster at least one condition, and without a positive threshold a chain could take the
 // same condition again and again.
-bool validParameters(FILE* out, const ClusteringParameters& parameters) {
+bool validArguments(FILE* out, const ClusteringArguments& args) {
     const char* problem = nullptr;
     const char* name = nullptr;
-    if (parameters.numGenes < 1) {
+    if (args.numGenes < 1) {
         name = "numGenes";
         problem = "must be at least 1";
-    } else if (parameters.numConditions < 1 || parameters.numConditions > 32767) {
+    } else if (args.numConditions < 1 || args.numConditions > 32767) {
         name = "numConditions";
         problem = "must be between 1 and 32767";
-    } else if (!(parameters.regthreshold > 0)) {
+    } else if (!(args.regthreshold > 0)) {
         name = "regthreshold";
         problem = "must be greater than 0";
-    } else if (parameters.MinGene < 1) {
+    } else if (args.MinGene < 1) {
         name = "MinGene";
         problem = "must be at least 1";
-    } else if (parameters.MinC < 1) {
+    } else if (args.MinC < 1) {
         name = "MinC";
         problem = "must be at least 1";
-    } else if (std::isnan(parameters.epsilon)) {
+    } else if (std::isnan(args.epsilon)) {
         name = "epsilon";
         problem = "must be a number";
     }
-    if (problem != nullptr) printClusterError(out, "Error: %s: %s\n", name, problem);
+    if (problem != nullptr) printCallError(out, "Error: %s: %s\n", name, problem);
     return problem == nullptr;
 }
 
@@ -122,18 +126,41 @@ int32_t searchThreads(int32_t threads) {
     return static_cast<int32_t>(std::clamp(cores, 1L, maxSearchThreads));
 }
 
-bool runClustering(const ClusteringParameters& parameters, FILE* out,
-                   const ClusterSource* source) {
-    printParameters(out, parameters);
+const char callBanner[] = "\n In C++, getRegCluster";
+
+void printCallArguments(FILE* out, const CallArguments& call) {
+    std::fprintf(out, "datafile: %s \n", call.datafile);
+    std::fprintf(out, "#gene: %d \n", call.numGenes);
+    std::fprintf(out, "#condition: %d \n", call.numConditions);
+    std::fprintf(out, "regthreshold: %.2f \n", call.regthreshold);
+    std::fprintf(out, "MinGene: %d \n", call.MinGene);
+    std::fprintf(out, "MinC: %d \n", call.MinC);
+    std::fprintf(out, "epsilon: %.2f \n", call.epsilon);
+}
+
+bool echoResultFileAndRun(const CallArguments& call, FILE* out, const ClusterSource* source) {
+    std::fprintf(out, "resultfile: %s \n", call.resultfile);
+    ClusteringArguments args{call.numGenes,
+                             call.numConditions,
+                             static_cast<float>(call.regthreshold),
+                             call.MinGene,
+                             call.MinC,
+                             static_cast<float>(call.epsilon),
+                             call.datafile,
+                             call.resultfile,
+                             call.threads};
+    bool done = runClustering(args, out, source);
+    common::returnFreedMemory();
+    return done;
+}
+
+bool runClustering(const ClusteringArguments& args, FILE* out, const ClusterSource* source) {
+    printArguments(out, args);
     clustersOfLastRun = 0;
-    ClusterRun run{parameters, out, nullptr, ExpressionMatrix{}, ClusterStore{}};
-    timeval start;
-    gettimeofday(&start, nullptr);
+    RunContext run(args, out);
     if (!openResultFile(&run)) return false;
-    bool valid = validParameters(out, parameters) && readMatrix(parameters, out, &run.matrix);
-    if (valid) searchAndReport(&run, start, source);
-    releaseMatrix(&run.matrix);
-    releaseClusterStore(&run.store);
+    bool valid = validArguments(out, args) && readMatrix(args, out, &run.matrix);
+    if (valid) searchAndReport(&run, source);
     return valid;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "common/call_guard.h"
 #include "common/file_owner.h"
 #include "common/jni_path.h"
 #include "reg_cluster/call_error.h"
@@ -12,61 +11,38 @@ namespace reg_cluster {
 
 namespace {
 
-common::CallGuard callGuard;
-
 bool reportPathString(FILE* out, const char* name) {
-    printClusterError(out, "\nError: %s: cannot read the path string\n", name);
+    printCallError(out, "\nError: %s: cannot read the path string\n", name);
     clearClusterCount();
     return false;
-}
-
-// The arguments as the caller passed them, before the run rounds the decimals.
-void printCallParameters(FILE* out, const char* dataPath, jint numGenes, jint numConditions,
-                         jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon) {
-    std::fprintf(out, "datafile: %s \n", dataPath);
-    std::fprintf(out, "#gene: %d \n", numGenes);
-    std::fprintf(out, "#condition: %d \n", numConditions);
-    std::fprintf(out, "regthreshold: %.2f \n", regthreshold);
-    std::fprintf(out, "MinGene: %d \n", MinGene);
-    std::fprintf(out, "MinC: %d \n", MinC);
-    std::fprintf(out, "epsilon: %.2f \n", epsilon);
 }
 
 // The route both entries share, inside the call guard: the path strings converted, the
 // parameters echoed and the run, every line printed on out.
 bool convertAndRun(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                    jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
-                   jstring resultfile, jint threads, FILE* out,
-                   const ClusterSource* source = nullptr) {
-    clearClusterCallError();
-    std::fprintf(out, "\n In C++, getRegCluster");
+                   jstring resultfile, jint threads, FILE* out) {
+    clearCallError();
+    std::fputs(callBanner, out);
     common::JniPath dataPath(env, datafile);
     if (!dataPath) return reportPathString(out, "datafile");
-    printCallParameters(out, dataPath.chars(), numGenes, numConditions, regthreshold, MinGene,
-                        MinC, epsilon);
+    CallArguments call{dataPath.chars(), numGenes, numConditions, regthreshold, MinGene,
+                       MinC,             epsilon,  nullptr,       threads};
+    printCallArguments(out, call);
     common::JniPath resultPath(env, resultfile);
     if (!resultPath) return reportPathString(out, "resultfile");
-    std::fprintf(out, "resultfile: %s \n", resultPath.chars());
-    ClusteringParameters parameters{numGenes,
-                                    numConditions,
-                                    static_cast<float>(regthreshold),
-                                    MinGene,
-                                    MinC,
-                                    static_cast<float>(epsilon),
-                                    dataPath.chars(),
-                                    resultPath.chars(),
-                                    threads};
-    return runClustering(parameters, out, source);
+    call.resultfile = resultPath.chars();
+    return echoResultFileAndRun(call, out);
 }
 
 }  // namespace
 
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                        jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
-                       jstring resultfile, const ClusterSource* source) {
+                       jstring resultfile) {
     return callGuard.run("getRegCluster", stdout, [&] {
         return convertAndRun(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
-                             epsilon, resultfile, 0, stdout, source);
+                             epsilon, resultfile, 0, stdout);
     });
 }
 
@@ -78,9 +54,9 @@ jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint 
     jint count = -1;
     callGuard.run("getRegCluster", log.get(), [&] {
         if (log == nullptr) {
-            clearClusterCallError();
+            clearCallError();
             if (!logPath) return reportPathString(nullptr, "logFile");
-            printClusterError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
+            printCallError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
             clearClusterCount();
             return false;
         }
@@ -92,7 +68,7 @@ jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint 
     return count;
 }
 
-bool clusterCallRunning() { return callGuard.running(); }
+bool callRunning() { return callGuard.running(); }
 
 }  // namespace reg_cluster
 
@@ -113,7 +89,7 @@ JNIEXPORT jint JNICALL Java_miners_NativeCalls_getRegCluster(
 
 // While a run is in progress its count is still growing: there is no answer yet.
 JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv*, jobject) {
-    if (reg_cluster::clusterCallRunning()) {
+    if (reg_cluster::callRunning()) {
         std::printf(
             "\nError: getNumberOfClusters: refused while a getRegCluster call is running\n");
         std::fflush(stdout);
@@ -123,6 +99,6 @@ JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv*,
 }
 
 JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_regClusterError(JNIEnv* env, jclass) {
-    const char* line = reg_cluster::lastClusterCallError();
+    const char* line = reg_cluster::lastCallError();
     return line[0] == '\0' ? nullptr : env->NewStringUTF(line);
 }

@@ -6,16 +6,12 @@
 
 namespace reg_cluster {
 
-struct ClusterSource;
-
 // Converts the path strings, prints the parameters and runs, printing on standard output.
 // Answers false when it rejected the call or its input (after printing why). Only one call
-// runs at a time in a process; one that starts while another runs is refused. A source
-// other than the search (a merge of shard traces) fills the run's store in the search's
-// order.
+// runs at a time in a process; one that starts while another runs is refused.
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                        jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
-                       jstring resultfile, const ClusterSource* source = nullptr);
+                       jstring resultfile);
 
 // The same call with every line it prints written to logFile (created or emptied), searching
 // on `threads` threads when that is positive. Answers the cluster count, or -1 when it
@@ -26,7 +22,7 @@ jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint 
                              jstring resultfile, jint threads, jstring logFile);
 
 // Whether a call holds the guard now.
-bool clusterCallRunning();
+bool callRunning();
 
 }  // namespace reg_cluster
 

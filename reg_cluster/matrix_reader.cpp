@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/file_owner.h"
 #include "common/partition_order.h"
 #include "reg_cluster/call_error.h"
 #include "reg_cluster/memory.h"
@@ -13,25 +14,25 @@ namespace reg_cluster {
 
 namespace {
 
-const char matrixMessage[] = "Mallocation Error in ETB or min or max";
-const char indexMessage[] = "Mallocation Error in TB or PtTemp or ValTemp\n";
+constexpr common::OutOfMemory matrixMessage{"Mallocation Error in ETB or min or max", 0};
+constexpr common::OutOfMemory indexMessage{"Mallocation Error in TB or PtTemp or ValTemp\n", 0};
 
-// One pass over the data file: the parameters it is read with and the buffer for header
+// One pass over the data file: the arguments it is read with and the buffer for header
 // lines, whose size is part of how the header is echoed.
 struct MatrixPass {
-    const ClusteringParameters& parameters;
+    const ClusteringArguments& args;
     FILE* out;  // where the header is echoed and errors are printed
-    char* line;
+    char* line;  // lineSize bytes, owned by readMatrix
     int32_t lineSize;
-    FILE* in;
+    common::FileOwner in;
     bool echoEndsLine;  // whether the header's echo ended a line
 };
 
 bool openDataFile(MatrixPass* pass) {
-    pass->in = std::fopen(pass->parameters.datafile, "r");
+    pass->in = common::openFile(pass->args.datafile, "r");
     if (pass->in == nullptr)
-        printClusterError(pass->out, "Error: %s: cannot open for reading\n",
-                          pass->parameters.datafile);
+        printCallError(pass->out, "Error: %s: cannot open for reading\n",
+                          pass->args.datafile);
     return pass->in != nullptr;
 }
 
@@ -44,35 +45,35 @@ const char* errorLineStart(const MatrixPass& pass) { return pass.echoEndsLine ? 
 // line may have no line end, which echoEndsLine remembers.
 bool skipHeader(MatrixPass* pass) {
     pass->echoEndsLine = true;
-    while (std::fgets(pass->line, pass->lineSize, pass->in) != nullptr) {
+    while (std::fgets(pass->line, pass->lineSize, pass->in.get()) != nullptr) {
         std::fprintf(pass->out, "\n %s", pass->line);
         size_t length = std::strlen(pass->line);
         pass->echoEndsLine = length > 0 && pass->line[length - 1] == '\n';
         if (std::strncmp(pass->line, "@data", 5) == 0) return true;
-        if (std::feof(pass->in)) break;
+        if (std::feof(pass->in.get())) break;
     }
-    printClusterError(pass->out, "%sError: %s: no line beginning with \"@data\"\n",
-                      errorLineStart(*pass), pass->parameters.datafile);
+    printCallError(pass->out, "%sError: %s: no line beginning with \"@data\"\n",
+                      errorLineStart(*pass), pass->args.datafile);
     return false;
 }
 
 // Reads one gene's values. Values are separated by a comma, white space, or a comma and
 // white space, and may span lines; white space after the gene's last value is consumed.
 bool readGeneValues(const MatrixPass& pass, ValueScanner* scanner, int32_t gene, float* values) {
-    const ClusteringParameters& parameters = pass.parameters;
-    int32_t last = parameters.numConditions - 1;
+    const ClusteringArguments& args = pass.args;
+    int32_t last = args.numConditions - 1;
     for (int32_t c = 0; c <= last; ++c) {
         int scanned = scanValue(scanner, &values[c], c == last);
         if (scanned == 1) continue;
         if (scanned == EOF)
-            printClusterError(
+            printCallError(
                 pass.out, "%sError: %s: file ends at gene %d, condition %d; "
                 "%d genes of %d values declared\n",
-                errorLineStart(pass), parameters.datafile, gene, c, parameters.numGenes, last + 1);
+                errorLineStart(pass), args.datafile, gene, c, args.numGenes, last + 1);
         else
-            printClusterError(pass.out,
+            printCallError(pass.out,
                               "%sError: %s: gene %d, condition %d: value cannot be read\n",
-                              errorLineStart(pass), parameters.datafile, gene, c);
+                              errorLineStart(pass), args.datafile, gene, c);
         return false;
     }
     return true;
@@ -95,14 +96,14 @@ bool readValues(MatrixPass* pass, ExpressionMatrix* matrix) {
     if (!openDataFile(pass)) return false;
     bool ok = skipHeader(pass);
     ValueScanner scanner;
-    initValueScanner(&scanner, pass->in);
+    initValueScanner(&scanner, pass->in.get());
     for (int32_t g = 0; ok && g < matrix->numGenes; ++g) {
-        matrix->values[g] = allocArray<float>(matrix->numConditions, matrixMessage, 0);
+        matrix->values[g] = allocArray<float>(matrix->numConditions, matrixMessage);
         ok = readGeneValues(*pass, &scanner, g, matrix->values[g]);
         if (ok) matrix->geneRange[g] = valueRange(matrix->values[g], matrix->numConditions);
     }
     releaseValueScanner(&scanner);
-    std::fclose(pass->in);
+    pass->in.reset();
     return ok;
 }
 
@@ -142,9 +143,9 @@ void linkPositions(PositionEntry* positions, const int16_t* conditionOrder, cons
 void allocValueOrder(ExpressionMatrix* matrix) {
     size_t numConditions = static_cast<size_t>(matrix->numConditions);
     size_t cells = static_cast<size_t>(matrix->numGenes) * numConditions;
-    matrix->valueOrder = allocArray<GeneRegulationIndex>(matrix->numGenes, indexMessage, 0);
-    matrix->rankBlock = allocArray<int16_t>(cells, indexMessage, 0);
-    matrix->positionBlock = allocArray<PositionEntry>(cells, indexMessage, 0);
+    matrix->valueOrder = allocArray<GeneRegulationIndex>(matrix->numGenes, indexMessage);
+    matrix->rankBlock = allocArray<int16_t>(cells, indexMessage);
+    matrix->positionBlock = allocArray<PositionEntry>(cells, indexMessage);
     for (int32_t g = 0; g < matrix->numGenes; ++g) {
         matrix->valueOrder[g].rank = matrix->rankBlock + g * numConditions;
         matrix->valueOrder[g].positions = matrix->positionBlock + g * numConditions;
@@ -156,43 +157,42 @@ void allocValueOrder(ExpressionMatrix* matrix) {
 bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
     if (!openDataFile(pass)) return false;
     bool ok = skipHeader(pass);
-    std::fclose(pass->in);
+    pass->in.reset();
     if (!ok) return false;
     int32_t numConditions = matrix->numConditions;
-    int16_t* conditionOrder = allocArray<int16_t>(numConditions, indexMessage, 0);
+    common::Block<int16_t> order = common::allocBlock<int16_t>(numConditions, indexMessage);
+    int16_t* conditionOrder = order.get();
     for (int32_t g = 0; g < matrix->numGenes; ++g) {
         for (int32_t c = 0; c < numConditions; ++c) conditionOrder[c] = static_cast<int16_t>(c);
         const float* geneValues = matrix->values[g];
         sortConditionsByValue(conditionOrder, numConditions, geneValues);
         GeneRegulationIndex& index = matrix->valueOrder[g];
         linkPositions(index.positions, conditionOrder, geneValues, numConditions,
-                      matrix->geneRange[g], pass->parameters.regthreshold);
+                      matrix->geneRange[g], pass->args.regthreshold);
         for (int32_t p = 0; p < numConditions; ++p) {
             index.positions[p].cond = conditionOrder[p];
             index.rank[conditionOrder[p]] = static_cast<int16_t>(p);
         }
     }
-    std::free(conditionOrder);
     return true;
 }
 
 }  // namespace
 
-bool readMatrix(const ClusteringParameters& parameters, FILE* out, ExpressionMatrix* matrix) {
+bool readMatrix(const ClusteringArguments& args, FILE* out, ExpressionMatrix* matrix) {
     *matrix = ExpressionMatrix{};
-    matrix->numGenes = parameters.numGenes;
-    matrix->numConditions = parameters.numConditions;
-    matrix->values = zeroAllocArray<float*>(parameters.numGenes, matrixMessage, 0);
-    matrix->geneRange = allocArray<float>(parameters.numGenes, matrixMessage, 0);
-    int32_t lineSize = 8 * parameters.numConditions;
-    MatrixPass pass{parameters, out, allocArray<char>(lineSize, matrixMessage, 0), lineSize,
-                    nullptr, true};
+    matrix->numGenes = args.numGenes;
+    matrix->numConditions = args.numConditions;
+    matrix->values = zeroAllocArray<float*>(args.numGenes, matrixMessage);
+    matrix->geneRange = allocArray<float>(args.numGenes, matrixMessage);
+    int32_t lineSize = 8 * args.numConditions;
+    common::Block<char> line = common::allocBlock<char>(lineSize, matrixMessage);
+    MatrixPass pass{args, out, line.get(), lineSize, nullptr, true};
     bool ok = readValues(&pass, matrix);
     if (ok) {
         allocValueOrder(matrix);
         ok = indexGenes(&pass, matrix);
     }
-    std::free(pass.line);
     if (!ok) releaseMatrix(matrix);
     return ok;
 }

@@ -11,7 +11,7 @@ namespace reg_cluster {
 // Fills the matrix's values, gene ranges and value order from the data file, echoing the
 // header on out once per pass. On bad input prints one "Error: ..." line there, releases
 // what it made and answers false.
-bool readMatrix(const ClusteringParameters& parameters, FILE* out, ExpressionMatrix* matrix);
+bool readMatrix(const ClusteringArguments& args, FILE* out, ExpressionMatrix* matrix);
 
 // Frees what readMatrix made; safe on a partly built or empty matrix.
 void releaseMatrix(ExpressionMatrix* matrix);

@@ -16,7 +16,7 @@ namespace reg_cluster {
 
 namespace {
 
-const char taskMessage[] = "Error in mallocing";
+constexpr common::OutOfMemory taskMessage{"Error in mallocing", 1};
 
 // What workers may keep in traces: a task whose trace grows past the run's limit is given
 // up and searched by the calling thread itself (the store may fill before the end of such a
@@ -43,15 +43,15 @@ struct TaskSlot {
 // order: one that no worker has claimed it searches straight into the store, else it waits
 // for the task's trace and replays it.
 struct SharedSearch {
-    SharedSearch(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+    SharedSearch(const ClusteringArguments& args, const ExpressionMatrix& matrix,
                  const int32_t* rootMembers, size_t taskTraceBytes, size_t slotCount)
-        : parameters(parameters),
+        : args(args),
           matrix(matrix),
           rootMembers(rootMembers),
           taskTraceBytes(taskTraceBytes),
           slotCount(slotCount) {}
 
-    const ClusteringParameters& parameters;
+    const ClusteringArguments& args;
     const ExpressionMatrix& matrix;
     const int32_t* rootMembers;
     const size_t taskTraceBytes;
@@ -143,9 +143,9 @@ void* searchTasks(void* coordinator) {
     SharedSearch& shared = *worker.shared;
     SearchContext search;
     initGrowingStore(&worker.seen);
-    initSearch(&search, shared.parameters, shared.matrix, &worker.seen);
+    initSearch(&search, shared.args, shared.matrix, &worker.seen);
     search.abandoned = &shared.abandoned;
-    TaskSplit split{taskLevel(shared.parameters), 0, beginWorkerTask, endWorkerTask, &worker, 0};
+    TaskSplit split{taskLevel(shared.args), 0, beginWorkerTask, endWorkerTask, &worker, 0};
     search.split = &split;
     worker.claimed = claimTask(shared);
     if (worker.claimed != noTask) searchFromRootMembers(search, shared.rootMembers);
@@ -215,9 +215,9 @@ void stopWorkers(SharedSearch& shared, pthread_t* workers, int32_t count) {
 }
 
 void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t workers) {
-    shared.slots = zeroAllocArray<TaskSlot>(shared.slotCount, taskMessage, 1);
-    WorkerSearch* workerSearches = zeroAllocArray<WorkerSearch>(workers, taskMessage, 1);
-    pthread_t* started = allocArray<pthread_t>(workers, taskMessage, 1);
+    shared.slots = zeroAllocArray<TaskSlot>(shared.slotCount, taskMessage);
+    WorkerSearch* workerSearches = zeroAllocArray<WorkerSearch>(workers, taskMessage);
+    pthread_t* started = allocArray<pthread_t>(workers, taskMessage);
     int32_t startedCount = 0;
     for (; startedCount < workers; ++startedCount) {
         workerSearches[startedCount].shared = &shared;
@@ -225,7 +225,7 @@ void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t
                                &workerSearches[startedCount]))
             break;
     }
-    TaskSplit split{taskLevel(shared.parameters), 0, beginCallerTask, endCallerTask, &shared, 0};
+    TaskSplit split{taskLevel(shared.args), 0, beginCallerTask, endCallerTask, &shared, 0};
     live.split = &split;
     searchFromRootMembers(live, shared.rootMembers);
     live.split = nullptr;
@@ -237,7 +237,7 @@ void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t
 }
 
 struct RootSearch {
-    const ClusteringParameters& parameters;
+    const ClusteringArguments& args;
     const ExpressionMatrix& matrix;
     ClusterStore* store;
     const ClusterWriter* writer;
@@ -248,13 +248,13 @@ struct RootSearch {
 void* searchRoot(void* rootSearch) {
     const RootSearch& root = *static_cast<RootSearch*>(rootSearch);
     SearchContext live;
-    initSearch(&live, root.parameters, root.matrix, root.store);
+    initSearch(&live, root.args, root.matrix, root.store);
     live.writer = root.writer;
     int32_t* rootMembers = newRootMembers(root.matrix);
     if (root.threads <= 1) {
         searchFromRootMembers(live, rootMembers);
     } else {
-        SharedSearch shared(root.parameters, root.matrix, rootMembers, root.taskTraceBytes,
+        SharedSearch shared(root.args, root.matrix, rootMembers, root.taskTraceBytes,
                             slotsPerThread * static_cast<size_t>(root.threads));
         searchSharedAmongThreads(live, shared, root.threads - 1);
     }
@@ -290,12 +290,12 @@ bool startSearchThread(pthread_t* thread, const ExpressionMatrix& matrix, void* 
 // below MinC.
 constexpr double maxTasks = 1e5;
 
-int32_t taskLevel(const ClusteringParameters& parameters) {
+int32_t taskLevel(const ClusteringArguments& args) {
     int32_t level = 0;
-    double tasks = parameters.numConditions;
-    while (level + 1 < parameters.MinC && tasks * parameters.numConditions <= maxTasks) {
+    double tasks = args.numConditions;
+    while (level + 1 < args.MinC && tasks * args.numConditions <= maxTasks) {
         ++level;
-        tasks *= parameters.numConditions;
+        tasks *= args.numConditions;
     }
     return level;
 }
@@ -309,10 +309,10 @@ void runOnSearchThread(const ExpressionMatrix& matrix, void* (*body)(void*), voi
         body(argument);
 }
 
-void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+void searchFromRoot(const ClusteringArguments& args, const ExpressionMatrix& matrix,
                     ClusterStore* store, const ClusterWriter* writer, int32_t threads,
                     size_t taskTraceBytes) {
-    RootSearch root{parameters, matrix, store, writer, threads, taskTraceBytes};
+    RootSearch root{args, matrix, store, writer, threads, taskTraceBytes};
     runOnSearchThread(matrix, searchRoot, &root);
 }
 

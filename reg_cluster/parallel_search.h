@@ -20,7 +20,7 @@ bool startSearchThread(pthread_t* thread, const ExpressionMatrix& matrix, void* 
 void runOnSearchThread(const ExpressionMatrix& matrix, void* (*body)(void*), void* argument);
 
 // The chain length whose extensions are the tasks of a shared search.
-int32_t taskLevel(const ClusteringParameters& parameters);
+int32_t taskLevel(const ClusteringArguments& args);
 
 // Searches the matrix from the root into the store, handing each cluster it stores to the
 // writer, on `threads` threads at most. With more than one, the search is cut into tasks
@@ -31,7 +31,7 @@ int32_t taskLevel(const ClusteringParameters& parameters);
 // would hold more than taskTraceBytes, and this thread searches it itself.
 constexpr size_t defaultTaskTraceBytes = 128 << 10;
 
-void searchFromRoot(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+void searchFromRoot(const ClusteringArguments& args, const ExpressionMatrix& matrix,
                     ClusterStore* store, const ClusterWriter* writer, int32_t threads,
                     size_t taskTraceBytes = defaultTaskTraceBytes);
 

@@ -9,7 +9,7 @@ namespace reg_cluster {
 
 namespace {
 
-const char traceMessage[] = "Error in mallocing";
+constexpr common::OutOfMemory traceMessage{"Error in mallocing", 1};
 
 }  // namespace
 
@@ -35,11 +35,11 @@ size_t recordNode(SearchTrace* trace, const int16_t* chain, const int32_t* pMemb
     size_t record = trace->recordCount;
     if (trace->byteLimit != 0 && traceBytes(*trace) > trace->byteLimit) trace->overflowed = true;
     if (trace->overflowed) return record;
-    reserveArray(&trace->records, &trace->recordsAllocated, record + 1, traceMessage, 1);
+    reserveArray(&trace->records, &trace->recordsAllocated, record + 1, traceMessage);
     reserveArray(&trace->chainPool, &trace->chainPoolAllocated, trace->chainPoolSize + chainLength,
-                 traceMessage, 1);
+                 traceMessage);
     reserveArray(&trace->memberPool, &trace->memberPoolAllocated,
-                 trace->memberPoolSize + pLength + nLength, traceMessage, 1);
+                 trace->memberPoolSize + pLength + nLength, traceMessage);
     trace->records[record] = TraceRecord{static_cast<uint32_t>(trace->chainPoolSize),
                                          static_cast<uint32_t>(trace->memberPoolSize),
                                          static_cast<uint32_t>(record + 1), extended};

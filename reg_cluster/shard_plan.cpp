@@ -24,7 +24,7 @@ TaskStart listTask(SearchContext& search, size_t, void* coordinator) {
 bool afterTask(SearchContext&, size_t, bool goOn, void*) { return goOn; }
 
 // The walk above the task level offers nothing to the store, so it needs only an empty one.
-void listTasks(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+void listTasks(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
                ShardPlan* plan) {
     ClusterStore unused;
     initGrowingStore(&unused);
@@ -69,7 +69,7 @@ void dealTasks(ShardPlan* plan, int32_t shardCount) {
 
 }  // namespace
 
-ShardPlan planShards(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+ShardPlan planShards(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
                      int32_t shardCount) {
     ShardPlan plan;
     size_t wanted = tasksPerShard * static_cast<size_t>(shardCount);

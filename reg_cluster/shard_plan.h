@@ -26,7 +26,7 @@ inline double estimatedTaskSize(int32_t members) {
 // Cuts the search into tasks at the shallowest level that gives every shard several, lists
 // them with their estimated sizes and deals them among shardCount shards: largest estimate first (the earlier task on a tie), each to the shard with the
 // least estimated load so far (the lower shard on a tie).
-ShardPlan planShards(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+ShardPlan planShards(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
                      int32_t shardCount);
 
 // The tasks dealt to one shard, ascending.

@@ -34,10 +34,10 @@ void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers) {
 
 // The parameters of a run without a result file, its decimals rounded as a run rounds them,
 // on the threads BELMISE_THREADS sets.
-ClusteringParameters searchParameters(const char* datafile, int32_t numGenes,
+ClusteringArguments searchParameters(const char* datafile, int32_t numGenes,
                                       int32_t numConditions, double regthreshold,
                                       int32_t MinGene, int32_t MinC, double epsilon) {
-    return ClusteringParameters{numGenes, numConditions, static_cast<float>(regthreshold),
+    return ClusteringArguments{numGenes, numConditions, static_cast<float>(regthreshold),
                                 MinGene,  MinC,          static_cast<float>(epsilon),
                                 datafile, nullptr,       0};
 }
@@ -46,7 +46,7 @@ ClusteringParameters searchParameters(const char* datafile, int32_t numGenes,
 // their own that tells which clusters they met already.
 
 struct ShardSearch {
-    const ClusteringParameters& parameters;
+    const ClusteringArguments& parameters;
     const ExpressionMatrix& matrix;
     const int32_t* rootMembers;
     int32_t taskLevel;
@@ -162,7 +162,7 @@ void printShardSummary(const ShardArguments& arguments, const ShardPlan& plan,
     std::printf("Runtime: %.3f\n", seconds);
 }
 
-bool searchIntoTrace(const ShardArguments& arguments, const ClusteringParameters& parameters,
+bool searchIntoTrace(const ShardArguments& arguments, const ClusteringArguments& parameters,
                      const ExpressionMatrix& matrix, const DataIdentity& data) {
     double start = secondsOf(CLOCK_MONOTONIC);
     ShardPlan plan = planShards(parameters, matrix, arguments.shardCount);
@@ -203,7 +203,7 @@ TaskStart beginMergedTask(SearchContext& live, size_t task, void* coordinator) {
 bool afterMergedTask(SearchContext&, size_t, bool goOn, void*) { return goOn; }
 
 struct MergeRun {
-    const ClusteringParameters& parameters;
+    const ClusteringArguments& parameters;
     const ExpressionMatrix& matrix;
     ClusterStore* store;
     const ClusterWriter* writer;
@@ -225,7 +225,7 @@ void* replayShards(void* argument) {
     return nullptr;
 }
 
-void fillStoreFromShards(const ClusteringParameters& parameters, const ExpressionMatrix& matrix,
+void fillStoreFromShards(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
                          ClusterStore* store, const ClusterWriter* writer, void* context) {
     MergeRun run{parameters, matrix, store, writer, *static_cast<ShardMerge*>(context)};
     runOnSearchThread(matrix, replayShards, &run);
@@ -250,14 +250,14 @@ bool checkShardsAgree(const ShardMerge& merge) {
             other = byShard[trace.run.shardIndex - 1];
         }
         if (problem != nullptr) {
-            printClusterError(stdout, "Error: %s: %s %s\n", trace.path.c_str(), problem,
+            printCallError(stdout, "Error: %s: %s %s\n", trace.path.c_str(), problem,
                               other->path.c_str());
             return false;
         }
         byShard[trace.run.shardIndex - 1] = &trace;
     }
     if (merge.traces.size() != static_cast<size_t>(first.run.shardCount)) {
-        printClusterError(stdout, "Error: %s: shard %d of %d, but %zu traces given\n", first.path.c_str(),
+        printCallError(stdout, "Error: %s: shard %d of %d, but %zu traces given\n", first.path.c_str(),
                           first.run.shardIndex, first.run.shardCount, merge.traces.size());
         return false;
     }
@@ -268,11 +268,11 @@ bool checkDataFile(const ShardMerge& merge) {
     const ShardRunIdentity& run = mergedRun(merge);
     DataIdentity data;
     if (!identifyDataFile(run.datafile.c_str(), &data)) {
-        printClusterError(stdout, "Error: %s: cannot open for reading\n", run.datafile.c_str());
+        printCallError(stdout, "Error: %s: cannot open for reading\n", run.datafile.c_str());
         return false;
     }
     if (data.bytes != run.data.bytes || data.hash != run.data.hash) {
-        printClusterError(stdout, "Error: %s: not the data file the shards read (%s)\n",
+        printCallError(stdout, "Error: %s: not the data file the shards read (%s)\n",
                           run.datafile.c_str(), merge.traces[0].path.c_str());
         return false;
     }
@@ -286,7 +286,7 @@ bool indexTasks(ShardMerge* merge) {
         for (const TracedTask& task : merge->traces[t].tasks) {
             int32_t& holder = merge->traceOfTask[task.task];
             if (holder >= 0) {
-                printClusterError(stdout, "Error: %s: task %llu traced also by %s\n",
+                printCallError(stdout, "Error: %s: task %llu traced also by %s\n",
                                   merge->traces[t].path.c_str(),
                                   static_cast<unsigned long long>(task.task),
                                   merge->traces[holder].path.c_str());
@@ -301,16 +301,16 @@ bool indexTasks(ShardMerge* merge) {
 }  // namespace
 
 bool runShard(const ShardArguments& arguments) {
-    ClusteringParameters parameters =
+    ClusteringArguments parameters =
         searchParameters(arguments.datafile, arguments.numGenes, arguments.numConditions,
                          arguments.regthreshold, arguments.MinGene, arguments.MinC,
                          arguments.epsilon);
-    if (!validParameters(stdout, parameters)) return false;
+    if (!validArguments(stdout, parameters)) return false;
     ExpressionMatrix matrix{};
     DataIdentity data;
     bool done = readMatrix(parameters, stdout, &matrix);
     if (done && !identifyDataFile(arguments.datafile, &data)) {
-        printClusterError(stdout, "Error: %s: cannot open for reading\n", arguments.datafile);
+        printCallError(stdout, "Error: %s: cannot open for reading\n", arguments.datafile);
         done = false;
     }
     if (done) done = searchIntoTrace(arguments, parameters, matrix, data);
@@ -327,7 +327,7 @@ bool openShardMerge(const char* const* tracePaths, int32_t count, ShardMerge* me
 
 const ShardRunIdentity& mergedRun(const ShardMerge& merge) { return merge.traces[0].run; }
 
-ClusteringParameters mergedParameters(const ShardMerge& merge) {
+ClusteringArguments mergedParameters(const ShardMerge& merge) {
     const ShardRunIdentity& run = mergedRun(merge);
     return searchParameters(run.datafile.c_str(), run.numGenes, run.numConditions,
                             run.regthreshold, run.MinGene, run.MinC, run.epsilon);

@@ -41,7 +41,7 @@ bool openShardMerge(const char* const* tracePaths, int32_t count, ShardMerge* me
 // The run's arguments as the shards were given them, and as the run uses them (without a
 // result file).
 const ShardRunIdentity& mergedRun(const ShardMerge& merge);
-ClusteringParameters mergedParameters(const ShardMerge& merge);
+ClusteringArguments mergedParameters(const ShardMerge& merge);
 
 // Offers the traced tasks to the run's store in the search's order, searching the untraced
 // ones, so that the run stores, prints and writes what a single search would.

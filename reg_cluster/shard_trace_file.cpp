@@ -14,7 +14,7 @@ namespace reg_cluster {
 namespace {
 
 const char traceMagic[8] = {'B', 'M', 'S', 'H', 'A', 'R', 'D', '\n'};
-const char traceMessage[] = "Error in mallocing";
+constexpr common::OutOfMemory traceMessage{"Error in mallocing", 1};
 enum BlockKind : uint8_t { taskBlock = 1, endBlock = 2 };
 
 constexpr uint64_t fnvOffset = 0xcbf29ce484222325ULL;
@@ -112,9 +112,9 @@ bool recordsFit(const SearchTrace& trace, const ShardRunIdentity& run) {
 bool readTaskBody(TraceReader& in, const ShardRunIdentity& run, SearchTrace* trace) {
     uint32_t records, chains, members;
     if (!in.read(&records) || !in.read(&chains) || !in.read(&members)) return false;
-    reserveArray(&trace->records, &trace->recordsAllocated, records, traceMessage, 1);
-    reserveArray(&trace->chainPool, &trace->chainPoolAllocated, chains, traceMessage, 1);
-    reserveArray(&trace->memberPool, &trace->memberPoolAllocated, members, traceMessage, 1);
+    reserveArray(&trace->records, &trace->recordsAllocated, records, traceMessage);
+    reserveArray(&trace->chainPool, &trace->chainPoolAllocated, chains, traceMessage);
+    reserveArray(&trace->memberPool, &trace->memberPoolAllocated, members, traceMessage);
     for (uint32_t r = 0; r < records; ++r) {
         StoredRecord stored;
         if (!in.read(&stored)) return false;
@@ -227,7 +227,7 @@ bool ShardTraceWriter::open(const char* path, const ShardRunIdentity& run) {
     partPath_ = path_ + ".part" + std::to_string(getpid());
     out_.reset(std::fopen(partPath_.c_str(), "wb"));
     if (!out_) {
-        printClusterError(stdout, "Error: %s: cannot open for writing\n", path);
+        printCallError(stdout, "Error: %s: cannot open for writing\n", path);
         return false;
     }
     hash_ = fnvOffset;
@@ -280,7 +280,7 @@ bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
     bool closed = std::fclose(out_.release()) == 0;
     if (failed_ || !closed || std::rename(partPath_.c_str(), path_.c_str()) != 0) {
         std::remove(partPath_.c_str());
-        printClusterError(stdout, "Error: %s: cannot write\n", path_.c_str());
+        printCallError(stdout, "Error: %s: cannot write\n", path_.c_str());
         return false;
     }
     return true;
@@ -289,13 +289,13 @@ bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
 bool readShardTrace(const char* path, ShardTraceFile* trace) {
     OwnedFile in(std::fopen(path, "rb"));
     if (!in) {
-        printClusterError(stdout, "Error: %s: cannot open for reading\n", path);
+        printCallError(stdout, "Error: %s: cannot open for reading\n", path);
         return false;
     }
     trace->path = path;
     const char* problem = readTraceFile(in.get(), trace);
     trace->file = std::move(in);
-    if (problem != nullptr) printClusterError(stdout, "Error: %s: %s\n", path, problem);
+    if (problem != nullptr) printCallError(stdout, "Error: %s: %s\n", path, problem);
     return problem == nullptr;
 }
 

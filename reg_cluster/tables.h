@@ -1,4 +1,4 @@
-// The record types of a reg-cluster run: its parameters, the expression matrix with each
+// The record types of a reg-cluster run: its arguments, the expression matrix with each
 // gene's value order, and the stored clusters.
 //
 // Two array shapes run through the search: a member list is an int32 array whose element 0
@@ -14,7 +14,7 @@ namespace reg_cluster {
 
 // The arguments of one getRegCluster call as the run uses them: the two decimals rounded
 // to float, the paths borrowed from the caller for the length of the call.
-struct ClusteringParameters {
+struct ClusteringArguments {
     int32_t numGenes;
     int32_t numConditions;
     float regthreshold;

@@ -12,7 +12,7 @@ namespace reg_cluster {
 
 namespace {
 
-const char scannerMessage[] = "Mallocation Error in ETB or min or max";
+constexpr common::OutOfMemory scannerMessage{"Mallocation Error in ETB or min or max", 0};
 
 // White space as the locale has it; the ASCII spaces are the same in every locale.
 bool isSpace(int c) {
@@ -48,7 +48,7 @@ int readToken(ValueScanner* scanner) {
     size_t length = 0;
     for (size_t room = scanner->tokenAllocated; !endsToken(c); c = getc_unlocked(in)) {
         if (length + 2 >= room) {
-            reserveArray(&scanner->token, &scanner->tokenAllocated, length + 3, scannerMessage, 0);
+            reserveArray(&scanner->token, &scanner->tokenAllocated, length + 3, scannerMessage);
             token = scanner->token;
             room = scanner->tokenAllocated;
         }

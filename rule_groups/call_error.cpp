@@ -6,19 +6,21 @@
 
 namespace rule_groups {
 
+common::CallGuard callGuard;
+
 namespace {
-char ruleCallError[common::keptErrorLineSize];
+char keptErrorLine[common::keptErrorLineSize];
 }
 
-void printRuleError(FILE* out, const char* format, ...) {
+void printCallError(FILE* out, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    common::printAndKeepErrorLine(out, ruleCallError, format, args);
+    common::printAndKeepErrorLine(out, keptErrorLine, format, args);
     va_end(args);
 }
 
-const char* lastRuleCallError() { return ruleCallError; }
+const char* lastCallError() { return keptErrorLine; }
 
-void clearRuleCallError() { ruleCallError[0] = '\0'; }
+void clearCallError() { keptErrorLine[0] = '\0'; }
 
 }  // namespace rule_groups

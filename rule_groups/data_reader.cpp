@@ -42,7 +42,7 @@ enum class LineRead { line, tooLong, endOfFile };
 bool blockHasBytes(TransactionReader& reader) {
     if (reader.blockStart < reader.blockEnd) return true;
     reader.blockStart = 0;
-    reader.blockEnd = std::fread(reader.block, 1, readBlockSize, reader.file);
+    reader.blockEnd = std::fread(reader.block, 1, readBlockSize, reader.file.get());
     return reader.blockEnd > 0;
 }
 
@@ -137,9 +137,9 @@ void forgetLastRow(TransactionReader& reader) {
 // Enters one item into the row: 0 is no item and a repeat counts once.
 bool addRowItem(const RunContext& run, TransactionReader& reader, int32_t value) {
     if (value == 0) return true;
-    if (value < 0 || value >= run.numItems) {
-        printRuleError(run.out, "Error: %s: line %d: item %d is outside 1 .. %d\n", run.datafile,
-                       reader.lineNumber, value, run.numItems - 1);
+    if (value < 0 || value >= run.args.numItems) {
+        printCallError(run.out, "Error: %s: line %d: item %d is outside 1 .. %d\n", run.args.datafile,
+                       reader.lineNumber, value, run.args.numItems - 1);
         return false;
     }
     if (++reader.occurrence[value] == 1) reader.rowItems[reader.rowItemCount++] = value;
@@ -163,26 +163,26 @@ bool parseRow(const RunContext& run, TransactionReader& reader, bool* bad) {
 }
 
 bool checkClassCounts(const RunContext& run, const ItemStatistics& stats) {
-    if (stats.positiveRows == run.pTrans && stats.negativeRows == run.nTrans) return true;
-    printRuleError(run.out,
+    if (stats.positiveRows == run.args.pTrans && stats.negativeRows == run.args.nTrans) return true;
+    printCallError(run.out,
                    "Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
-                   run.datafile, stats.positiveRows, run.classlabel, stats.negativeRows, run.pTrans,
-                   run.nTrans);
+                   run.args.datafile, stats.positiveRows, run.args.classlabel, stats.negativeRows, run.args.pTrans,
+                   run.args.nTrans);
     return false;
 }
 
 bool checkFrequentItemCount(const RunContext& run) {
     if (run.frequentItemCount <= maxFrequentItems) return true;
-    printRuleError(run.out, "Error: %s: %d frequent items at support %d, at most %d allowed\n",
-                   run.datafile, run.frequentItemCount, run.support, maxFrequentItems);
+    printCallError(run.out, "Error: %s: %d frequent items at support %d, at most %d allowed\n",
+                   run.args.datafile, run.frequentItemCount, run.args.support, maxFrequentItems);
     return false;
 }
 
 void allocDataRows(const RunContext& run, DataRows& rows) {
     rows.byteCapacity = 4096;
     rows.bytes = allocArray<uint8_t>(rows.byteCapacity);
-    rows.rowStart = zeroArray<size_t>(static_cast<size_t>(run.totalRows) + 1);
-    rows.positive = zeroArray<bool>(run.totalRows);
+    rows.rowStart = zeroAllocArray<size_t>(static_cast<size_t>(run.totalRows) + 1);
+    rows.positive = zeroAllocArray<bool>(run.totalRows);
 }
 
 constexpr size_t maxItemBytes = 5;  // 32 bits at seven a byte
@@ -218,12 +218,12 @@ void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, Da
 }  // namespace
 
 void allocTransactionReader(const RunContext& run, TransactionReader& reader) {
-    reader.file = nullptr;
+    reader.file.reset();
     reader.block = allocArray<char>(readBlockSize);
     reader.blockStart = reader.blockEnd = 0;
     reader.line = allocArray<char>(lineBufferSize);
-    reader.occurrence = zeroArray<int32_t>(run.numItems);
-    reader.rowItems = allocArray<int32_t>(run.numItems);
+    reader.occurrence = zeroAllocArray<int32_t>(run.args.numItems);
+    reader.rowItems = allocArray<int32_t>(run.args.numItems);
     reader.rowItemCount = 0;
     reader.label = 0;
     reader.lineNumber = 0;
@@ -243,9 +243,9 @@ void freeTransactionReader(TransactionReader& reader) {
 }
 
 bool beginDataPass(const RunContext& run, TransactionReader& reader) {
-    reader.file = std::fopen(run.datafile, "r");
+    reader.file = common::openFile(run.args.datafile, "r");
     if (reader.file == nullptr) {
-        printRuleError(run.out, "Error: %s: cannot open for reading\n", run.datafile);
+        printCallError(run.out, "Error: %s: cannot open for reading\n", run.args.datafile);
         return false;
     }
     reader.blockStart = reader.blockEnd = 0;
@@ -253,14 +253,13 @@ bool beginDataPass(const RunContext& run, TransactionReader& reader) {
     reader.rowsRead = 0;
     forgetLastRow(reader);
     if (skipToData(reader)) return true;
-    printRuleError(run.out, "Error: %s: no line beginning with \"@data\"\n", run.datafile);
+    printCallError(run.out, "Error: %s: no line beginning with \"@data\"\n", run.args.datafile);
     endDataPass(reader);
     return false;
 }
 
 void endDataPass(TransactionReader& reader) {
-    if (reader.file != nullptr) std::fclose(reader.file);
-    reader.file = nullptr;
+    reader.file.reset();
 }
 
 bool skipToData(TransactionReader& reader) {
@@ -276,13 +275,13 @@ bool readDataRow(const RunContext& run, TransactionReader& reader) {
     for (;;) {
         LineRead read = readLine(reader);
         if (read == LineRead::endOfFile) {
-            printRuleError(run.out, "Error: %s: %d data rows, %d declared\n", run.datafile,
+            printCallError(run.out, "Error: %s: %d data rows, %d declared\n", run.args.datafile,
                            reader.rowsRead, run.totalRows);
             return false;
         }
         if (read == LineRead::tooLong) {
-            printRuleError(run.out, "Error: %s: line %d is longer than %d characters\n",
-                           run.datafile, reader.lineNumber, lineBufferSize - 1);
+            printCallError(run.out, "Error: %s: line %d is longer than %d characters\n",
+                           run.args.datafile, reader.lineNumber, lineBufferSize - 1);
             return false;
         }
         bool bad = false;
@@ -299,7 +298,7 @@ bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemS
     stats.negativeRows = 0;
     for (int32_t row = 0; row < run.totalRows; ++row) {
         if (!readDataRow(run, reader)) return false;
-        bool positive = reader.label == run.classlabel;
+        bool positive = reader.label == run.args.classlabel;
         int32_t* support = positive ? stats.itemPosSupport : stats.itemNegSupport;
         for (int32_t i = 0; i < reader.rowItemCount; ++i) ++support[reader.rowItems[i]];
         ++(positive ? stats.positiveRows : stats.negativeRows);
@@ -309,13 +308,13 @@ bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemS
 }
 
 void selectFrequentItems(RunContext& run, ItemStatistics& stats) {
-    int32_t numItems = run.numItems;
+    int32_t numItems = run.args.numItems;
     run.frequentIndex = allocArray<int32_t>(numItems);
     stats.frequentItems = allocArray<int32_t>(numItems);
     int32_t count = 0;
     for (int32_t v = 0; v < numItems; ++v) {
         run.frequentIndex[v] = -1;
-        if (stats.itemPosSupport[v] >= run.support) {
+        if (stats.itemPosSupport[v] >= run.args.support) {
             run.frequentIndex[v] = count;
             stats.frequentItems[count++] = v;
         }
@@ -334,7 +333,7 @@ void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPo
 
 bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& stats,
                   DataRows& rows) {
-    size_t bytes = sizeof(int32_t) * run.numItems;
+    size_t bytes = sizeof(int32_t) * run.args.numItems;
     stats.itemPosSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
     stats.itemNegSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
     allocDataRows(run, rows);

@@ -2,6 +2,7 @@
 // items and their confidence order.
 #pragma once
 
+#include "common/file_owner.h"
 #include "rule_groups/tables.h"
 
 namespace rule_groups {
@@ -10,7 +11,7 @@ constexpr size_t readBlockSize = 1 << 16;
 
 // Where a pass over the data file stands, with the row it read last.
 struct TransactionReader {
-    FILE* file;
+    common::FileOwner file;
     char* block;        // readBlockSize bytes of the file, read ahead in one go
     size_t blockStart;  // first byte of the block not yet taken into a line
     size_t blockEnd;

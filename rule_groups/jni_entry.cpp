@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "common/call_guard.h"
 #include "common/file_owner.h"
 #include "common/jni_path.h"
 #include "rule_groups/call_error.h"
@@ -12,40 +11,27 @@ namespace rule_groups {
 
 namespace {
 
-common::CallGuard callGuard;
-
 const char hostStatusFile[] = "status.tmp";
 
 bool reportPathString(FILE* out, const char* name) {
-    printRuleError(out, "\nError: %s: cannot read the path string\n", name);
+    printCallError(out, "\nError: %s: cannot read the path string\n", name);
     return false;
-}
-
-void printCallParameters(FILE* out, const TopKArguments& args) {
-    std::fprintf(out, "datafile: %s \n", args.datafile);
-    std::fprintf(out, "#classlabel: %d \n", args.classlabel);
-    std::fprintf(out, "#support: %d \n", args.support);
-    std::fprintf(out, "#pTrans: %d \n", args.pTrans);
-    std::fprintf(out, "#nTrans: %d \n", args.nTrans);
-    std::fprintf(out, "#numItems: %d \n", args.numItems);
-    std::fprintf(out, "#kValue: %d \n", args.kValue);
 }
 
 // The route both entries share, inside the call guard: the path strings converted, the
 // parameters echoed and the run, every line printed on out.
 bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArguments args,
                    FILE* out) {
-    clearRuleCallError();
-    std::fprintf(out, "\n In C++, constructTopKRules");
+    clearCallError();
+    std::fputs(callBanner, out);
     common::JniPath dataPath(env, datafile);
     if (!dataPath) return reportPathString(out, "datafile");
     args.datafile = dataPath.chars();
-    printCallParameters(out, args);
+    printCallArguments(out, args);
     common::JniPath rulePath(env, ruleFile);
     if (!rulePath) return reportPathString(out, "ruleFile");
     args.ruleFile = rulePath.chars();
-    std::fprintf(out, "ruleFile: %s \n", args.ruleFile);
-    return runTopKMining(args, out);
+    return echoRuleFileAndRun(args, out);
 }
 
 }  // namespace
@@ -66,9 +52,9 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
     common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
     return callGuard.run("constructTopKRules", log.get(), [&] {
         if (log == nullptr) {
-            clearRuleCallError();
+            clearCallError();
             if (!logPath) return reportPathString(nullptr, "logFile");
-            printRuleError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
+            printCallError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
             return false;
         }
         common::JniPath statusPath(env, statusFile);
@@ -79,7 +65,7 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
     });
 }
 
-bool ruleCallRunning() { return callGuard.running(); }
+bool callRunning() { return callGuard.running(); }
 
 }  // namespace rule_groups
 
@@ -100,6 +86,6 @@ JNIEXPORT jboolean JNICALL Java_miners_NativeCalls_constructTopKRules(
 }
 
 JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env, jclass) {
-    const char* error = rule_groups::lastRuleCallError();
+    const char* error = rule_groups::lastCallError();
     return error[0] == '\0' ? nullptr : env->NewStringUTF(error);
 }

@@ -36,6 +36,6 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
                                   jstring ruleFile, jstring statusFile, jstring logFile);
 
 // Whether a call holds the guard now.
-bool ruleCallRunning();
+bool callRunning();
 
 }  // namespace rule_groups

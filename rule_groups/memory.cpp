@@ -11,16 +11,6 @@ namespace rule_groups {
 
 namespace {
 
-// Without memory the run cannot go on, nor unwind in a useful way: the process ends.
-// An empty table still gets its own block, so a null pointer always means "not made".
-void* checkedBlock(void* block, size_t bytes) {
-    if (block == nullptr) {
-        std::printf("Error: cannot allocate memory with size %zu!\n", bytes);
-        std::exit(-1);
-    }
-    return block;
-}
-
 // A written block keeps its whole size in front of it; from this size on it is mapped.
 constexpr size_t mappedBlockMinimum = size_t{1} << 20;
 constexpr size_t blockHeader = 16;
@@ -36,7 +26,7 @@ void* mapPopulated(size_t bytes) {
 void* allocWrittenBlock(size_t bytes) {
     size_t total = bytes + blockHeader;
     void* start = total >= mappedBlockMinimum ? mapPopulated(total) : std::malloc(total);
-    *static_cast<size_t*>(checkedBlock(start, bytes)) = total;
+    *static_cast<size_t*>(common::presentOrExit(start, bytes, common::anyTable)) = total;
     return static_cast<char*>(start) + blockHeader;
 }
 
@@ -51,19 +41,10 @@ void freeWrittenBlock(void* block) {
     }
 }
 
-void* allocOrExit(size_t bytes) { return checkedBlock(std::malloc(bytes == 0 ? 1 : bytes), bytes); }
-
-void* zeroAllocOrExit(size_t bytes) {
-    return checkedBlock(std::calloc(bytes == 0 ? 1 : bytes, 1), bytes);
-}
-
-void* reallocOrExit(void* block, size_t bytes) {
-    return checkedBlock(std::realloc(block, bytes == 0 ? 1 : bytes), bytes);
-}
-
 RunContext newRunContext(const TopKArguments& args, FILE* out) {
     RunContext run{};
-    static_cast<TopKArguments&>(run) = args;
+    run.args = args;
+    run.minSupport = args.support;
     run.out = out;
     run.totalRows = args.pTrans + args.nTrans;
     return run;
@@ -71,23 +52,23 @@ RunContext newRunContext(const TopKArguments& args, FILE* out) {
 
 void allocTopKLists(RunContext& run) {
     run.rowTally = allocArray<int32_t>(run.totalRows);
-    run.topkConf = allocRows<double>(run.pTrans, run.kValue);
-    run.topkSupport = allocRows<int32_t>(run.pTrans, run.kValue);
+    run.topkConf = allocRows<double>(run.args.pTrans, run.args.kValue);
+    run.topkSupport = allocRows<int32_t>(run.args.pTrans, run.args.kValue);
 }
 
 void freeTopKLists(RunContext& run) {
     freeTable(run.rowTally);
-    freeRows(run.topkConf, run.pTrans);
-    freeRows(run.topkSupport, run.pTrans);
+    freeRows(run.topkConf, run.args.pTrans);
+    freeRows(run.topkSupport, run.args.pTrans);
 }
 
 void allocRuleGroupStore(RunContext& run) {
     int32_t capacity = groupStoreCapacity(run);
     run.groupItems = allocRowBlock<int32_t>(capacity, run.frequentItemCount);
-    run.groupItemCount = zeroArray<int32_t>(capacity);
+    run.groupItemCount = zeroAllocArray<int32_t>(capacity);
     run.groupRows = allocRowBlock<uint8_t>(capacity, run.totalRows);
     run.groupCount = 0;
-    run.topkGroup = allocRows<int32_t>(run.posCount, run.kValue);
+    run.topkGroup = allocRows<int32_t>(run.posCount, run.args.kValue);
 }
 
 void freeRuleGroupStore(RunContext& run) {
@@ -100,14 +81,14 @@ void freeRuleGroupStore(RunContext& run) {
 void allocHoldingSets(RunContext& run) {
     run.itemWords = wordsFor(run.frequentItemCount);
     run.rowWords = wordsFor(run.totalRows);
-    run.holdingIndex = allocArray<int32_t>(run.numItems);
-    std::fill(run.holdingIndex, run.holdingIndex + run.numItems, -1);
-    run.itemsOfRow = zeroArray<uint64_t>(static_cast<size_t>(run.totalRows) * run.itemWords);
-    run.rowsOfItem = zeroArray<uint64_t>(static_cast<size_t>(run.frequentItemCount) * run.rowWords);
-    run.chainItems = zeroArray<uint64_t>(run.itemWords);
+    run.holdingIndex = allocArray<int32_t>(run.args.numItems);
+    std::fill(run.holdingIndex, run.holdingIndex + run.args.numItems, -1);
+    run.itemsOfRow = zeroAllocArray<uint64_t>(static_cast<size_t>(run.totalRows) * run.itemWords);
+    run.rowsOfItem = zeroAllocArray<uint64_t>(static_cast<size_t>(run.frequentItemCount) * run.rowWords);
+    run.chainItems = zeroAllocArray<uint64_t>(run.itemWords);
     run.chainWords =
-        SparseWords{zeroArray<int32_t>(run.itemWords), zeroArray<uint64_t>(run.itemWords), 0};
-    run.childPositives = zeroArray<uint64_t>(run.rowWords);
+        SparseWords{zeroAllocArray<int32_t>(run.itemWords), zeroAllocArray<uint64_t>(run.itemWords), 0};
+    run.childPositives = zeroAllocArray<uint64_t>(run.rowWords);
 }
 
 void freeHoldingSets(RunContext& run) {
@@ -132,7 +113,7 @@ void releaseRunTables(RunContext& run) {
 RowHeaderTable* newRowHeaderTable(int32_t capacity, int32_t totalRows) {
     auto* table = allocArray<RowHeaderTable>(1);
     table->entryCount = capacity;
-    table->entries = zeroArray<RowHeaderEntry>(capacity);
+    table->entries = zeroAllocArray<RowHeaderEntry>(capacity);
     table->positionOfRow = allocArray<int32_t>(totalRows);
     for (int32_t r = 0; r < totalRows; ++r) table->positionOfRow[r] = -1;
     table->posSupport = 0;

@@ -5,15 +5,18 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "common/allocation.h"
 #include "rule_groups/tables.h"
 
 namespace rule_groups {
 
-// Allocation that ends the process with the subsystem's message when memory runs out.
-void* allocOrExit(size_t bytes);
-void* zeroAllocOrExit(size_t bytes);
-// The block moved to one of the given size, its contents kept as far as they fit.
-void* reallocOrExit(void* block, size_t bytes);
+// Allocation that ends the process when memory runs out, through the helpers both libraries
+// share; the run's tables print the size they asked for.
+using common::allocArray;
+using common::allocOrExit;
+using common::reallocOrExit;
+using common::zeroAllocArray;
+using common::zeroAllocOrExit;
 
 // A block its caller writes whole right away. A large one gets all its pages from the system
 // in one go, far cheaper than a fault at each page's first touch. Released with
@@ -21,20 +24,11 @@ void* reallocOrExit(void* block, size_t bytes);
 void* allocWrittenBlock(size_t bytes);
 void freeWrittenBlock(void* block);
 
-template <typename T>
-T* allocArray(size_t count) {
-    return static_cast<T*>(allocOrExit(sizeof(T) * count));
-}
-template <typename T>
-T* zeroArray(size_t count) {
-    return static_cast<T*>(zeroAllocOrExit(sizeof(T) * count));
-}
-
 // A table of rows zeroed rows, each of columns entries.
 template <typename T>
 T** allocRows(int32_t rows, int32_t columns) {
     T** table = allocArray<T*>(rows);
-    for (int32_t r = 0; r < rows; ++r) table[r] = zeroArray<T>(columns);
+    for (int32_t r = 0; r < rows; ++r) table[r] = zeroAllocArray<T>(columns);
     return table;
 }
 

@@ -13,21 +13,23 @@ namespace rule_groups {
 
 namespace {
 
-// The buffers of one level of the search, reused for every entry the level tries.
-struct SearchLevel {
-    int32_t* coveredRows;   // rows of the current row set and the rows absorbed into it
-    RowHeaderTable* child;  // projected table of the entry being tried
+// The buffers of one level of the search, reused for every entry the level tries, and
+// released when the level ends.
+class SearchLevel {
+public:
+    SearchLevel(const RunContext& run, int32_t capacity)
+        : coveredRows(allocArray<int32_t>(run.totalRows)),
+          child(newRowHeaderTable(capacity, run.totalRows)) {}
+    ~SearchLevel() {
+        freeRowHeaderTable(child);
+        std::free(coveredRows);
+    }
+    SearchLevel(const SearchLevel&) = delete;
+    SearchLevel& operator=(const SearchLevel&) = delete;
+
+    int32_t* const coveredRows;   // rows of the current row set and the rows absorbed into it
+    RowHeaderTable* const child;  // projected table of the entry being tried
 };
-
-SearchLevel openLevel(const RunContext& run, int32_t capacity) {
-    auto* covered = allocArray<int32_t>(run.totalRows);
-    return SearchLevel{covered, newRowHeaderTable(capacity, run.totalRows)};
-}
-
-void closeLevel(SearchLevel level) {
-    freeRowHeaderTable(level.child);
-    std::free(level.coveredRows);
-}
 
 double confidence(int32_t pos, int32_t neg) {
     return static_cast<double>(pos) / static_cast<double>(pos + neg);
@@ -68,7 +70,7 @@ void descend(RunContext& run, RowHeaderTable* child, int32_t* coveredRows, const
 }
 
 // Projects the entry at position into the level's child table and judges its row set.
-void projectAndJudge(RunContext& run, int32_t position, RowHeaderTable* table, SearchLevel level,
+void projectAndJudge(RunContext& run, int32_t position, RowHeaderTable* table, SearchLevel& level,
                      LowestBar* bar) {
     initProjectedTable(run, position, table, level.child);
     int32_t h = projectTable(run, position, table, level.child, level.coveredRows, bar);
@@ -120,7 +122,7 @@ void tryCandidate(RunContext& run, int32_t position, const RowHeaderTable* table
     int32_t l = child->posSupport;
     double conf = confidence(l, child->negSupport);
     bool deeper;
-    if (l >= run.support) {
+    if (l >= run.minSupport) {
         if (admits(conf, l, *bar)) {
             *bar = LowestBar{conf, l, 0};
             storeRuleGroup(run, position, table, coveredRows, conf, l, bar);
@@ -132,18 +134,18 @@ void tryCandidate(RunContext& run, int32_t position, const RowHeaderTable* table
         }
     } else {
         deeper =
-            l + maxPathPositives >= run.support &&
+            l + maxPathPositives >= run.minSupport &&
             boundLeavesRoom(run, table->entries[position].rowId, child, maxPathPositives, *bar);
     }
     if (deeper) descend(run, child, coveredRows, *bar);
 }
 
-void searchRuleGroups(RunContext& run, RowHeaderTable* header, RowPrefixTree*) {
-    SearchLevel level = openLevel(run, header->entryCount);
+void searchRuleGroups(RunContext& run, RowHeaderTable* header) {
+    SearchLevel level(run, header->entryCount);
     // A row set starting at position i reaches at most posSupport + posEntryCount - i
     // positive rows.
     int32_t last = std::min(header->posEntryCount - 1,
-                            header->posSupport + header->posEntryCount - run.support);
+                            header->posSupport + header->posEntryCount - run.minSupport);
     for (int32_t i = 0; i <= last; ++i) {
         const RowHeaderEntry& entry = header->entries[i];
         std::memset(level.coveredRows, 0, sizeof(int32_t) * run.totalRows);
@@ -155,13 +157,12 @@ void searchRuleGroups(RunContext& run, RowHeaderTable* header, RowPrefixTree*) {
         }
         pushDownRow(i, header);
     }
-    closeLevel(level);
 }
 
 void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* coveredIn, LowestBar bar) {
-    SearchLevel level = openLevel(run, table->entryCount);
+    SearchLevel level(run, table->entryCount);
     int32_t limit =
-        std::min(table->entryCount, table->posSupport + table->posEntryCount - run.support + 1);
+        std::min(table->entryCount, table->posSupport + table->posEntryCount - run.minSupport + 1);
     double reach = 0.0;
     for (int32_t m = 0; m < limit; ++m) {
         const RowHeaderEntry& entry = table->entries[m];
@@ -175,7 +176,6 @@ void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* covered
         }
         if (m != limit - 1) pushDownRow(m, table);
     }
-    closeLevel(level);
 }
 
 void extendLastRow(RunContext& run, RowHeaderTable* table, int32_t* coveredRows, LowestBar bar) {
@@ -187,7 +187,7 @@ void extendLastRow(RunContext& run, RowHeaderTable* table, int32_t* coveredRows,
     // The added row is covered by the group as well, so its bar is part of the record;
     // without it a group that beats only that row's bar would be lost for good.
     if (positive) foldRowBar(run, entry.rowId, &bar);
-    if (l < run.support || !admits(conf, l, bar)) return;
+    if (l < run.minSupport || !admits(conf, l, bar)) return;
     coveredRows[entry.rowId] = 1;
     if (reachedThroughEarlierRow(run, entry, coveredRows)) return;
     storeRuleGroup(run, 0, table, coveredRows, conf, l, &bar);

@@ -5,7 +5,7 @@
 
 namespace rule_groups {
 
-void searchRuleGroups(RunContext& run, RowHeaderTable* header, RowPrefixTree* tree);
+void searchRuleGroups(RunContext& run, RowHeaderTable* header);
 
 // Tries the entries of a projected table with two or more entries, in position order.
 void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* coveredIn, LowestBar bar);

@@ -17,26 +17,17 @@ namespace {
 // What the second pass notes per provisional row number: kept positive rows are numbered
 // 0, 1, ... and kept negative rows pTrans, pTrans + 1, ... in reading order.
 struct RowNumbering {
-    int32_t* frequentCount;  // m, the row's number of frequent items
-    int32_t* dataRowIndex;   // the row's index among the data rows of the file
-    int32_t* rowIdOf;        // the row id that the row finally gets
-    int32_t* order;          // scratch for sortIndexByKey
+    explicit RowNumbering(const RunContext& run)
+        : frequentCount(common::zeroAllocBlock<int32_t>(run.totalRows)),
+          dataRowIndex(common::zeroAllocBlock<int32_t>(run.totalRows)),
+          rowIdOf(common::zeroAllocBlock<int32_t>(run.totalRows)),
+          order(common::zeroAllocBlock<int32_t>(run.totalRows)) {}
+
+    common::Block<int32_t> frequentCount;  // m, the row's number of frequent items
+    common::Block<int32_t> dataRowIndex;   // the row's index among the data rows of the file
+    common::Block<int32_t> rowIdOf;        // the row id that the row finally gets
+    common::Block<int32_t> order;          // scratch for sortIndexByKey
 };
-
-void allocRowNumbering(const RunContext& run, RowNumbering& rows) {
-    size_t bytes = sizeof(int32_t) * run.totalRows;
-    rows.frequentCount = static_cast<int32_t*>(zeroAllocOrExit(bytes));
-    rows.dataRowIndex = static_cast<int32_t*>(zeroAllocOrExit(bytes));
-    rows.rowIdOf = static_cast<int32_t*>(zeroAllocOrExit(bytes));
-    rows.order = static_cast<int32_t*>(zeroAllocOrExit(bytes));
-}
-
-void freeRowNumbering(RowNumbering& rows) {
-    std::free(rows.frequentCount);
-    std::free(rows.dataRowIndex);
-    std::free(rows.rowIdOf);
-    std::free(rows.order);
-}
 
 int32_t rowListCapacity(const ItemStatistics& stats, int32_t frequentIndex) {
     int32_t item = stats.frequentItems[frequentIndex];
@@ -46,8 +37,8 @@ int32_t rowListCapacity(const ItemStatistics& stats, int32_t frequentIndex) {
 void allocTransposedTable(const RunContext& run, TransposedTable& table,
                           const ItemStatistics& stats) {
     int32_t n = run.frequentItemCount;
-    table.rowList = zeroArray<int16_t*>(n);
-    table.rowListLength = zeroArray<int16_t>(n);
+    table.rowList = zeroAllocArray<int16_t*>(n);
+    table.rowListLength = zeroAllocArray<int16_t>(n);
     for (int32_t f = 0; f < n; ++f) {
         size_t bytes = sizeof(int16_t) * rowListCapacity(stats, f);
         table.rowList[f] = static_cast<int16_t*>(allocOrExit(bytes));
@@ -64,7 +55,7 @@ void freeTransposedTable(const RunContext& run, TransposedTable& table) {
 
 // Gives a kept row its provisional number and notes its m and data row under it.
 void keepRow(RunContext& run, bool positive, int32_t dataRow, int32_t m, RowNumbering& rows) {
-    int32_t number = positive ? run.posCount++ : run.pTrans + run.negCount++;
+    int32_t number = positive ? run.posCount++ : run.args.pTrans + run.negCount++;
     rows.frequentCount[number] = m;
     rows.dataRowIndex[number] = dataRow;
 }
@@ -94,14 +85,14 @@ void classifyRow(RunContext& run, const DataRows& data, int32_t dataRow, RowNumb
 
 void classifyRows(RunContext& run, const DataRows& data, RowNumbering& rows,
                   RowHeaderTable* header) {
-    run.setAsideRows = zeroArray<int32_t>(run.totalRows);
+    run.setAsideRows = zeroAllocArray<int32_t>(run.totalRows);
     for (int32_t row = 0; row < run.totalRows; ++row) classifyRow(run, data, row, rows, header);
 }
 
 // Within each class, row ids follow ascending m; the partition ordering settles equal m.
 void numberClass(RunContext& run, RowNumbering& rows, int32_t firstNumber, int32_t count) {
     for (int32_t r = 0; r < count; ++r) rows.order[r] = firstNumber + r;
-    sortIndexByKey(rows.order, count, rows.frequentCount);
+    common::sortIndexByKey(rows.order.get(), count, rows.frequentCount.get());
     for (int32_t r = 0; r < count; ++r) {
         int32_t number = rows.order[r];
         rows.rowIdOf[number] = firstNumber + r;
@@ -110,9 +101,9 @@ void numberClass(RunContext& run, RowNumbering& rows, int32_t firstNumber, int32
 }
 
 void numberRows(RunContext& run, RowNumbering& rows) {
-    run.rowLineIndex = zeroArray<int32_t>(run.totalRows);
+    run.rowLineIndex = zeroAllocArray<int32_t>(run.totalRows);
     numberClass(run, rows, 0, run.posCount);
-    numberClass(run, rows, run.pTrans, run.negCount);
+    numberClass(run, rows, run.args.pTrans, run.negCount);
 }
 
 void setRootEntry(RowHeaderTable* header, int32_t position, int32_t rowId, int32_t m) {
@@ -129,9 +120,9 @@ void fillRootTable(const RunContext& run, const RowNumbering& rows, RowHeaderTab
         setRootEntry(header, id, id, rows.frequentCount[number]);
     }
     for (int32_t q = 0; q < run.negCount; ++q) {
-        int32_t number = run.pTrans + q;
+        int32_t number = run.args.pTrans + q;
         int32_t id = rows.rowIdOf[number];
-        setRootEntry(header, posCount + id - run.pTrans, id, rows.frequentCount[number]);
+        setRootEntry(header, posCount + id - run.args.pTrans, id, rows.frequentCount[number]);
     }
     header->entryCount = posCount + run.negCount;
     header->posEntryCount = posCount;
@@ -153,19 +144,17 @@ void enterRowsInLists(const RunContext& run, const DataRows& data, int32_t first
 // every data row holding its item.
 void fillRowLists(const RunContext& run, const DataRows& data, TransposedTable& table) {
     enterRowsInLists(run, data, 0, run.posCount, table);
-    enterRowsInLists(run, data, run.pTrans, run.negCount, table);
+    enterRowsInLists(run, data, run.args.pTrans, run.negCount, table);
 }
 
 // Sorts the data rows into set aside, kept and dropped, numbers the kept ones and fills the
 // root table and the transposed table with them.
 void sortDataRows(RunContext& run, const DataRows& data, RowHeaderTable* header,
                   TransposedTable& table) {
-    RowNumbering rows = {};
-    allocRowNumbering(run, rows);
+    RowNumbering rows(run);
     classifyRows(run, data, rows, header);
     numberRows(run, rows);
     fillRootTable(run, rows, header);
-    freeRowNumbering(rows);
     fillRowLists(run, data, table);
 }
 
@@ -202,10 +191,10 @@ void attachItems(const RunContext& run, const TransposedTable& table, const Item
 RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, const TransposedTable& table,
                          const ItemStatistics& stats) {
     allocRuleGroupStore(run);
-    int32_t* pathOrder = listsInPathOrder(table, run.frequentItemCount);
-    recordHoldings(run, table, stats, pathOrder);
-    RowPrefixTree* tree = createRowPrefixTree(header, table, pathOrder, run.frequentItemCount);
-    std::free(pathOrder);
+    common::Block<int32_t> pathOrder(listsInPathOrder(table, run.frequentItemCount));
+    recordHoldings(run, table, stats, pathOrder.get());
+    RowPrefixTree* tree =
+        createRowPrefixTree(header, table, pathOrder.get(), run.frequentItemCount);
     seedTopKLists(run, stats, table);
     linkRootChains(header, tree);
     attachItems(run, table, stats, tree);
@@ -269,7 +258,7 @@ RowTreeNode* appendNode(RowPrefixTree* tree, int16_t row, RowTreeNode* parent,
 // come out in depth-first order. path[d] is the node at depth d of the latest list.
 void insertPathsInOrder(const TransposedTable& table, const int32_t* order, int32_t listCount,
                         RowPrefixTree* tree) {
-    RowTreeNode** path = allocArray<RowTreeNode*>(tree->rootCount + 1);
+    common::Block<RowTreeNode*> path = common::allocBlock<RowTreeNode*>(tree->rootCount + 1);
     int32_t previousLength = 0;
     for (int32_t i = 0; i < listCount; ++i) {
         const int16_t* list = table.rowList[order[i]];
@@ -285,7 +274,6 @@ void insertPathsInOrder(const TransposedTable& table, const int32_t* order, int3
         for (int32_t d = 0; d < n; ++d) ++path[d]->count;
         previousLength = n;
     }
-    std::free(path);
 }
 
 void giveNodesItemRoom(RowPrefixTree* tree) {
@@ -299,31 +287,33 @@ void giveNodesItemRoom(RowPrefixTree* tree) {
     }
 }
 
-}  // namespace
-
-RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
+// The file's one pass, then the rows numbered and transposed from memory. The data rows
+// live only in here: they are released before the tree, the run's largest table, is built.
+bool readAndTransposeRows(RunContext& run, RowHeaderTable* header, ItemStatistics& stats,
+                          TransposedTable& table) {
     TransactionReader reader;
     allocTransactionReader(run, reader);
-    ItemStatistics stats = {};
     DataRows data = {};
     bool read = readDataFile(run, reader, stats, data);
     freeTransactionReader(reader);
-    RowPrefixTree* tree = nullptr;
     if (read) {
-        TransposedTable table = {};
         allocTransposedTable(run, table, stats);
         sortDataRows(run, data, header, table);
-        freeDataRows(data);
-        tree = buildTree(run, header, table, stats);
-        freeTransposedTable(run, table);
     }
     freeDataRows(data);
-    freeItemStatistics(stats);
-    return tree;
+    return read;
 }
 
-void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key) {
-    common::partitionOrder(indexes, n, [key](int32_t x, int32_t p) { return key[x] <= key[p]; });
+}  // namespace
+
+RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
+    ItemStatistics stats = {};
+    TransposedTable table = {};
+    RowPrefixTree* tree = nullptr;
+    if (readAndTransposeRows(run, header, stats, table)) tree = buildTree(run, header, table, stats);
+    freeTransposedTable(run, table);
+    freeItemStatistics(stats);
+    return tree;
 }
 
 int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount) {
@@ -336,7 +326,7 @@ int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount) {
 
 RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable& table,
                                    const int32_t* pathOrder, int32_t listCount) {
-    RowTreeNode** roots = zeroArray<RowTreeNode*>(header->entryCount);
+    RowTreeNode** roots = zeroAllocArray<RowTreeNode*>(header->entryCount);
     auto* tree = allocArray<RowPrefixTree>(1);
     *tree = RowPrefixTree{header->entryCount, header, roots, nullptr, 0, nullptr};
     size_t nodeBytes = sizeof(RowTreeNode) * countNodes(table, pathOrder, listCount);

@@ -1,5 +1,5 @@
-// Loading a run: the data rows sorted into set aside, kept and dropped, row ids, the root table, the transposed
-// table and the row prefix tree with its node item lists.
+// Loading a run: the data rows sorted into set aside, kept and dropped, row ids, the root
+// table, the transposed table and the row prefix tree with its node item lists.
 #pragma once
 
 #include "rule_groups/tables.h"
@@ -10,10 +10,6 @@ namespace rule_groups {
 // rule group store and the seeded top-k lists, and returns the tree built over the table.
 // Answers nullptr, after printing one error line, when the file breaks the call's contract.
 RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header);
-
-// Orders the n values of indexes by ascending key[value] with the partition ordering; a value
-// goes left of the pivot when its key is at most the pivot's.
-void sortIndexByKey(int32_t* indexes, int32_t n, const int32_t* key);
 
 // The first listCount row lists of the table, ascending, by index in the depth-first order of
 // their paths.

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rule_groups/row_prefix_tree.h"
-#include "rule_groups/topk_lists.h"
+#include "common/partition_order.h"
 #include "rule_groups/memory.h"
+#include "rule_groups/topk_lists.h"
 
 namespace rule_groups {
 
@@ -15,14 +15,14 @@ namespace {
 void writeSpaced(FILE* out, int32_t value) { std::fprintf(out, "%i ", value); }
 
 void writeRuleTail(const RunContext& run, FILE* out, double conf, int32_t support) {
-    std::fprintf(out, ": %d %f %d\n", run.classlabel, conf, support);
+    std::fprintf(out, ": %d %f %d\n", run.args.classlabel, conf, support);
 }
 
 // A group is written with the values of the first filled slot that refers to it, by row and
 // then slot; a group that only empty slots refer to keeps 0.0 and 0.
 void collectGroupValues(const RunContext& run, double* groupConf, int32_t* groupSupport) {
     for (int32_t r = 0; r < run.posCount; ++r) {
-        for (int32_t s = 0; s < run.kValue; ++s) {
+        for (int32_t s = 0; s < run.args.kValue; ++s) {
             int32_t g = run.topkGroup[r][s];
             if (groupSupport[g] != 0) continue;
             groupSupport[g] = run.topkSupport[r][s];
@@ -39,7 +39,7 @@ void writeSlotLine(const RunContext& run, int32_t s, int32_t* slotTally, int32_t
     for (int32_t g = 0; g < run.groupCount; ++g) {
         if (slotTally[g] > 0) slotGroups[m++] = g;
     }
-    sortIndexByKey(slotGroups, m, slotTally);
+    common::sortIndexByKey(slotGroups, m, slotTally);
     for (int32_t i = m - 1; i >= 0; --i) writeSpaced(run.statusOut, slotGroups[i]);
     std::fputs("\n", run.statusOut);
     std::memset(slotTally, 0, sizeof(int32_t) * run.groupCount);
@@ -47,11 +47,10 @@ void writeSlotLine(const RunContext& run, int32_t s, int32_t* slotTally, int32_t
 
 void writeStatusBlock(const RunContext& run) {
     std::fprintf(run.statusOut, "%d\n", run.groupCount);
-    int32_t* slotTally = zeroArray<int32_t>(run.groupCount);
-    int32_t* slotGroups = zeroArray<int32_t>(run.groupCount);
-    for (int32_t s = 0; s < run.kValue; ++s) writeSlotLine(run, s, slotTally, slotGroups);
-    std::free(slotTally);
-    std::free(slotGroups);
+    common::Block<int32_t> slotTally = common::zeroAllocBlock<int32_t>(run.groupCount);
+    common::Block<int32_t> slotGroups = common::zeroAllocBlock<int32_t>(run.groupCount);
+    for (int32_t s = 0; s < run.args.kValue; ++s)
+        writeSlotLine(run, s, slotTally.get(), slotGroups.get());
 }
 
 // Line A: the antecedent, class, confidence and support. Line B: the group's own rows by
@@ -73,19 +72,17 @@ void writeRuleGroupLines(const RunContext& run, int32_t g, double conf, int32_t 
 void writeRuleGroups(RunContext& run) {
     compactRuleGroupStore(run);
     int32_t groupCount = run.groupCount;
-    double* groupConf = zeroArray<double>(groupCount);
-    int32_t* groupSupport = zeroArray<int32_t>(groupCount);
-    collectGroupValues(run, groupConf, groupSupport);
+    common::Block<double> groupConf = common::zeroAllocBlock<double>(groupCount);
+    common::Block<int32_t> groupSupport = common::zeroAllocBlock<int32_t>(groupCount);
+    collectGroupValues(run, groupConf.get(), groupSupport.get());
     writeStatusBlock(run);
     for (int32_t g = 0; g < groupCount; ++g)
         writeRuleGroupLines(run, g, groupConf[g], groupSupport[g]);
-    std::free(groupConf);
-    std::free(groupSupport);
 }
 
 void writeSingleRule(const RunContext& run, const RowHeaderTable* header) {
     FILE* out = run.ruleOut;
-    for (int32_t i = 0; i < run.numItems; ++i) {
+    for (int32_t i = 0; i < run.args.numItems; ++i) {
         if (run.frequentIndex[i] != -1) writeSpaced(out, i);
     }
     // Without any set-aside row the share is 0/0; it is written as 0 rather than as the

@@ -60,7 +60,8 @@ struct LowestBar {
     int32_t barSingle;
 };
 
-// The arguments of one call, named as the Java method names them.
+// The arguments of one call as the caller passed them, named as the Java method names them.
+// Nothing writes them during the run.
 struct TopKArguments {
     const char* datafile;
     int32_t classlabel;
@@ -77,9 +78,12 @@ struct TopKArguments {
 // its tables at the end; nothing of it outlives the call. The tables are reached through
 // pointers, so a copy shares them: a search on a copy needs its own scratch (rowTally and the
 // sets marked for a projection) and its own chain links, which the tree's nodes hold.
-// The arguments are the context's first part; support rises during the search once every
-// list is full of groups of confidence 1.
-struct RunContext : TopKArguments {
+struct RunContext {
+    TopKArguments args;
+    // Search state: the least support a group needs, args.support at first; it rises once
+    // every list is full of groups of confidence 1.
+    int32_t minSupport;
+
     // Counts.
     int32_t totalRows;
     int32_t frequentItemCount;
@@ -124,7 +128,7 @@ constexpr int32_t lineBufferSize = 200000;
 constexpr int32_t minRuleItems = 2;
 
 // Capacity of the rule group store.
-inline int32_t groupStoreCapacity(const RunContext& run) { return run.kValue * run.posCount + 1; }
+inline int32_t groupStoreCapacity(const RunContext& run) { return run.args.kValue * run.posCount + 1; }
 
 inline bool isPositiveRow(const RunContext& run, int32_t row) { return row < run.posCount; }
 

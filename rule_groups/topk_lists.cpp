@@ -69,18 +69,18 @@ void offerToCoveredRows(const RunContext& run, const int32_t* coveredRows, doubl
 // When every positive row's list is full of groups of confidence 1, no group of lower
 // support can enter any list, so the least bar support becomes the minimum support.
 void raiseSupport(RunContext& run) {
-    int32_t least = run.pTrans;
+    int32_t least = run.args.pTrans;
     for (int32_t j = 0; j < run.posCount; ++j) {
         if (barConfOf(run, j) != 1.0) return;
         least = std::min(least, barSupportOf(run, j));
     }
-    if (least > run.support) run.support = least;
+    if (least > run.minSupport) run.minSupport = least;
 }
 
 // A never-filled slot refers to entry 0, so entry 0 is referenced whenever a list is short.
 void markReferencedGroups(const RunContext& run, int32_t* isReferenced) {
     for (int32_t r = 0; r < run.posCount; ++r) {
-        for (int32_t s = 0; s < run.kValue; ++s) isReferenced[run.topkGroup[r][s]] = 1;
+        for (int32_t s = 0; s < run.args.kValue; ++s) isReferenced[run.topkGroup[r][s]] = 1;
     }
 }
 
@@ -102,7 +102,7 @@ void moveReferencedGroupsDown(RunContext& run, const int32_t* isReferenced, int3
 void renumberSlots(const RunContext& run, const int32_t* newIndex) {
     for (int32_t r = 0; r < run.posCount; ++r) {
         int32_t* groups = run.topkGroup[r];
-        for (int32_t s = 0; s < run.kValue; ++s) groups[s] = newIndex[groups[s]];
+        for (int32_t s = 0; s < run.args.kValue; ++s) groups[s] = newIndex[groups[s]];
     }
 }
 
@@ -153,13 +153,11 @@ void storeRuleGroup(RunContext& run, int32_t position, const RowHeaderTable* tab
 
 void compactRuleGroupStore(RunContext& run) {
     int32_t capacity = groupStoreCapacity(run);
-    int32_t* isReferenced = zeroArray<int32_t>(capacity);
-    int32_t* newIndex = zeroArray<int32_t>(capacity);
-    markReferencedGroups(run, isReferenced);
-    moveReferencedGroupsDown(run, isReferenced, newIndex);
-    renumberSlots(run, newIndex);
-    std::free(isReferenced);
-    std::free(newIndex);
+    common::Block<int32_t> isReferenced = common::zeroAllocBlock<int32_t>(capacity);
+    common::Block<int32_t> newIndex = common::zeroAllocBlock<int32_t>(capacity);
+    markReferencedGroups(run, isReferenced.get());
+    moveReferencedGroupsDown(run, isReferenced.get(), newIndex.get());
+    renumberSlots(run, newIndex.get());
 }
 
 }  // namespace rule_groups

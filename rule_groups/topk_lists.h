@@ -13,7 +13,7 @@ constexpr double boundTolerance = 1e-7;
 inline bool barAboveBound(double bar, double bound) { return bar - boundTolerance > bound; }
 
 // The bar of a positive row is its worst slot.
-inline int32_t barSlot(const RunContext& run) { return run.kValue - 1; }
+inline int32_t barSlot(const RunContext& run) { return run.args.kValue - 1; }
 inline double barConfOf(const RunContext& run, int32_t row) {
     return run.topkConf[row][barSlot(run)];
 }

@@ -1,11 +1,13 @@
 #include "rule_groups/topk_run.h"
 
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 
+#include "common/allocation.h"
+#include "common/file_owner.h"
+#include "common/run_clock.h"
 #include "rule_groups/call_error.h"
 #include "rule_groups/memory.h"
 #include "rule_groups/row_enumeration.h"
@@ -18,71 +20,75 @@ namespace {
 
 constexpr int32_t maxRows = 32767;
 
-struct Timestamp {
-    long seconds;
-    long milliseconds;
-};
-
-Timestamp takeTimestamp() {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    return {static_cast<long>(now.tv_sec), static_cast<long>(now.tv_usec / 1000)};
-}
-
-double secondsBetween(const Timestamp& start, const Timestamp& end) {
-    return (end.milliseconds - start.milliseconds) / 1000.0 +
-           static_cast<double>(end.seconds - start.seconds);
-}
-
 bool reportArgument(FILE* out, const char* name, const char* problem) {
-    printRuleError(out, "Error: %s: %s\n", name, problem);
+    printCallError(out, "Error: %s: %s\n", name, problem);
     return false;
 }
 
 // *created, when asked for, tells whether the file came into being with this open.
-FILE* openForAppending(FILE* out, const char* path, bool* created = nullptr) {
+common::FileOwner openForAppending(FILE* out, const char* path, bool* created = nullptr) {
     if (created != nullptr) *created = access(path, F_OK) != 0;
-    FILE* file = std::fopen(path, "a+");
-    if (file == nullptr) printRuleError(out, "Error: %s: cannot open for appending\n", path);
+    common::FileOwner file = common::openFile(path, "a+");
+    if (file == nullptr) printCallError(out, "Error: %s: cannot open for appending\n", path);
     return file;
 }
 
+// The run's two output files, owned here and lent to the run context while it writes.
+struct OutputFiles {
+    common::FileOwner status;
+    common::FileOwner rules;
+};
+
 // Opened only once the input is known to be good, so a bad call leaves both files as they
 // were; when one cannot be opened, neither is written nor left behind newly created.
-bool openOutputFiles(RunContext& run) {
+bool openOutputFiles(RunContext& run, OutputFiles& files) {
     bool statusCreated = false;
-    run.statusOut = openForAppending(run.out, run.statusFile, &statusCreated);
-    if (run.statusOut == nullptr) return false;
-    run.ruleOut = openForAppending(run.out, run.ruleFile);
-    if (run.ruleOut != nullptr) return true;
-    std::fclose(run.statusOut);
-    run.statusOut = nullptr;
-    if (statusCreated) std::remove(run.statusFile);
-    return false;
-}
-
-void closeOutputFiles(RunContext& run) {
-    std::fclose(run.statusOut);
-    std::fclose(run.ruleOut);
-    run.statusOut = nullptr;
-    run.ruleOut = nullptr;
+    files.status = openForAppending(run.out, run.args.statusFile, &statusCreated);
+    if (files.status == nullptr) return false;
+    files.rules = openForAppending(run.out, run.args.ruleFile);
+    if (files.rules == nullptr) {
+        files.status.reset();
+        if (statusCreated) std::remove(run.args.statusFile);
+        return false;
+    }
+    run.statusOut = files.status.get();
+    run.ruleOut = files.rules.get();
+    return true;
 }
 
 // Searches, or writes the single rule when no positive row is left to enumerate, then
 // writes the results and the time the mining took.
-void mineAndWrite(RunContext& run, RowHeaderTable* header, RowPrefixTree* tree,
-                  const Timestamp& start) {
+void mineAndWrite(RunContext& run, RowHeaderTable* header, const common::RunClock& clock) {
     if (header->posEntryCount != 0) {
-        searchRuleGroups(run, header, tree);
+        searchRuleGroups(run, header);
     } else {
         writeSingleRule(run, header);
     }
-    Timestamp end = takeTimestamp();
+    double seconds = clock.seconds();
     writeRuleGroups(run);
-    std::fprintf(run.out, "Runtime: %.3f\n", secondsBetween(start, end));
+    std::fprintf(run.out, "Runtime: %.3f\n", seconds);
 }
 
 }  // namespace
+
+const char callBanner[] = "\n In C++, constructTopKRules";
+
+void printCallArguments(FILE* out, const TopKArguments& args) {
+    std::fprintf(out, "datafile: %s \n", args.datafile);
+    std::fprintf(out, "#classlabel: %d \n", args.classlabel);
+    std::fprintf(out, "#support: %d \n", args.support);
+    std::fprintf(out, "#pTrans: %d \n", args.pTrans);
+    std::fprintf(out, "#nTrans: %d \n", args.nTrans);
+    std::fprintf(out, "#numItems: %d \n", args.numItems);
+    std::fprintf(out, "#kValue: %d \n", args.kValue);
+}
+
+bool echoRuleFileAndRun(const TopKArguments& args, FILE* out) {
+    std::fprintf(out, "ruleFile: %s \n", args.ruleFile);
+    bool done = runTopKMining(args, out);
+    common::returnFreedMemory();
+    return done;
+}
 
 bool checkRunArguments(const TopKArguments& args, FILE* out) {
     if (args.pTrans < 0) return reportArgument(out, "pTrans", "must not be negative");
@@ -102,15 +108,13 @@ bool checkRunArguments(const TopKArguments& args, FILE* out) {
 bool runTopKMining(const TopKArguments& args, FILE* out) {
     if (!checkRunArguments(args, out)) return false;
     RunContext run = newRunContext(args, out);
-    Timestamp start = takeTimestamp();
+    common::RunClock clock;
     allocTopKLists(run);
     RowHeaderTable* header = newRowHeaderTable(run.totalRows, run.totalRows);
     RowPrefixTree* tree = buildRowPrefixTree(run, header);
-    bool done = tree != nullptr && openOutputFiles(run);
-    if (done) {
-        mineAndWrite(run, header, tree, start);
-        closeOutputFiles(run);
-    }
+    OutputFiles files;
+    bool done = tree != nullptr && openOutputFiles(run, files);
+    if (done) mineAndWrite(run, header, clock);
     freeRowPrefixTree(tree);
     freeRowHeaderTable(header);
     releaseRunTables(run);

@@ -6,6 +6,15 @@
 
 namespace rule_groups {
 
+// The first line a call prints, before its arguments, without a line end.
+extern const char callBanner[];
+
+// The arguments as the call echoes them, up to the rule file.
+void printCallArguments(FILE* out, const TopKArguments& args);
+
+// Echoes the rule file and runs; the memory the run freed goes back to the system.
+bool echoRuleFileAndRun(const TopKArguments& args, FILE* out);
+
 // Checks the arguments of a call against what the run can handle; prints one "Error: ..."
 // line on out and answers false for the first one that breaks the contract.
 bool checkRunArguments(const TopKArguments& args, FILE* out);

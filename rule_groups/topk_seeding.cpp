@@ -11,7 +11,7 @@ bool sameCounts(const ItemStatistics& stats, int32_t a, int32_t b) {
 
 // Puts the group into the first empty slot of row r, provided its last slot is still empty.
 bool seedRow(const RunContext& run, int32_t r, double conf, int32_t support) {
-    int32_t k = run.kValue;
+    int32_t k = run.args.kValue;
     double* slotConf = run.topkConf[r];
     if (slotConf[k - 1] != 0.0) return false;
     int32_t s = 0;
@@ -47,7 +47,7 @@ void storeSingleItemGroup(RunContext& run, int32_t item, const int16_t* list, in
 
 void seedTopKLists(RunContext& run, const ItemStatistics& stats, const TransposedTable& table) {
     int32_t filled = 0;
-    int32_t total = run.kValue * run.posCount;
+    int32_t total = run.args.kValue * run.posCount;
     for (int32_t t = 0; t < run.frequentItemCount && filled < total; ++t) {
         int32_t v = stats.itemOrder[t];
         // Of a run of items with equal counts only the first is seeded.

@@ -40,16 +40,16 @@ TEST(ChainSearch, WindowsAreMaximalRunsWithinEpsilon) {
         {"a spread that is not a number is wide", {0, inf, inf}, 0.5f, 1, {{1, 1}}},
     };
     for (const WindowCase& c : cases) {
-        ClusteringParameters parameters{};
-        parameters.epsilon = c.epsilon;
-        parameters.MinGene = c.MinGene;
+        ClusteringArguments args{};
+        args.epsilon = c.epsilon;
+        args.MinGene = c.MinGene;
         std::vector<float> ratios = c.ratios;
         ratios.insert(ratios.begin(), 0.0f);  // element 0 is the count's place
         int32_t count = static_cast<int32_t>(c.ratios.size());
         std::vector<Window> windows;
         int32_t lo = 1;
         int32_t hi = c.MinGene;
-        while (nextWindow(parameters, ratios.data(), count, &lo, &hi)) {
+        while (nextWindow(args, ratios.data(), count, &lo, &hi)) {
             windows.emplace_back(lo, hi);
             ++lo;
             ++hi;
@@ -95,7 +95,7 @@ TEST(ChainSearch, CountingStepRanges) {
         ASSERT_TRUE(matrix.ok()) << c.name;
         std::vector<int32_t> canditemp(c.numConditions + 2, 0), reachtemp(c.numConditions + 2, 0);
         SearchContext search;
-        initSearch(&search, matrix.parameters(), matrix.matrix(), nullptr);
+        initSearch(&search, matrix.args(), matrix.matrix(), nullptr);
         countNextConditions(search, memberList(c.pMembers).data(), memberList(c.nMembers).data(),
                             c.chain.data(), canditemp.data(), reachtemp.data());
         releaseSearch(&search);
@@ -116,7 +116,7 @@ std::string searchWithCapacity(const LoadedMatrix& matrix, int32_t capacity, std
     common::FileOwner resultOut = common::openFile(matrix.resultPath().c_str(), "w");
     ClusterWriter writer{stdout, resultOut.get()};
     SearchContext search;
-    initSearch(&search, matrix.parameters(), matrix.matrix(), &store);
+    initSearch(&search, matrix.args(), matrix.matrix(), &store);
     search.writer = &writer;
     int32_t* root = newRootMembers(matrix.matrix());
     int16_t chain[1] = {0};
@@ -159,7 +159,7 @@ SearchTrace traceOfSearch(const LoadedMatrix& matrix) {
     initGrowingStore(&seen);
     SearchTrace trace{};
     SearchContext search;
-    initSearch(&search, matrix.parameters(), matrix.matrix(), &seen);
+    initSearch(&search, matrix.args(), matrix.matrix(), &seen);
     search.trace = &trace;
     int32_t* root = newRootMembers(matrix.matrix());
     int16_t chain[1] = {0};
@@ -190,7 +190,7 @@ TEST(ChainSearch, ReplaySearchesBelowNodesTheTraceDidNotExtend) {
     common::FileOwner resultOut = common::openFile(matrix.resultPath().c_str(), "w");
     ClusterWriter writer{stdout, resultOut.get()};
     SearchContext search;
-    initSearch(&search, matrix.parameters(), matrix.matrix(), &store);
+    initSearch(&search, matrix.args(), matrix.matrix(), &store);
     search.writer = &writer;
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(replayTrace(search, topNodes));

@@ -48,7 +48,7 @@ protected:
                     float regthreshold, int32_t MinGene, int32_t MinC, float epsilon) {
         writeTextFile(dataPath_, matrix);
         ::testing::internal::CaptureStdout();
-        runClustering(runParameters(dataPath_, resultPath_, numGenes, numConditions, regthreshold,
+        runClustering(runArguments(dataPath_, resultPath_, numGenes, numConditions, regthreshold,
                                     MinGene, MinC, epsilon),
                       stdout);
         return ::testing::internal::GetCapturedStdout();
@@ -130,13 +130,13 @@ TEST_F(RunTest, MissingPathStringsRunNothing) {
                                                nullptr);
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(lastLine(out), "Error: resultfile: cannot read the path string\n");
-    EXPECT_STREQ(lastClusterCallError(), "Error: resultfile: cannot read the path string");
+    EXPECT_STREQ(lastCallError(), "Error: resultfile: cannot read the path string");
     jstring result = MinimalJniEnv::toJString(resultPath_.c_str());
     ::testing::internal::CaptureStdout();
     Java_clusterers_RegClusterer_getRegCluster(jni.env(), nullptr, path, 8, 5, 0.2, 3, 3, 0.2,
                                                result);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_STREQ(lastClusterCallError(), "");
+    EXPECT_STREQ(lastCallError(), "");
     EXPECT_EQ(out.find("Current Parameter Setting"), std::string::npos);
 }
 
@@ -152,7 +152,7 @@ TEST_F(RunTest, CallsThatOverlapARunningOneAreRefused) {
         firstDone = getRegClusterCall(jni.env(), MinimalJniEnv::toJString(pipePath.c_str()), 8, 5,
                                       0.2, 3, 3, 0.2, result);
     });
-    while (!clusterCallRunning()) std::this_thread::yield();
+    while (!callRunning()) std::this_thread::yield();
     EXPECT_FALSE(getRegClusterCall(jni.env(), MinimalJniEnv::toJString(dataPath_.c_str()), 2, 2,
                                    0.2, 1, 1, 0.2, result));
     EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), -1);
@@ -200,7 +200,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
         getRegClusterCall(jni.env(), data, 8, 5, 0.2, 3, 3, 0.2, result);
         std::string hostPrinted = ::testing::internal::GetCapturedStdout();
         std::string hostResult = readTextFile(resultPath_);
-        std::string hostError = lastClusterCallError();
+        std::string hostError = lastCallError();
         std::remove(resultPath_.c_str());
 
         ::testing::internal::CaptureStdout();
@@ -211,7 +211,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
         EXPECT_EQ(answer, c.answer) << c.name;
         EXPECT_EQ(withoutRuntime(readTextFile(logPath)), withoutRuntime(hostPrinted)) << c.name;
         EXPECT_EQ(readTextFile(resultPath_), hostResult) << c.name;
-        EXPECT_EQ(lastClusterCallError(), hostError) << c.name;
+        EXPECT_EQ(lastCallError(), hostError) << c.name;
         EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr),
                   c.answer < 0 ? 0 : c.answer)
             << c.name;
@@ -224,7 +224,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
         result, 1, MinimalJniEnv::toJString("/no/such/folder/run.log"));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(answer, -1);
-    EXPECT_STREQ(lastClusterCallError(), "Error: /no/such/folder/run.log: cannot open for writing");
+    EXPECT_STREQ(lastCallError(), "Error: /no/such/folder/run.log: cannot open for writing");
 }
 
 // A chain as long as the matrix is wide: one level of the search per condition. The call
@@ -235,18 +235,18 @@ TEST_F(RunTest, LongChainsDoNotNeedALargeCallerStack) {
     for (int32_t c = 0; c < conditions; ++c)
         matrix += std::to_string(c) + (c + 1 < conditions ? "," : "\n");
     writeTextFile(dataPath_, matrix);
-    ClusteringParameters parameters =
-        runParameters(dataPath_, resultPath_, 1, conditions, 0.0001f, 1, conditions, 0.5f);
+    ClusteringArguments args =
+        runArguments(dataPath_, resultPath_, 1, conditions, 0.0001f, 1, conditions, 0.5f);
     pthread_attr_t attributes;
     ASSERT_EQ(pthread_attr_init(&attributes), 0);
     ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
     pthread_t caller;
     ::testing::internal::CaptureStdout();
-    auto runOnCaller = [](void* parameters) -> void* {
-        runClustering(*static_cast<ClusteringParameters*>(parameters), stdout);
+    auto runOnCaller = [](void* args) -> void* {
+        runClustering(*static_cast<ClusteringArguments*>(args), stdout);
         return nullptr;
     };
-    ASSERT_EQ(pthread_create(&caller, &attributes, runOnCaller, &parameters), 0);
+    ASSERT_EQ(pthread_create(&caller, &attributes, runOnCaller, &args), 0);
     pthread_join(caller, nullptr);
     pthread_attr_destroy(&attributes);
     EXPECT_EQ(lastLine(::testing::internal::GetCapturedStdout()),

@@ -10,12 +10,12 @@
 #include "reg_cluster/tables.h"
 #include "tests/reg_cluster/test_files.h"
 
-inline reg_cluster::ClusteringParameters runParameters(const std::string& path,
+inline reg_cluster::ClusteringArguments runArguments(const std::string& path,
                                                        const std::string& resultPath,
                                                        int32_t numGenes, int32_t numConditions,
                                                        float regthreshold, int32_t MinGene,
                                                        int32_t MinC, float epsilon) {
-    return reg_cluster::ClusteringParameters{
+    return reg_cluster::ClusteringArguments{
         numGenes, numConditions, regthreshold,       MinGene, MinC,
         epsilon,  path.c_str(),  resultPath.c_str(), 0};
 }
@@ -27,11 +27,11 @@ public:
                  float regthreshold, int32_t MinGene = 1, int32_t MinC = 1, float epsilon = 0)
         : path_(scratchPath("matrix.txt")),
           resultPath_(scratchPath("result.txt")),
-          parameters_(runParameters(path_, resultPath_, numGenes, numConditions, regthreshold,
+          args_(runArguments(path_, resultPath_, numGenes, numConditions, regthreshold,
                                     MinGene, MinC, epsilon)) {
         writeTextFile(path_, text);
         ::testing::internal::CaptureStdout();
-        ok_ = reg_cluster::readMatrix(parameters_, stdout, &matrix_);
+        ok_ = reg_cluster::readMatrix(args_, stdout, &matrix_);
         echo_ = ::testing::internal::GetCapturedStdout();
     }
     ~LoadedMatrix() {
@@ -46,13 +46,13 @@ public:
     const std::string& echo() const { return echo_; }
     const std::string& path() const { return path_; }
     const std::string& resultPath() const { return resultPath_; }
-    const reg_cluster::ClusteringParameters& parameters() const { return parameters_; }
+    const reg_cluster::ClusteringArguments& args() const { return args_; }
     const reg_cluster::ExpressionMatrix& matrix() const { return matrix_; }
 
 private:
     std::string path_;
     std::string resultPath_;
-    reg_cluster::ClusteringParameters parameters_;
+    reg_cluster::ClusteringArguments args_;
     reg_cluster::ExpressionMatrix matrix_{};
     bool ok_ = false;
     std::string echo_;

@@ -92,7 +92,7 @@ TEST(MatrixReader, BadInputIsReportedOnOneLine) {
     const std::string missing = "/nonexistent/matrix.txt";
     ExpressionMatrix unread{};
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(readMatrix(runParameters(missing, missing, 1, 1, 0.1f, 1, 1, 0), stdout, &unread));
+    EXPECT_FALSE(readMatrix(runArguments(missing, missing, 1, 1, 0.1f, 1, 1, 0), stdout, &unread));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Error: /nonexistent/matrix.txt: cannot open for reading\n");
 }

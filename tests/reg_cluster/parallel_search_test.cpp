@@ -82,7 +82,7 @@ SearchOutput searchOnThreads(const LoadedMatrix& matrix, const std::vector<Node>
             offerCluster(store, node.chain.data(), node.pMembers.data(), node.nMembers.data());
         reportOffer(writer, answer, node.chain.data(), node.pMembers.data(), node.nMembers.data());
     }
-    searchFromRoot(matrix.parameters(), matrix.matrix(), &store, &writer, threads, taskTraceBytes);
+    searchFromRoot(matrix.args(), matrix.matrix(), &store, &writer, threads, taskTraceBytes);
     SearchOutput output{::testing::internal::GetCapturedStdout(), "", store.count};
     resultOut.reset();
     output.lines = readTextFile(matrix.resultPath());

@@ -24,9 +24,9 @@ protected:
     void SetUp() override {
         path_ = scratchPath("data_reader_test.txt");
         run.out = stdout;
-        run.datafile = path_.c_str();
-        run.classlabel = 1;
-        run.numItems = 50;
+        run.args.datafile = path_.c_str();
+        run.args.classlabel = 1;
+        run.args.numItems = 50;
     }
     void TearDown() override {
         freeItemStatistics(stats_);
@@ -37,8 +37,8 @@ protected:
 
     void writeData(const std::string& text, int32_t pTrans, int32_t nTrans) {
         writeTextFile(path_, text);
-        run.pTrans = pTrans;
-        run.nTrans = nTrans;
+        run.args.pTrans = pTrans;
+        run.args.nTrans = nTrans;
         run.totalRows = pTrans + nTrans;
     }
 
@@ -95,7 +95,7 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
 TEST_F(DataReaderTest, SupportsFrequentItemsAndOrder) {
     // Item 4: 3 positive rows (frequent at support 3); item 9: 2 positive and 3 negative rows.
     writeData("@data\n4 9 1\n4 9 1\n4 1\n9 2\n9 2\n9 4 2\n", 3, 3);
-    run.support = 3;
+    run.args.support = 3;
     bool ok = false;
     EXPECT_EQ(readStatistics(&ok), "");
     ASSERT_TRUE(ok);
@@ -112,7 +112,7 @@ TEST_F(DataReaderTest, SupportsFrequentItemsAndOrder) {
 TEST_F(DataReaderTest, KeepsEveryRowsDistinctItemsAndClass) {
     // Steps up and down of one to three bytes, and enough of them to make the block of the
     // kept rows grow several times.
-    run.numItems = 300000;
+    run.args.numItems = 300000;
     std::string text = "@data\n";
     std::vector<std::vector<int32_t>> expected;
     for (int32_t row = 0; row < 60; ++row) {
@@ -123,7 +123,7 @@ TEST_F(DataReaderTest, KeepsEveryRowsDistinctItemsAndClass) {
         expected.push_back(items);
     }
     writeData(text, 40, 20);
-    run.support = 1;
+    run.args.support = 1;
     bool ok = false;
     EXPECT_EQ(readStatistics(&ok), "");
     ASSERT_TRUE(ok);
@@ -179,7 +179,7 @@ TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
 }
 
 TEST_F(DataReaderTest, MissingFileIsReported) {
-    run.datafile = "no/such/file.txt";
+    run.args.datafile = "no/such/file.txt";
     run.totalRows = 1;
     bool ok = true;
     EXPECT_EQ(readStatistics(&ok), "Error: no/such/file.txt: cannot open for reading\n");

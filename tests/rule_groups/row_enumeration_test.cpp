@@ -162,7 +162,7 @@ TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
     root.setChain(n, 2, {});
 
     testing::internal::CaptureStdout();
-    searchRuleGroups(run, &root.table, nullptr);
+    searchRuleGroups(run, &root.table);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "0, 2\n2, 3\n");
     EXPECT_EQ(run.groupCount, 5);
     EXPECT_EQ(ctx.groupItems(3), (std::vector<int32_t>{1, 2}));
@@ -171,7 +171,7 @@ TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
     EXPECT_EQ(ctx.list(0), (std::vector<Slot>{{1.0, 3, 0}, {1.0, 2, 3}}));
     EXPECT_EQ(ctx.list(1), (std::vector<Slot>{{1.0, 3, 0}, {1.0, 2, 3}}));
     EXPECT_EQ(ctx.list(2), (std::vector<Slot>{{1.0, 3, 0}, {1.0, 1, 4}}));
-    EXPECT_EQ(run.support, 1);
+    EXPECT_EQ(run.minSupport, 1);
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ struct WriterCase {
 // Two positive rows at data rows 4 and 1, set-aside rows 0 and 3 in file order.
 void writeAndCheck(const WriterCase& c) {
     RunContext run{};
-    run.classlabel = 1;
-    run.kValue = c.kValue;
-    run.posCount = run.pTrans = static_cast<int32_t>(c.lists.size());
-    run.nTrans = 3;
-    run.totalRows = run.pTrans + run.nTrans;
+    run.args.classlabel = 1;
+    run.args.kValue = c.kValue;
+    run.posCount = run.args.pTrans = static_cast<int32_t>(c.lists.size());
+    run.args.nTrans = 3;
+    run.totalRows = run.args.pTrans + run.args.nTrans;
     run.frequentItemCount = 4;
     allocTopKLists(run);
     allocRuleGroupStore(run);
@@ -113,8 +113,8 @@ TEST(WriteSingleRule, AllFrequentItemsWithTheSetAsideShare) {
     };
     for (const Case& c : cases) {
         RunContext run{};
-        run.classlabel = 1;
-        run.numItems = 6;
+        run.args.classlabel = 1;
+        run.args.numItems = 6;
         std::vector<int32_t> frequentIndex(6, -1);
         for (size_t i = 0; i < c.frequentItems.size(); ++i) {
             frequentIndex[c.frequentItems[i]] = static_cast<int32_t>(i);

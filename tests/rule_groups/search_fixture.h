@@ -40,12 +40,12 @@ public:
         run = newRunContext(args, stdout);
         run.posCount = posCount;
         run.negCount = negCount;
-        run.numItems = run.frequentItemCount = 32;
+        run.args.numItems = run.frequentItemCount = 32;
         allocTopKLists(run);
         allocRuleGroupStore(run);
         // Item values are their own numbers in the holding sets.
         allocHoldingSets(run);
-        for (int32_t v = 0; v < run.numItems; ++v) run.holdingIndex[v] = v;
+        for (int32_t v = 0; v < run.args.numItems; ++v) run.holdingIndex[v] = v;
     }
     ~SearchContext() { releaseRunTables(run); }
     SearchContext(const SearchContext&) = delete;
@@ -61,7 +61,7 @@ public:
     }
     std::vector<Slot> list(int32_t row) const {
         std::vector<Slot> slots;
-        for (int32_t s = 0; s < run.kValue; ++s) {
+        for (int32_t s = 0; s < run.args.kValue; ++s) {
             slots.push_back(
                 Slot{run.topkConf[row][s], run.topkSupport[row][s], run.topkGroup[row][s]});
         }

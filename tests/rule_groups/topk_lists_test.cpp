@@ -178,7 +178,7 @@ TEST(StoreRuleGroup, RaisesTheSupportWhenEveryListIsFullOfConfidenceOne) {
         LowestBar bar{c.conf, 5, 0};
         // Row 0 takes the group when its confidence is 1.0; rows 1 and 2 are not covered.
         storeGroup(run, {0}, c.conf, 5, &bar);
-        EXPECT_EQ(run.support, c.expected);
+        EXPECT_EQ(run.minSupport, c.expected);
     }
 }
 

@@ -29,7 +29,7 @@ std::string describeSlots(const RunContext& run) {
     char cell[64];
     for (int32_t r = 0; r < run.posCount; ++r) {
         if (r > 0) text += " / ";
-        for (int32_t s = 0; s < run.kValue; ++s) {
+        for (int32_t s = 0; s < run.args.kValue; ++s) {
             if (run.topkConf[r][s] == 0.0) {
                 std::snprintf(cell, sizeof cell, "%s-", s > 0 ? " " : "");
             } else {
@@ -59,9 +59,9 @@ void seedAndCheck(const SeedCase& c) {
     int32_t numItems = 10;
     int32_t n = static_cast<int32_t>(c.items.size());
     RunContext run{};
-    run.posCount = run.pTrans = c.posCount;
+    run.posCount = run.args.pTrans = c.posCount;
     run.totalRows = c.posCount + 2;
-    run.kValue = c.kValue;
+    run.args.kValue = c.kValue;
     run.frequentItemCount = n;
     std::vector<int32_t> pos(numItems), neg(numItems), frequentIndex(numItems, -1), order;
     std::vector<int16_t*> rowList;

@@ -1,0 +1,100 @@
+// Allocation for a run's tables. Without memory a run can neither go on nor unwind usefully,
+// so a failed allocation prints a message and ends the process. Both libraries allocate
+// through these helpers and hold what they get in owners (Block) or in tables their memory
+// unit releases.
+#pragma once
+
+#include <malloc.h>
+#include <pthread.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace common {
+
+// What a failed allocation prints on standard output, a format that may use the size asked
+// for (%zu), and the exit status it ends the process with.
+struct OutOfMemory {
+    const char* message;
+    int status;
+};
+
+constexpr OutOfMemory anyTable{"Error: cannot allocate memory with size %zu!\n", -1};
+
+// The first thread that runs out prints its message and ends the process; a second one
+// waits here for the end instead of printing too.
+[[noreturn]] inline void exitOutOfMemory(const OutOfMemory& failure, size_t bytes) {
+    static pthread_mutex_t exiting = PTHREAD_MUTEX_INITIALIZER;
+    pthread_mutex_lock(&exiting);
+    std::printf(failure.message, bytes);
+    std::fflush(stdout);
+    std::exit(failure.status);
+}
+
+// An empty table still gets a block of its own, so a null pointer always means "not made".
+inline void* presentOrExit(void* block, size_t bytes, const OutOfMemory& failure) {
+    if (block == nullptr) exitOutOfMemory(failure, bytes);
+    return block;
+}
+
+inline void* allocOrExit(size_t bytes, const OutOfMemory& failure = anyTable) {
+    return presentOrExit(std::malloc(bytes > 0 ? bytes : 1), bytes, failure);
+}
+
+inline void* zeroAllocOrExit(size_t bytes, const OutOfMemory& failure = anyTable) {
+    return presentOrExit(std::calloc(bytes > 0 ? bytes : 1, 1), bytes, failure);
+}
+
+// The block moved to one of the given size, its contents kept as far as they fit.
+inline void* reallocOrExit(void* block, size_t bytes, const OutOfMemory& failure = anyTable) {
+    return presentOrExit(std::realloc(block, bytes > 0 ? bytes : 1), bytes, failure);
+}
+
+template <typename T>
+T* allocArray(size_t count, const OutOfMemory& failure = anyTable) {
+    return static_cast<T*>(allocOrExit(sizeof(T) * count, failure));
+}
+
+template <typename T>
+T* zeroAllocArray(size_t count, const OutOfMemory& failure = anyTable) {
+    return static_cast<T*>(zeroAllocOrExit(sizeof(T) * count, failure));
+}
+
+// Makes room for at least `needed` elements, growing by half, and keeps what the array
+// holds.
+template <typename T>
+void reserveArray(T** array, size_t* allocated, size_t needed,
+                  const OutOfMemory& failure = anyTable) {
+    if (needed <= *allocated) return;
+    size_t grown = *allocated < 16 ? 16 : *allocated;
+    while (grown < needed) grown += grown / 2;
+    *array = static_cast<T*>(reallocOrExit(*array, sizeof(T) * grown, failure));
+    *allocated = grown;
+}
+
+// Hands the memory a finished call freed back to the system. In a JVM the allocator's heaps
+// hold the JVM's own blocks between those a call freed, so without this the freed pages of
+// every call stayed resident: about 2.8 KB more per reg-cluster call on yeast_cc.
+inline void returnFreedMemory() { malloc_trim(0); }
+
+struct FreeBlock {
+    void operator()(void* block) const { std::free(block); }
+};
+
+// A block of elements owned by the code that asked for it: freed when its owner goes.
+template <typename T>
+using Block = std::unique_ptr<T[], FreeBlock>;
+
+template <typename T>
+Block<T> allocBlock(size_t count, const OutOfMemory& failure = anyTable) {
+    return Block<T>(allocArray<T>(count, failure));
+}
+
+template <typename T>
+Block<T> zeroAllocBlock(size_t count, const OutOfMemory& failure = anyTable) {
+    return Block<T>(zeroAllocArray<T>(count, failure));
+}
+
+}  // namespace common

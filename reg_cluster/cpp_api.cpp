@@ -1,0 +1,29 @@
+// The C++ route into the reg-cluster miner (include/miners/reg_clusters.h): the host entry's
+// call without the JNI boundary.
+#include "miners/reg_clusters.h"
+
+#include "reg_cluster/call_error.h"
+#include "reg_cluster/clustering_run.h"
+
+namespace miners {
+
+int mineRegClusters(const RegClusterArguments& args, FILE* out) {
+    using namespace reg_cluster;
+    int count = -1;
+    callGuard.run("getRegCluster", out, [&] {
+        clearCallError();
+        CallArguments call{args.datafile, args.numGenes,   args.numConditions,
+                           args.regthreshold, args.MinGene, args.MinC,
+                           args.epsilon, args.resultfile, args.threads};
+        std::fputs(callBanner, out);
+        printCallArguments(out, call);
+        bool done = echoResultFileAndRun(call, out);
+        if (done) count = lastClusterCount();
+        return done;
+    });
+    return count;
+}
+
+const char* lastRegClustersError() { return reg_cluster::lastCallError(); }
+
+}  // namespace miners

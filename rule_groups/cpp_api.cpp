@@ -1,0 +1,25 @@
+// The C++ route into the rule group miner (include/miners/rule_groups.h): the host entry's
+// call without the JNI boundary.
+#include "miners/rule_groups.h"
+
+#include "rule_groups/call_error.h"
+#include "rule_groups/topk_run.h"
+
+namespace miners {
+
+bool mineRuleGroups(const RuleGroupArguments& args, FILE* out) {
+    using namespace rule_groups;
+    return callGuard.run("constructTopKRules", out, [&] {
+        clearCallError();
+        TopKArguments run{args.datafile, args.classlabel, args.support,
+                          args.pTrans,   args.nTrans,     args.numItems,
+                          args.kValue,   args.ruleFile,   args.statusFile};
+        std::fputs(callBanner, out);
+        printCallArguments(out, run);
+        return echoRuleFileAndRun(run, out);
+    });
+}
+
+const char* lastRuleGroupsError() { return rule_groups::lastCallError(); }
+
+}  // namespace miners
