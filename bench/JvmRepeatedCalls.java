@@ -5,36 +5,39 @@ import classifiers.RCBTClassifier;
 import clusterers.RegClusterer;
 
 /**
- * COUNT calls of one library through its host class in this JVM, on one data set; prints the
- * resident memory (with its anonymous and file-backed parts, and the number of mappings)
- * after call 10, once the JVM and the library are warm, and after the last call. The
- * libraries' own output goes wherever standard output goes.
+ * COUNT calls of each library through the host classes in this JVM, one of each in turn;
+ * prints the resident memory (with its anonymous and file-backed parts, and the number of
+ * mappings) after the hundredth call of each, once the JVM and the libraries are warm, and after
+ * the last. The libraries' own output goes wherever standard output goes.
  *
  * <pre>
- * JvmRepeatedCalls COUNT quorant DATAFILE CLASSLABEL SUPPORT PTRANS NTRANS NUMITEMS KVALUE
- * JvmRepeatedCalls COUNT belmise DATAFILE NUMGENES NUMCONDITIONS REGTHRESHOLD MINGENE MINC EPSILON
+ * JvmRepeatedCalls COUNT TRANSACTIONS CLASSLABEL SUPPORT PTRANS NTRANS NUMITEMS KVALUE
+ *                  MATRIX NUMGENES NUMCONDITIONS REGTHRESHOLD MINGENE MINC EPSILON
  * </pre>
  */
 public class JvmRepeatedCalls {
     public static void main(String[] args) throws Exception {
         int count = Integer.parseInt(args[0]);
-        Runnable call = args[1].equals("quorant") ? ruleCall(args) : clusterCall(args);
+        Runnable rules = ruleCall(java.util.Arrays.copyOfRange(args, 1, 8));
+        Runnable clusters = clusterCall(java.util.Arrays.copyOfRange(args, 8, 15));
         String first = "";
         for (int done = 1; done <= count; done++) {
-            call.run();
-            if (done == 10) {
+            rules.run();
+            clusters.run();
+            if (done == 100) {
                 first = memory();
             }
         }
-        System.err.printf("%s %s, %d calls: after call 10 %s; after the last %s%n", args[1],
-                Paths.get(args[2]).getFileName(), count, first, memory());
+        System.err.printf("%d calls of each (%s, %s)%n  after call 100: %s%n  after the last: %s%n",
+                count, Paths.get(args[1]).getFileName(), Paths.get(args[8]).getFileName(), first,
+                memory());
     }
 
     private static Runnable ruleCall(String[] a) {
         RCBTClassifier classifier = new RCBTClassifier();
         return () -> {
-            classifier.constructTopKRules(a[2], i(a[3]), i(a[4]), i(a[5]), i(a[6]), i(a[7]),
-                    i(a[8]), "rules.txt");
+            classifier.constructTopKRules(a[0], i(a[1]), i(a[2]), i(a[3]), i(a[4]), i(a[5]),
+                    i(a[6]), "rules.txt");
             delete("rules.txt");
             delete("status.tmp");
         };
@@ -43,8 +46,8 @@ public class JvmRepeatedCalls {
     private static Runnable clusterCall(String[] a) {
         RegClusterer clusterer = new RegClusterer();
         return () -> {
-            clusterer.getRegCluster(a[2], i(a[3]), i(a[4]), Double.parseDouble(a[5]), i(a[6]),
-                    i(a[7]), Double.parseDouble(a[8]), "clusters.txt");
+            clusterer.getRegCluster(a[0], i(a[1]), i(a[2]), Double.parseDouble(a[3]), i(a[4]),
+                    i(a[5]), Double.parseDouble(a[6]), "clusters.txt");
             delete("clusters.txt");
         };
     }

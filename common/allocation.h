@@ -74,9 +74,10 @@ void reserveArray(T** array, size_t* allocated, size_t needed,
     *allocated = grown;
 }
 
-// Hands the memory a finished call freed back to the system. In a JVM the allocator's heaps
-// hold the JVM's own blocks between those a call freed, so without this the freed pages of
-// every call stayed resident: about 2.8 KB more per reg-cluster call on yeast_cc.
+// Hands the memory a finished call freed back to the system. In a JVM, an allocator heap the
+// call's threads share with JVM threads keeps the JVM's blocks between those the call freed,
+// so it cannot shrink, and the freed pages stayed resident: about 2.4 KB more per reg-cluster
+// call on yeast_cc, though every block of the call was freed.
 inline void returnFreedMemory() { malloc_trim(0); }
 
 struct FreeBlock {

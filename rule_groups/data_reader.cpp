@@ -42,7 +42,7 @@ enum class LineRead { line, tooLong, endOfFile };
 bool blockHasBytes(TransactionReader& reader) {
     if (reader.blockStart < reader.blockEnd) return true;
     reader.blockStart = 0;
-    reader.blockEnd = std::fread(reader.block, 1, readBlockSize, reader.file.get());
+    reader.blockEnd = std::fread(reader.block.get(), 1, readBlockSize, reader.file.get());
     return reader.blockEnd > 0;
 }
 
@@ -51,7 +51,7 @@ bool blockHasBytes(TransactionReader& reader) {
 bool appendToLine(TransactionReader& reader, const char* bytes, size_t n, int32_t* length) {
     size_t room = static_cast<size_t>(lineBufferSize - 1 - *length);
     size_t taken = std::min(n, room);
-    std::memcpy(reader.line + *length, bytes, taken);
+    std::memcpy(reader.line.get() + *length, bytes, taken);
     *length += static_cast<int32_t>(taken);
     for (size_t i = taken; i < n; ++i) {
         if (!isDelimiter(bytes[i])) return false;
@@ -66,7 +66,7 @@ LineRead readLine(TransactionReader& reader) {
     bool fits = true;
     bool ended = false;
     while (!ended && blockHasBytes(reader)) {
-        const char* start = reader.block + reader.blockStart;
+        const char* start = reader.block.get() + reader.blockStart;
         size_t available = reader.blockEnd - reader.blockStart;
         const void* lineEnd = std::memchr(start, '\n', available);
         ended = lineEnd != nullptr;
@@ -138,8 +138,8 @@ void forgetLastRow(TransactionReader& reader) {
 bool addRowItem(const RunContext& run, TransactionReader& reader, int32_t value) {
     if (value == 0) return true;
     if (value < 0 || value >= run.args.numItems) {
-        printCallError(run.out, "Error: %s: line %d: item %d is outside 1 .. %d\n", run.args.datafile,
-                       reader.lineNumber, value, run.args.numItems - 1);
+        printCallError(run.out, "Error: %s: line %d: item %d is outside 1 .. %d\n",
+                       run.args.datafile, reader.lineNumber, value, run.args.numItems - 1);
         return false;
     }
     if (++reader.occurrence[value] == 1) reader.rowItems[reader.rowItemCount++] = value;
@@ -149,7 +149,7 @@ bool addRowItem(const RunContext& run, TransactionReader& reader, int32_t value)
 // Splits the line in the buffer; every token but the last is an item, the last is the label.
 // Answers false for a line without tokens, with *bad set when an item is rejected.
 bool parseRow(const RunContext& run, TransactionReader& reader, bool* bad) {
-    const char* cursor = reader.line;
+    const char* cursor = reader.line.get();
     int32_t current = 0;
     if (!nextTokenValue(&cursor, &current)) return false;
     for (int32_t next = 0; nextTokenValue(&cursor, &next); current = next) {
@@ -166,8 +166,8 @@ bool checkClassCounts(const RunContext& run, const ItemStatistics& stats) {
     if (stats.positiveRows == run.args.pTrans && stats.negativeRows == run.args.nTrans) return true;
     printCallError(run.out,
                    "Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
-                   run.args.datafile, stats.positiveRows, run.args.classlabel, stats.negativeRows, run.args.pTrans,
-                   run.args.nTrans);
+                   run.args.datafile, stats.positiveRows, run.args.classlabel, stats.negativeRows,
+                   run.args.pTrans, run.args.nTrans);
     return false;
 }
 
@@ -219,27 +219,15 @@ void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, Da
 
 void allocTransactionReader(const RunContext& run, TransactionReader& reader) {
     reader.file.reset();
-    reader.block = allocArray<char>(readBlockSize);
+    reader.block = common::allocBlock<char>(readBlockSize);
     reader.blockStart = reader.blockEnd = 0;
-    reader.line = allocArray<char>(lineBufferSize);
-    reader.occurrence = zeroAllocArray<int32_t>(run.args.numItems);
-    reader.rowItems = allocArray<int32_t>(run.args.numItems);
+    reader.line = common::allocBlock<char>(lineBufferSize);
+    reader.occurrence = common::zeroAllocBlock<int32_t>(run.args.numItems);
+    reader.rowItems = common::allocBlock<int32_t>(run.args.numItems);
     reader.rowItemCount = 0;
     reader.label = 0;
     reader.lineNumber = 0;
     reader.rowsRead = 0;
-}
-
-void freeTransactionReader(TransactionReader& reader) {
-    endDataPass(reader);
-    std::free(reader.block);
-    std::free(reader.line);
-    std::free(reader.occurrence);
-    std::free(reader.rowItems);
-    reader.block = nullptr;
-    reader.line = nullptr;
-    reader.occurrence = nullptr;
-    reader.rowItems = nullptr;
 }
 
 bool beginDataPass(const RunContext& run, TransactionReader& reader) {
@@ -265,7 +253,7 @@ void endDataPass(TransactionReader& reader) {
 bool skipToData(TransactionReader& reader) {
     // Header lines may be of any length: only their first five characters matter.
     while (readLine(reader) != LineRead::endOfFile) {
-        if (std::strncmp(reader.line, "@data", 5) == 0) return true;
+        if (std::strncmp(reader.line.get(), "@data", 5) == 0) return true;
     }
     return false;
 }

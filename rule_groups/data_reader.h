@@ -2,6 +2,7 @@
 // items and their confidence order.
 #pragma once
 
+#include "common/allocation.h"
 #include "common/file_owner.h"
 #include "rule_groups/tables.h"
 
@@ -12,12 +13,14 @@ constexpr size_t readBlockSize = 1 << 16;
 // Where a pass over the data file stands, with the row it read last.
 struct TransactionReader {
     common::FileOwner file;
-    char* block;        // readBlockSize bytes of the file, read ahead in one go
+    common::Block<char> block;  // readBlockSize bytes of the file, read ahead in one go
     size_t blockStart;  // first byte of the block not yet taken into a line
     size_t blockEnd;
-    char* line;           // lineBufferSize bytes
-    int32_t* occurrence;  // numItems counters, nonzero only for the items of the last row
-    int32_t* rowItems;    // distinct nonzero items of the last row, in order of first occurrence
+    common::Block<char> line;  // lineBufferSize bytes
+    // numItems counters, nonzero only for the items of the last row.
+    common::Block<int32_t> occurrence;
+    // Distinct nonzero items of the last row, in order of first occurrence.
+    common::Block<int32_t> rowItems;
     int32_t rowItemCount;
     int32_t label;
     int32_t lineNumber;  // 1-based line of the file read last, for messages
@@ -74,8 +77,8 @@ inline bool nextRowItem(DataRowWalk& walk, int32_t* item) {
 
 void freeDataRows(DataRows& rows);
 
+// The reader's buffers, which it owns.
 void allocTransactionReader(const RunContext& run, TransactionReader& reader);
-void freeTransactionReader(TransactionReader& reader);
 
 // Opens the data file and skips its header; prints the error and answers false when the
 // file cannot be opened or has no data marker.

@@ -84,10 +84,11 @@ void allocHoldingSets(RunContext& run) {
     run.holdingIndex = allocArray<int32_t>(run.args.numItems);
     std::fill(run.holdingIndex, run.holdingIndex + run.args.numItems, -1);
     run.itemsOfRow = zeroAllocArray<uint64_t>(static_cast<size_t>(run.totalRows) * run.itemWords);
-    run.rowsOfItem = zeroAllocArray<uint64_t>(static_cast<size_t>(run.frequentItemCount) * run.rowWords);
+    run.rowsOfItem =
+        zeroAllocArray<uint64_t>(static_cast<size_t>(run.frequentItemCount) * run.rowWords);
     run.chainItems = zeroAllocArray<uint64_t>(run.itemWords);
-    run.chainWords =
-        SparseWords{zeroAllocArray<int32_t>(run.itemWords), zeroAllocArray<uint64_t>(run.itemWords), 0};
+    run.chainWords = SparseWords{zeroAllocArray<int32_t>(run.itemWords),
+                                 zeroAllocArray<uint64_t>(run.itemWords), 0};
     run.childPositives = zeroAllocArray<uint64_t>(run.rowWords);
 }
 

@@ -287,15 +287,19 @@ void giveNodesItemRoom(RowPrefixTree* tree) {
     }
 }
 
+// The file's one pass; the reader's buffers go as it ends.
+bool readWithReader(RunContext& run, ItemStatistics& stats, DataRows& data) {
+    TransactionReader reader;
+    allocTransactionReader(run, reader);
+    return readDataFile(run, reader, stats, data);
+}
+
 // The file's one pass, then the rows numbered and transposed from memory. The data rows
 // live only in here: they are released before the tree, the run's largest table, is built.
 bool readAndTransposeRows(RunContext& run, RowHeaderTable* header, ItemStatistics& stats,
                           TransposedTable& table) {
-    TransactionReader reader;
-    allocTransactionReader(run, reader);
     DataRows data = {};
-    bool read = readDataFile(run, reader, stats, data);
-    freeTransactionReader(reader);
+    bool read = readWithReader(run, stats, data);
     if (read) {
         allocTransposedTable(run, table, stats);
         sortDataRows(run, data, header, table);
@@ -310,7 +314,8 @@ RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
     ItemStatistics stats = {};
     TransposedTable table = {};
     RowPrefixTree* tree = nullptr;
-    if (readAndTransposeRows(run, header, stats, table)) tree = buildTree(run, header, table, stats);
+    if (readAndTransposeRows(run, header, stats, table))
+        tree = buildTree(run, header, table, stats);
     freeTransposedTable(run, table);
     freeItemStatistics(stats);
     return tree;

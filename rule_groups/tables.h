@@ -128,7 +128,9 @@ constexpr int32_t lineBufferSize = 200000;
 constexpr int32_t minRuleItems = 2;
 
 // Capacity of the rule group store.
-inline int32_t groupStoreCapacity(const RunContext& run) { return run.args.kValue * run.posCount + 1; }
+inline int32_t groupStoreCapacity(const RunContext& run) {
+    return run.args.kValue * run.posCount + 1;
+}
 
 inline bool isPositiveRow(const RunContext& run, int32_t row) { return row < run.posCount; }
 

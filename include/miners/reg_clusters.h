@@ -22,10 +22,10 @@ struct RegClusterArguments {
     int threads;           // search threads; 0: BELMISE_THREADS or the machine's cores
 };
 
-// Paths are not null. Mines the reg-clusters of the matrix, writes them to the result file and prints the
-// call's lines on out. Answers the number of clusters found (at most 60000: the search stops
-// there), or -1, after printing one "Error: ..." line on out, when the library rejected the
-// arguments or the data.
+// Mines the reg-clusters of the matrix, writes them to the result file and prints the call's
+// lines on out; no path may be null. Answers the number of clusters found (at most 60000:
+// the search stops there), or -1, after printing one "Error: ..." line on out, when the
+// library rejected the arguments or the data.
 int mineRegClusters(const RegClusterArguments& args, FILE* out);
 
 // The error line that rejected the last call, or an empty text when it ran.

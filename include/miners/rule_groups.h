@@ -22,10 +22,10 @@ struct RuleGroupArguments {
     const char* statusFile;  // the status block is appended here
 };
 
-// Paths are not null. Mines the top-k covering rule groups of every row of the class and prints the call's
-// lines (its parameters, progress and run time) on out. Answers false, after printing one
-// "Error: ..." line on out, when the library rejected the arguments or the data; then
-// neither output file is written.
+// Mines the top-k covering rule groups of every row of the class and prints the call's lines
+// (its parameters, progress and run time) on out; no path may be null. Answers false, after
+// printing one "Error: ..." line on out, when the library rejected the arguments or the
+// data; then neither output file is written.
 bool mineRuleGroups(const RuleGroupArguments& args, FILE* out);
 
 // The error line that rejected the last call, or an empty text when it ran.

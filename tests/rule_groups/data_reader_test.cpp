@@ -48,7 +48,6 @@ protected:
         allocTransactionReader(run, reader);
         ::testing::internal::CaptureStdout();
         *ok = readDataFile(run, reader, stats_, rows_);
-        freeTransactionReader(reader);
         return ::testing::internal::GetCapturedStdout();
     }
 
@@ -86,9 +85,9 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
         ASSERT_TRUE(beginDataPass(run, reader)) << c.name;
         EXPECT_TRUE(readDataRow(run, reader)) << c.name;
         EXPECT_EQ(reader.label, c.label) << c.name;
-        std::vector<int32_t> items(reader.rowItems, reader.rowItems + reader.rowItemCount);
+        std::vector<int32_t> items(reader.rowItems.get(),
+                                   reader.rowItems.get() + reader.rowItemCount);
         EXPECT_EQ(items, c.items) << c.name;
-        freeTransactionReader(reader);
     }
 }
 
