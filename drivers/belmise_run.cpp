@@ -1,31 +1,64 @@
 // Stand-alone driver: one call of the reg-cluster miner with the arguments of
-// RegClusterer.getRegCluster, in the same order, made as the JNI entry makes it.
+// RegClusterer.getRegCluster, in the same order, made as the JNI entry makes it; or, with
+// --shard I/N --trace TRACE before the arguments (no result file), shard I of N of that
+// call's search, traced for belmise-merge.
 // Exit status: 0 after a run, 1 when the call rejected its input, 2 for a usage error.
+#include <cstdio>
+#include <cstring>
+
 #include "drivers/minimal_jni.h"
 #include "reg_cluster/jni_entry.h"
+#include "reg_cluster/shard_search.h"
 
 static const char usage[] =
     "usage: belmise-run DATAFILE NUMGENES NUMCONDITIONS REGTHRESHOLD MINGENE MINC EPSILON "
     "RESULTFILE\n"
-    "Mines the reg-clusters of the expression matrix DATAFILE and writes them to RESULTFILE.\n";
+    "       belmise-run --shard I/N --trace TRACE DATAFILE NUMGENES NUMCONDITIONS REGTHRESHOLD "
+    "MINGENE MINC EPSILON\n"
+    "Mines the reg-clusters of the expression matrix DATAFILE and writes them to RESULTFILE;\n"
+    "or searches shard I of N of that search and writes what it found to TRACE, for\n"
+    "belmise-merge RESULTFILE TRACE_1 ... TRACE_N.\n";
+
+// The seven arguments of a call from DATAFILE to EPSILON.
+static bool parseCallArguments(char** argv, reg_cluster::ShardArguments* call) {
+    call->datafile = argv[0];
+    return parseInt(argv[1], &call->numGenes) && parseInt(argv[2], &call->numConditions) &&
+           parseDouble(argv[3], &call->regthreshold) && parseInt(argv[4], &call->MinGene) &&
+           parseInt(argv[5], &call->MinC) && parseDouble(argv[6], &call->epsilon);
+}
+
+static bool parseShard(const char* text, reg_cluster::ShardArguments* call) {
+    int consumed = 0;
+    return std::sscanf(text, "%d/%d%n", &call->shardIndex, &call->shardCount, &consumed) == 2 &&
+           text[consumed] == '\0' && call->shardIndex >= 1 && call->shardIndex <= call->shardCount;
+}
+
+static bool isShardForm(int argc, char** argv) {
+    return argc == 12 && std::strcmp(argv[1], "--shard") == 0 &&
+           std::strcmp(argv[3], "--trace") == 0;
+}
 
 int main(int argc, char** argv) {
     if (wantsHelp(argc, argv)) {
         std::fputs(usage, stdout);
         return 0;
     }
-    jint numGenes = 0, numConditions = 0, minGene = 0, minC = 0;
-    jdouble regthreshold = 0, epsilon = 0;
-    bool valid = argc == 9 && parseInt(argv[2], &numGenes) && parseInt(argv[3], &numConditions) &&
-                 parseDouble(argv[4], &regthreshold) && parseInt(argv[5], &minGene) &&
-                 parseInt(argv[6], &minC) && parseDouble(argv[7], &epsilon);
+    reg_cluster::ShardArguments call{};
+    bool shard = isShardForm(argc, argv);
+    bool valid = shard ? parseShard(argv[2], &call) && parseCallArguments(argv + 5, &call)
+                       : argc == 9 && parseCallArguments(argv + 1, &call);
     if (!valid) {
         std::fputs(usage, stderr);
         return 2;
     }
+    if (shard) {
+        call.tracePath = argv[4];
+        return reg_cluster::runShard(call) ? 0 : 1;
+    }
     MinimalJniEnv jni;
-    bool done = reg_cluster::getRegClusterCall(jni.env(), MinimalJniEnv::toJString(argv[1]),
-                                               numGenes, numConditions, regthreshold, minGene, minC,
-                                               epsilon, MinimalJniEnv::toJString(argv[8]));
+    bool done = reg_cluster::getRegClusterCall(
+        jni.env(), MinimalJniEnv::toJString(call.datafile), call.numGenes, call.numConditions,
+        call.regthreshold, call.MinGene, call.MinC, call.epsilon,
+        MinimalJniEnv::toJString(argv[8]));
     return done ? 0 : 1;
 }

@@ -414,6 +414,7 @@ bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCo
 bool extendAsTask(SearchContext& search, SearchStep* step, int32_t nextCondition) {
     TaskSplit& split = *search.split;
     size_t task = split.tasksMet++;
+    split.taskMembers = step->nextCounts[nextCondition];
     switch (split.begin(search, task, split.coordinator)) {
         case TaskStart::skip:
             return true;
@@ -467,6 +468,7 @@ void initSearch(SearchContext* search, const ClusteringArguments& args,
     search->trace = nullptr;
     search->split = nullptr;
     search->abandoned = nullptr;
+    search->chainsVisited = 0;
     search->firstSteps =
         zeroAllocArray<float>(static_cast<size_t>(matrix.numGenes) + 2, firstStepsMessage);
     // Every step adds a condition not yet in its chain, so chains hold at most numConditions.
@@ -531,6 +533,7 @@ bool nextWindow(const ClusteringArguments& args, const float* ratios, int32_t co
 
 void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
                  const int16_t* chain) {
+    ++search.chainsVisited;
     SearchStep step;
     prepareSearchStep(search, &step, pMembers, nMembers, chain);
     setFirstSteps(search, pMembers, nMembers, chain);

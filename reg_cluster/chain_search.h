@@ -27,6 +27,7 @@ struct TaskSplit {
     TaskStart (*begin)(SearchContext& search, size_t task, void* coordinator);
     bool (*end)(SearchContext& search, size_t task, bool goOn, void* coordinator);
     void* coordinator;
+    int32_t taskMembers;  // for `begin`: the members that can take the task's condition next
 };
 
 // What one search works on: the run's arguments and matrix, read only, the store it
@@ -42,6 +43,7 @@ struct SearchContext {
     SearchTrace* trace;          // when set, every node offered to the store is recorded here
     TaskSplit* split;            // when set, the search shares its tasks with other threads
     const std::atomic<bool>* abandoned;  // when set and true, the search stops
+    uint64_t chainsVisited;              // nodes extendChain has been called on
 };
 
 void initSearch(SearchContext* search, const ClusteringArguments& args,

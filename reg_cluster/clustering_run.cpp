@@ -55,6 +55,34 @@ void printArguments(FILE* out, const ClusteringArguments& args) {
     std::fprintf(out, "epsilon: %.2f \n", static_cast<double>(args.epsilon));
 }
 
+// The result file starts with its header before anything else is read, so that a call
+// that rejects its input leaves the header alone in it: a run that found no cluster.
+bool openResultFile(RunContext* run) {
+    run->resultOut = common::openFile(run->args.resultfile, "w");
+    if (run->resultOut == nullptr) {
+        printCallError(run->out, "Error: %s: cannot open for writing\n",
+                          run->args.resultfile);
+        return false;
+    }
+    writeResultHeader(run->resultOut.get());
+    return true;
+}
+
+void searchAndReport(RunContext* run, const ClusterSource* source) {
+    initClusterStore(&run->store);
+    ClusterWriter writer{run->out, run->resultOut.get()};
+    if (source != nullptr)
+        source->fillStore(run->args, run->matrix, &run->store, &writer, source->context);
+    else
+        searchFromRoot(run->args, run->matrix, &run->store, &writer,
+                       searchThreads(run->args.threads));
+    std::fprintf(run->out, "Runtime: %.3f\n", run->clock.seconds());
+    std::fprintf(run->out, "number of discovered clusters: %d.\n", run->store.count);
+    clustersOfLastRun = run->store.count;
+}
+
+}  // namespace
+
 // Arguments the run cannot work with: tables need at least one gene and condition,
 // condition and position numbers are 16-bit, a window needs at least one member, a
 // cluster at least one condition, and without a positive threshold a chain could take the
@@ -85,19 +113,6 @@ bool validArguments(FILE* out, const ClusteringArguments& args) {
     return problem == nullptr;
 }
 
-// The result file starts with its header before anything else is read, so that a call
-// that rejects its input leaves the header alone in it: a run that found no cluster.
-bool openResultFile(RunContext* run) {
-    run->resultOut = common::openFile(run->args.resultfile, "w");
-    if (run->resultOut == nullptr) {
-        printCallError(run->out, "Error: %s: cannot open for writing\n",
-                          run->args.resultfile);
-        return false;
-    }
-    writeResultHeader(run->resultOut.get());
-    return true;
-}
-
 // The call's own count when it gives one; else BELMISE_THREADS sets how many threads
 // search, and without a positive number there, the machine's cores do.
 int32_t searchThreads(int32_t threads) {
@@ -111,18 +126,6 @@ int32_t searchThreads(int32_t threads) {
     return static_cast<int32_t>(std::clamp(cores, 1L, maxSearchThreads));
 }
 
-void searchAndReport(RunContext* run) {
-    initClusterStore(&run->store);
-    ClusterWriter writer{run->out, run->resultOut.get()};
-    searchFromRoot(run->args, run->matrix, &run->store, &writer,
-                   searchThreads(run->args.threads));
-    std::fprintf(run->out, "Runtime: %.3f\n", run->clock.seconds());
-    std::fprintf(run->out, "number of discovered clusters: %d.\n", run->store.count);
-    clustersOfLastRun = run->store.count;
-}
-
-}  // namespace
-
 const char callBanner[] = "\n In C++, getRegCluster";
 
 void printCallArguments(FILE* out, const CallArguments& call) {
@@ -135,7 +138,7 @@ void printCallArguments(FILE* out, const CallArguments& call) {
     std::fprintf(out, "epsilon: %.2f \n", call.epsilon);
 }
 
-bool echoResultFileAndRun(const CallArguments& call, FILE* out) {
+bool echoResultFileAndRun(const CallArguments& call, FILE* out, const ClusterSource* source) {
     std::fprintf(out, "resultfile: %s \n", call.resultfile);
     ClusteringArguments args{call.numGenes,
                              call.numConditions,
@@ -146,18 +149,18 @@ bool echoResultFileAndRun(const CallArguments& call, FILE* out) {
                              call.datafile,
                              call.resultfile,
                              call.threads};
-    bool done = runClustering(args, out);
+    bool done = runClustering(args, out, source);
     common::returnFreedMemory();
     return done;
 }
 
-bool runClustering(const ClusteringArguments& args, FILE* out) {
+bool runClustering(const ClusteringArguments& args, FILE* out, const ClusterSource* source) {
     printArguments(out, args);
     clustersOfLastRun = 0;
     RunContext run(args, out);
     if (!openResultFile(&run)) return false;
     bool valid = validArguments(out, args) && readMatrix(args, out, &run.matrix);
-    if (valid) searchAndReport(&run);
+    if (valid) searchAndReport(&run, source);
     return valid;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "reg_cluster/cluster_writer.h"
 #include "reg_cluster/tables.h"
 
 namespace reg_cluster {
@@ -22,19 +23,38 @@ struct CallArguments {
     int32_t threads;  // 0: BELMISE_THREADS or the machine's cores
 };
 
+// Where a run's clusters come from: by default the search from the root; a merge of shard
+// traces offers them to the store, and hands the stored ones to the writer, in the same
+// order instead.
+struct ClusterSource {
+    void (*fillStore)(const ClusteringArguments& args, const ExpressionMatrix& matrix,
+                      ClusterStore* store, const ClusterWriter* writer, void* context);
+    void* context;
+};
+
 // The first line a call prints, before its arguments, without a line end.
 extern const char callBanner[];
 
 // The arguments as the call echoes them, up to epsilon.
 void printCallArguments(FILE* out, const CallArguments& call);
 
-// Echoes the result file and runs; the memory the run freed goes back to the system.
-bool echoResultFileAndRun(const CallArguments& call, FILE* out);
+// Echoes the result file and runs (with the source filling the store, when given); the
+// memory the run freed goes back to the system.
+bool echoResultFileAndRun(const CallArguments& call, FILE* out,
+                          const ClusterSource* source = nullptr);
 
 // Prints the parameters as the run uses them, checks them, reads the matrix, searches it
-// and writes every cluster found, printing its lines on out. Answers false when it rejected
-// the arguments or the input, after printing why.
-bool runClustering(const ClusteringArguments& args, FILE* out);
+// (or has the source fill the store) and writes every cluster found, printing its lines on
+// out. Answers false when it rejected the arguments or the input, after printing why.
+bool runClustering(const ClusteringArguments& args, FILE* out,
+                   const ClusterSource* source = nullptr);
+
+// Prints the first problem of arguments the run cannot work with as an error line on out.
+bool validArguments(FILE* out, const ClusteringArguments& args);
+
+// The call's own count of search threads when it gives one, else BELMISE_THREADS, else the
+// machine's cores.
+int32_t searchThreads(int32_t threads);
 
 // The clusters found by the last run; 0 before any run and after a rejected call.
 int32_t lastClusterCount();

@@ -18,25 +18,6 @@ namespace {
 
 constexpr common::OutOfMemory taskMessage{"Error in mallocing", 1};
 
-// The search recurses once per chain condition, up to numConditions + 1 levels deep: with
-// a small threshold and thousands of conditions that is more than the stack of a JVM thread
-// (often 1 MB) holds. Every search thread therefore gets a stack sized for the deepest
-// chain; a level takes well under this many bytes, also in sanitizer builds.
-constexpr size_t searchLevelBytes = 2048;
-constexpr size_t searchBaseStackBytes = 1 << 20;
-
-bool startSearchThread(pthread_t* thread, const ExpressionMatrix& matrix, void* (*body)(void*),
-                       void* argument) {
-    size_t levels = static_cast<size_t>(matrix.numConditions) + 2;
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return false;
-    bool started = pthread_attr_setstacksize(
-                       &attributes, levels * searchLevelBytes + searchBaseStackBytes) == 0 &&
-                   pthread_create(thread, &attributes, body, argument) == 0;
-    pthread_attr_destroy(&attributes);
-    return started;
-}
-
 // What workers may keep in traces: a task whose trace grows past the run's limit is given
 // up and searched by the calling thread itself (the store may fill before the end of such a
 // task, and a single search would stop there); no worker claims a task while the traces not
@@ -86,22 +67,6 @@ struct SharedSearch {
     pthread_cond_t taskDone = PTHREAD_COND_INITIALIZER;
     pthread_cond_t tasksCompleted = PTHREAD_COND_INITIALIZER;
 };
-
-// Tasks are cut as deep as keeps their number (at most numConditions to the power of the
-// level + 1) within maxTasks: deeper tasks balance the threads better, but every thread
-// walks the levels above them. Nodes above the task level are never offered: it stays
-// below MinC.
-constexpr double maxTasks = 1e5;
-
-int32_t taskLevel(const ClusteringArguments& args) {
-    int32_t level = 0;
-    double tasks = args.numConditions;
-    while (level + 1 < args.MinC && tasks * args.numConditions <= maxTasks) {
-        ++level;
-        tasks *= args.numConditions;
-    }
-    return level;
-}
 
 TaskSlot& slotOf(SharedSearch& shared, size_t task) {
     return shared.slots[task % shared.slotCount];
@@ -180,7 +145,7 @@ void* searchTasks(void* coordinator) {
     initGrowingStore(&worker.seen);
     initSearch(&search, shared.args, shared.matrix, &worker.seen);
     search.abandoned = &shared.abandoned;
-    TaskSplit split{taskLevel(shared.args), 0, beginWorkerTask, endWorkerTask, &worker};
+    TaskSplit split{taskLevel(shared.args), 0, beginWorkerTask, endWorkerTask, &worker, 0};
     search.split = &split;
     worker.claimed = claimTask(shared);
     if (worker.claimed != noTask) searchFromRootMembers(search, shared.rootMembers);
@@ -260,7 +225,7 @@ void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t
                                &workerSearches[startedCount]))
             break;
     }
-    TaskSplit split{taskLevel(shared.args), 0, beginCallerTask, endCallerTask, &shared};
+    TaskSplit split{taskLevel(shared.args), 0, beginCallerTask, endCallerTask, &shared, 0};
     live.split = &split;
     searchFromRootMembers(live, shared.rootMembers);
     live.split = nullptr;
@@ -300,16 +265,55 @@ void* searchRoot(void* rootSearch) {
 
 }  // namespace
 
-// Without a thread of its own (none can be started) the search runs on the caller's stack.
+// The search recurses once per chain condition, up to numConditions + 1 levels deep: with
+// a small threshold and thousands of conditions that is more than the stack of a JVM thread
+// (often 1 MB) holds. Every search thread therefore gets a stack sized for the deepest
+// chain; a level takes well under this many bytes, also in sanitizer builds.
+constexpr size_t searchLevelBytes = 2048;
+constexpr size_t searchBaseStackBytes = 1 << 20;
+
+bool startSearchThread(pthread_t* thread, const ExpressionMatrix& matrix, void* (*body)(void*),
+                       void* argument) {
+    size_t levels = static_cast<size_t>(matrix.numConditions) + 2;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    bool started = pthread_attr_setstacksize(
+                       &attributes, levels * searchLevelBytes + searchBaseStackBytes) == 0 &&
+                   pthread_create(thread, &attributes, body, argument) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
+// Tasks are cut as deep as keeps their number (at most numConditions to the power of the
+// level + 1) within maxTasks: deeper tasks balance the threads better, but every thread
+// walks the levels above them. Nodes above the task level are never offered: it stays
+// below MinC.
+constexpr double maxTasks = 1e5;
+
+int32_t taskLevel(const ClusteringArguments& args) {
+    int32_t level = 0;
+    double tasks = args.numConditions;
+    while (level + 1 < args.MinC && tasks * args.numConditions <= maxTasks) {
+        ++level;
+        tasks *= args.numConditions;
+    }
+    return level;
+}
+
+// Without a thread of its own (none can be started) the body runs on the caller's stack.
+void runOnSearchThread(const ExpressionMatrix& matrix, void* (*body)(void*), void* argument) {
+    pthread_t thread;
+    if (startSearchThread(&thread, matrix, body, argument))
+        pthread_join(thread, nullptr);
+    else
+        body(argument);
+}
+
 void searchFromRoot(const ClusteringArguments& args, const ExpressionMatrix& matrix,
                     ClusterStore* store, const ClusterWriter* writer, int32_t threads,
                     size_t taskTraceBytes) {
     RootSearch root{args, matrix, store, writer, threads, taskTraceBytes};
-    pthread_t thread;
-    if (startSearchThread(&thread, matrix, searchRoot, &root))
-        pthread_join(thread, nullptr);
-    else
-        searchRoot(&root);
+    runOnSearchThread(matrix, searchRoot, &root);
 }
 
 }  // namespace reg_cluster

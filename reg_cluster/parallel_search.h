@@ -1,6 +1,8 @@
 // The whole search from the root, on threads whose stacks hold the deepest chain.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +10,17 @@
 #include "reg_cluster/tables.h"
 
 namespace reg_cluster {
+
+// Starts a thread whose stack holds the deepest chain of the matrix; answers false when
+// none can be started.
+bool startSearchThread(pthread_t* thread, const ExpressionMatrix& matrix, void* (*body)(void*),
+                       void* argument);
+
+// Runs the body on such a thread and waits for it.
+void runOnSearchThread(const ExpressionMatrix& matrix, void* (*body)(void*), void* argument);
+
+// The chain length whose extensions are the tasks of a shared search.
+int32_t taskLevel(const ClusteringArguments& args);
 
 // Searches the matrix from the root into the store, handing each cluster it stores to the
 // writer, on `threads` threads at most. With more than one, the search is cut into tasks

@@ -2,6 +2,7 @@
 # On demand: starts a one-node Slurm cluster on this machine (controller, node daemon and
 # munge on localhost, with their state in a private folder), runs the workflow through the
 # Slurm profile and on local cores, compares the summary tables (all but the run time) and
+# the merged results of sharded searches, and
 # prints jobs and wall time of both runs. Stops the daemons it started on exit.
 #
 #   workflow/local_slurm.sh [CONFIG] [OUT_DIR]
@@ -139,9 +140,18 @@ local_time=$(run_workflow "$out/local" --cores 2 --keep-going)
 
 status=0
 for table in "$out"/local/results/*.tsv; do
+  [ -e "$table" ] || continue
   name=$(basename "$table")
   if diff <(without_runtime "$table") <(without_runtime "$out/slurm/results/$name") > /dev/null
   then echo "$name: same rows on Slurm and on local cores"
+  else echo "$name: differs between Slurm and local cores"; status=1
+  fi
+done
+for merged in "$out"/local/results/shards/*.clusters.txt; do
+  [ -e "$merged" ] || continue
+  name=${merged#"$out/local/"}
+  if cmp -s "$merged" "$out/slurm/$name"
+  then echo "$name: same bytes on Slurm and on local cores"
   else echo "$name: differs between Slurm and local cores"; status=1
   fi
 done

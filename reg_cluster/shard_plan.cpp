@@ -1,0 +1,93 @@
+#include "reg_cluster/shard_plan.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <queue>
+#include <utility>
+
+#include "reg_cluster/chain_search.h"
+#include "reg_cluster/cluster_store.h"
+#include "reg_cluster/parallel_search.h"
+
+namespace reg_cluster {
+
+namespace {
+
+TaskStart listTask(SearchContext& search, size_t, void* coordinator) {
+    ShardPlan& plan = *static_cast<ShardPlan*>(coordinator);
+    plan.estimatedSize.push_back(estimatedTaskSize(search.split->taskMembers));
+    return TaskStart::skip;
+}
+
+bool afterTask(SearchContext&, size_t, bool goOn, void*) { return goOn; }
+
+// The walk above the task level offers nothing to the store, so it needs only an empty one.
+void listTasks(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
+               ShardPlan* plan) {
+    ClusterStore unused;
+    initGrowingStore(&unused);
+    SearchContext walk;
+    initSearch(&walk, parameters, matrix, &unused);
+    TaskSplit split{plan->taskLevel, 0, listTask, afterTask, plan, 0};
+    walk.split = &split;
+    int32_t* rootMembers = newRootMembers(matrix);
+    const int16_t rootChain[1] = {0};
+    extendChain(walk, rootMembers, rootMembers, rootChain);
+    std::free(rootMembers);
+    releaseSearch(&walk);
+    releaseClusterStore(&unused);
+}
+
+// Every shard and the merge walk the levels above the tasks, so the tasks are cut at the
+// shallowest level that gives each shard this many to even out, and no deeper than a
+// shared search cuts them.
+constexpr size_t tasksPerShard = 64;
+
+void dealTasks(ShardPlan* plan, int32_t shardCount) {
+    size_t taskCount = plan->estimatedSize.size();
+    std::vector<size_t> bySize(taskCount);
+    std::iota(bySize.begin(), bySize.end(), 0);
+    std::stable_sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) {
+        return plan->estimatedSize[a] > plan->estimatedSize[b];
+    });
+    using Load = std::pair<double, int32_t>;  // estimated load, shard
+    std::priority_queue<Load, std::vector<Load>, std::greater<Load>> leastLoaded;
+    for (int32_t s = 0; s < shardCount; ++s) leastLoaded.push({0.0, s});
+    plan->shardOfTask.assign(taskCount, 0);
+    plan->estimatedLoad.assign(shardCount, 0.0);
+    for (size_t task : bySize) {
+        Load least = leastLoaded.top();
+        leastLoaded.pop();
+        plan->shardOfTask[task] = least.second;
+        least.first += plan->estimatedSize[task];
+        plan->estimatedLoad[least.second] = least.first;
+        leastLoaded.push(least);
+    }
+}
+
+}  // namespace
+
+ShardPlan planShards(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
+                     int32_t shardCount) {
+    ShardPlan plan;
+    size_t wanted = tasksPerShard * static_cast<size_t>(shardCount);
+    int32_t deepest = taskLevel(parameters);
+    for (plan.taskLevel = 0;; ++plan.taskLevel) {
+        plan.estimatedSize.clear();
+        listTasks(parameters, matrix, &plan);
+        if (plan.estimatedSize.size() >= wanted || plan.taskLevel >= deepest) break;
+    }
+    dealTasks(&plan, shardCount);
+    return plan;
+}
+
+std::vector<size_t> tasksOfShard(const ShardPlan& plan, int32_t shard) {
+    std::vector<size_t> tasks;
+    for (size_t task = 0; task < plan.shardOfTask.size(); ++task)
+        if (plan.shardOfTask[task] == shard) tasks.push_back(task);
+    return tasks;
+}
+
+}  // namespace reg_cluster

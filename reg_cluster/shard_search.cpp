@@ -1,0 +1,338 @@
+#include "reg_cluster/shard_search.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "reg_cluster/call_error.h"
+#include "reg_cluster/chain_search.h"
+#include "reg_cluster/cluster_store.h"
+#include "reg_cluster/matrix_reader.h"
+#include "reg_cluster/parallel_search.h"
+#include "reg_cluster/shard_plan.h"
+
+namespace reg_cluster {
+
+namespace {
+
+constexpr size_t noClaim = SIZE_MAX;
+
+double secondsOf(clockid_t clock) {
+    timespec now;
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers) {
+    const int16_t rootChain[1] = {0};
+    extendChain(search, rootMembers, rootMembers, rootChain);
+}
+
+// The parameters of a run without a result file, its decimals rounded as a run rounds them,
+// on the threads BELMISE_THREADS sets.
+ClusteringArguments searchParameters(const char* datafile, int32_t numGenes,
+                                      int32_t numConditions, double regthreshold,
+                                      int32_t MinGene, int32_t MinC, double epsilon) {
+    return ClusteringArguments{numGenes, numConditions, static_cast<float>(regthreshold),
+                                MinGene,  MinC,          static_cast<float>(epsilon),
+                                datafile, nullptr,       0};
+}
+
+// ---- One shard: its threads claim its tasks in order and trace each with a store of
+// their own that tells which clusters they met already.
+
+struct ShardSearch {
+    const ClusteringArguments& parameters;
+    const ExpressionMatrix& matrix;
+    const int32_t* rootMembers;
+    int32_t taskLevel;
+    const std::vector<size_t>& tasks;  // this shard's, ascending
+    ShardTraceWriter& writer;
+    std::atomic<size_t> nextClaim{0};          // index into tasks
+    std::atomic<uint64_t> stopTask{noStopTask};  // no thread starts a task from here on
+    std::atomic<uint64_t> chainsVisited{0};      // by every thread, in its walk and tasks
+    pthread_mutex_t writing = PTHREAD_MUTEX_INITIALIZER;
+};
+
+struct ShardThread {
+    ShardSearch* shard;
+    size_t claimed;  // index into the shard's tasks, or noClaim
+    ClusterStore seen;
+    SearchTrace trace;
+    std::atomic<bool> finished;
+    double taskStart;
+};
+
+bool claimNextTask(ShardThread& thread) {
+    ShardSearch& shard = *thread.shard;
+    size_t next = shard.nextClaim.fetch_add(1);
+    bool claimed = next < shard.tasks.size() && shard.tasks[next] < shard.stopTask.load();
+    thread.claimed = claimed ? next : noClaim;
+    if (!claimed) thread.finished = true;
+    return claimed;
+}
+
+TaskStart beginShardTask(SearchContext& search, size_t task, void* coordinator) {
+    ShardThread& thread = *static_cast<ShardThread*>(coordinator);
+    if (thread.claimed == noClaim) return TaskStart::stop;
+    if (task != thread.shard->tasks[thread.claimed]) return TaskStart::skip;
+    search.trace = &thread.trace;
+    thread.taskStart = secondsOf(CLOCK_THREAD_CPUTIME_ID);
+    return TaskStart::search;
+}
+
+// A task in which the thread's store filled is left untraced, and so is every later one.
+bool endShardTask(SearchContext& search, size_t task, bool goOn, void* coordinator) {
+    ShardThread& thread = *static_cast<ShardThread*>(coordinator);
+    ShardSearch& shard = *thread.shard;
+    search.trace = nullptr;
+    if (goOn) {
+        double seconds = secondsOf(CLOCK_THREAD_CPUTIME_ID) - thread.taskStart;
+        pthread_mutex_lock(&shard.writing);
+        shard.writer.writeTask(task, thread.trace, seconds);
+        pthread_mutex_unlock(&shard.writing);
+    } else {
+        uint64_t stop = shard.stopTask.load();
+        while (task < stop && !shard.stopTask.compare_exchange_weak(stop, task)) {
+        }
+        thread.finished = true;
+    }
+    releaseTrace(&thread.trace);
+    return goOn && claimNextTask(thread);
+}
+
+void* searchShardTasks(void* coordinator) {
+    ShardThread& thread = *static_cast<ShardThread*>(coordinator);
+    const ShardSearch& shard = *thread.shard;
+    if (!claimNextTask(thread)) return nullptr;
+    initGrowingStore(&thread.seen);
+    thread.seen.capacity = maxClusterCount;
+    SearchContext search;
+    initSearch(&search, shard.parameters, shard.matrix, &thread.seen);
+    search.abandoned = &thread.finished;
+    TaskSplit split{shard.taskLevel, 0, beginShardTask, endShardTask, &thread, 0};
+    search.split = &split;
+    searchFromRootMembers(search, shard.rootMembers);
+    thread.shard->chainsVisited += search.chainsVisited;
+    releaseSearch(&search);
+    releaseClusterStore(&thread.seen);
+    return nullptr;
+}
+
+void searchShard(ShardSearch& shard, int32_t threadCount) {
+    std::unique_ptr<ShardThread[]> threads(new ShardThread[threadCount]());
+    std::unique_ptr<pthread_t[]> started(new pthread_t[threadCount]);
+    int32_t startedCount = 0;
+    for (int32_t t = 0; t < threadCount; ++t) threads[t].shard = &shard;
+    while (startedCount < threadCount &&
+           startSearchThread(&started[startedCount], shard.matrix, searchShardTasks,
+                             &threads[startedCount]))
+        ++startedCount;
+    if (startedCount == 0) searchShardTasks(&threads[0]);
+    for (int32_t t = 0; t < startedCount; ++t) pthread_join(started[t], nullptr);
+}
+
+ShardRunIdentity identityOf(const ShardArguments& arguments, const DataIdentity& data,
+                            const ShardPlan& plan) {
+    return ShardRunIdentity{arguments.datafile,    data,
+                            arguments.numGenes,    arguments.numConditions,
+                            arguments.MinGene,     arguments.MinC,
+                            arguments.regthreshold, arguments.epsilon,
+                            arguments.shardIndex,  arguments.shardCount,
+                            plan.taskLevel,        plan.estimatedSize.size()};
+}
+
+void printShardSummary(const ShardArguments& arguments, const ShardPlan& plan,
+                       const std::vector<size_t>& tasks, const ShardSearch& shard,
+                       double seconds) {
+    uint64_t stopTask = shard.stopTask.load();
+    double total = 0;
+    for (double load : plan.estimatedLoad) total += load;
+    double share = total > 0 ? 100.0 * plan.estimatedLoad[arguments.shardIndex - 1] / total : 0;
+    std::printf("Shard %d/%d: %zu of %zu tasks, estimated share %.1f%%\n", arguments.shardIndex,
+                arguments.shardCount, tasks.size(), plan.estimatedSize.size(), share);
+    if (stopTask != noStopTask)
+        std::printf("Stopped at task %llu: a thread met as many clusters as a run stores\n",
+                    static_cast<unsigned long long>(stopTask));
+    std::printf("Chains visited: %llu\n", static_cast<unsigned long long>(shard.chainsVisited));
+    std::printf("Runtime: %.3f\n", seconds);
+}
+
+bool searchIntoTrace(const ShardArguments& arguments, const ClusteringArguments& parameters,
+                     const ExpressionMatrix& matrix, const DataIdentity& data) {
+    double start = secondsOf(CLOCK_MONOTONIC);
+    ShardPlan plan = planShards(parameters, matrix, arguments.shardCount);
+    std::vector<size_t> tasks = tasksOfShard(plan, arguments.shardIndex - 1);
+    ShardTraceWriter writer;
+    if (!writer.open(arguments.tracePath, identityOf(arguments, data, plan))) return false;
+    int32_t* rootMembers = newRootMembers(matrix);
+    ShardSearch shard{parameters, matrix, rootMembers, plan.taskLevel, tasks, writer};
+    int32_t threads = std::max<int32_t>(1, std::min<size_t>(searchThreads(0), tasks.size()));
+    searchShard(shard, threads);
+    std::free(rootMembers);
+    double seconds = secondsOf(CLOCK_MONOTONIC) - start;
+    if (!writer.finish(shard.stopTask.load(), seconds)) return false;
+    printShardSummary(arguments, plan, tasks, shard, seconds);
+    return true;
+}
+
+// ---- The merge
+
+// Traced tasks are replayed into the run's store as a worker's are; a task no shard traced,
+// or whose block can no longer be read, is searched here.
+TaskStart beginMergedTask(SearchContext& live, size_t task, void* coordinator) {
+    const ShardMerge& merge = *static_cast<const ShardMerge*>(coordinator);
+    int32_t holder = task < merge.traceOfTask.size() ? merge.traceOfTask[task] : -1;
+    if (holder < 0) return TaskStart::search;
+    const ShardTraceFile& file = merge.traces[holder];
+    auto block = std::lower_bound(file.tasks.begin(), file.tasks.end(), task,
+                                  [](const TracedTask& a, size_t t) { return a.task < t; });
+    SearchTrace trace{};
+    bool goOn = true;
+    bool loaded = loadTracedTask(file, *block, &trace);
+    if (loaded) goOn = replayTrace(live, trace);
+    releaseTrace(&trace);
+    if (!loaded) return TaskStart::search;
+    return goOn ? TaskStart::skip : TaskStart::stop;
+}
+
+bool afterMergedTask(SearchContext&, size_t, bool goOn, void*) { return goOn; }
+
+struct MergeRun {
+    const ClusteringArguments& parameters;
+    const ExpressionMatrix& matrix;
+    ClusterStore* store;
+    const ClusterWriter* writer;
+    ShardMerge& merge;
+};
+
+void* replayShards(void* argument) {
+    MergeRun& run = *static_cast<MergeRun*>(argument);
+    SearchContext live;
+    initSearch(&live, run.parameters, run.matrix, run.store);
+    live.writer = run.writer;
+    TaskSplit split{mergedRun(run.merge).taskLevel, 0, beginMergedTask, afterMergedTask,
+                    &run.merge, 0};
+    live.split = &split;
+    int32_t* rootMembers = newRootMembers(run.matrix);
+    searchFromRootMembers(live, rootMembers);
+    std::free(rootMembers);
+    releaseSearch(&live);
+    return nullptr;
+}
+
+void fillStoreFromShards(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
+                         ClusterStore* store, const ClusterWriter* writer, void* context) {
+    MergeRun run{parameters, matrix, store, writer, *static_cast<ShardMerge*>(context)};
+    runOnSearchThread(matrix, replayShards, &run);
+}
+
+// Every trace must come from the same data and parameters, one per shard, and be cut into
+// tasks as this build cuts them.
+bool checkShardsAgree(const ShardMerge& merge) {
+    const ShardTraceFile& first = merge.traces[0];
+    std::vector<const ShardTraceFile*> byShard(first.run.shardCount, nullptr);
+    for (const ShardTraceFile& trace : merge.traces) {
+        const char* problem = nullptr;
+        const ShardTraceFile* other = &first;
+        if (!sameData(first.run, trace.run)) {
+            problem = "made from another data file than";
+        } else if (!sameParameters(first.run, trace.run)) {
+            problem = "made with other parameters than";
+        } else if (trace.run.shardCount != first.run.shardCount) {
+            problem = "one of another number of shards than";
+        } else if (byShard[trace.run.shardIndex - 1] != nullptr) {
+            problem = "the same shard as";
+            other = byShard[trace.run.shardIndex - 1];
+        }
+        if (problem != nullptr) {
+            printCallError(stdout, "Error: %s: %s %s\n", trace.path.c_str(), problem,
+                              other->path.c_str());
+            return false;
+        }
+        byShard[trace.run.shardIndex - 1] = &trace;
+    }
+    if (merge.traces.size() != static_cast<size_t>(first.run.shardCount)) {
+        printCallError(stdout, "Error: %s: shard %d of %d, but %zu traces given\n", first.path.c_str(),
+                          first.run.shardIndex, first.run.shardCount, merge.traces.size());
+        return false;
+    }
+    return true;
+}
+
+bool checkDataFile(const ShardMerge& merge) {
+    const ShardRunIdentity& run = mergedRun(merge);
+    DataIdentity data;
+    if (!identifyDataFile(run.datafile.c_str(), &data)) {
+        printCallError(stdout, "Error: %s: cannot open for reading\n", run.datafile.c_str());
+        return false;
+    }
+    if (data.bytes != run.data.bytes || data.hash != run.data.hash) {
+        printCallError(stdout, "Error: %s: not the data file the shards read (%s)\n",
+                          run.datafile.c_str(), merge.traces[0].path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool indexTasks(ShardMerge* merge) {
+    const ShardRunIdentity& run = mergedRun(*merge);
+    merge->traceOfTask.assign(run.taskCount, -1);
+    for (size_t t = 0; t < merge->traces.size(); ++t) {
+        for (const TracedTask& task : merge->traces[t].tasks) {
+            int32_t& holder = merge->traceOfTask[task.task];
+            if (holder >= 0) {
+                printCallError(stdout, "Error: %s: task %llu traced also by %s\n",
+                                  merge->traces[t].path.c_str(),
+                                  static_cast<unsigned long long>(task.task),
+                                  merge->traces[holder].path.c_str());
+                return false;
+            }
+            holder = static_cast<int32_t>(t);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool runShard(const ShardArguments& arguments) {
+    ClusteringArguments parameters =
+        searchParameters(arguments.datafile, arguments.numGenes, arguments.numConditions,
+                         arguments.regthreshold, arguments.MinGene, arguments.MinC,
+                         arguments.epsilon);
+    if (!validArguments(stdout, parameters)) return false;
+    ExpressionMatrix matrix{};
+    DataIdentity data;
+    bool done = readMatrix(parameters, stdout, &matrix);
+    if (done && !identifyDataFile(arguments.datafile, &data)) {
+        printCallError(stdout, "Error: %s: cannot open for reading\n", arguments.datafile);
+        done = false;
+    }
+    if (done) done = searchIntoTrace(arguments, parameters, matrix, data);
+    releaseMatrix(&matrix);
+    return done;
+}
+
+bool openShardMerge(const char* const* tracePaths, int32_t count, ShardMerge* merge) {
+    merge->traces.resize(count);
+    for (int32_t t = 0; t < count; ++t)
+        if (!readShardTrace(tracePaths[t], &merge->traces[t])) return false;
+    return count > 0 && checkShardsAgree(*merge) && checkDataFile(*merge) && indexTasks(merge);
+}
+
+const ShardRunIdentity& mergedRun(const ShardMerge& merge) { return merge.traces[0].run; }
+
+ClusteringArguments mergedParameters(const ShardMerge& merge) {
+    const ShardRunIdentity& run = mergedRun(merge);
+    return searchParameters(run.datafile.c_str(), run.numGenes, run.numConditions,
+                            run.regthreshold, run.MinGene, run.MinC, run.epsilon);
+}
+
+ClusterSource mergeSource(ShardMerge& merge) { return ClusterSource{fillStoreFromShards, &merge}; }
+
+}  // namespace reg_cluster

@@ -1,0 +1,310 @@
+#include "reg_cluster/shard_trace_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "reg_cluster/call_error.h"
+#include "reg_cluster/memory.h"
+
+namespace reg_cluster {
+
+namespace {
+
+const char traceMagic[8] = {'B', 'M', 'S', 'H', 'A', 'R', 'D', '\n'};
+constexpr common::OutOfMemory traceMessage{"Error in mallocing", 1};
+enum BlockKind : uint8_t { taskBlock = 1, endBlock = 2 };
+
+constexpr uint64_t fnvOffset = 0xcbf29ce484222325ULL;
+constexpr uint64_t fnvPrime = 0x100000001b3ULL;
+
+uint64_t hashBytes(uint64_t hash, const void* bytes, size_t size) {
+    const unsigned char* at = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ at[i]) * fnvPrime;
+    return hash;
+}
+
+// On disk a record is three 32-bit words: chain and member offsets, then the end of its
+// subtree with the extended flag in the top bit.
+struct StoredRecord {
+    uint32_t chainAt, membersAt, subtreeEndAndExtended;
+};
+
+// Reads a trace front to back, hashing what it reads; a short read marks it truncated.
+class TraceReader {
+public:
+    explicit TraceReader(FILE* in) : in_(in) {}
+    template <typename T>
+    bool read(T* value) {
+        return readBytes(value, sizeof(T));
+    }
+    bool readBytes(void* bytes, size_t size) {
+        if (truncated || std::fread(bytes, 1, size, in_) != size) {
+            truncated = true;
+            return false;
+        }
+        hash = hashBytes(hash, bytes, size);
+        return true;
+    }
+    bool atEnd() { return std::fgetc(in_) == EOF; }
+
+    uint64_t hash = fnvOffset;
+    bool truncated = false;
+
+private:
+    FILE* in_;
+};
+
+bool readIdentity(TraceReader& in, ShardRunIdentity* run) {
+    uint32_t index, count, level, pathLength;
+    bool read = in.read(&index) && in.read(&count) && in.read(&level) && in.read(&run->taskCount) &&
+                in.read(&run->data.bytes) && in.read(&run->data.hash) && in.read(&run->numGenes) &&
+                in.read(&run->numConditions) && in.read(&run->MinGene) && in.read(&run->MinC) &&
+                in.read(&run->regthreshold) && in.read(&run->epsilon) && in.read(&pathLength) &&
+                pathLength < (1u << 16);
+    if (!read) return false;
+    run->datafile.assign(pathLength, '\0');
+    run->shardIndex = static_cast<int32_t>(index);
+    run->shardCount = static_cast<int32_t>(count);
+    run->taskLevel = static_cast<int32_t>(level);
+    return in.readBytes(&run->datafile[0], pathLength);
+}
+
+// Every offset, count, gene and condition a replay will follow lies inside the block.
+bool chainFits(const SearchTrace& trace, size_t at, int32_t numConditions) {
+    if (at >= trace.chainPoolSize) return false;
+    const int16_t* chain = trace.chainPool + at;
+    if (chain[0] < 1 || chain[0] > numConditions || at + chain[0] + 1 > trace.chainPoolSize)
+        return false;
+    for (int32_t i = 1; i <= chain[0]; ++i)
+        if (chain[i] < 0 || chain[i] >= numConditions) return false;
+    return true;
+}
+
+bool memberListFits(const SearchTrace& trace, size_t at, int32_t numGenes, size_t* end) {
+    if (at >= trace.memberPoolSize) return false;
+    const int32_t* members = trace.memberPool + at;
+    if (members[0] < 0 || static_cast<size_t>(members[0]) >= trace.memberPoolSize - at)
+        return false;
+    for (int32_t i = 1; i <= members[0]; ++i)
+        if (members[i] < 0 || members[i] >= numGenes) return false;
+    *end = at + members[0] + 1;
+    return true;
+}
+
+bool recordsFit(const SearchTrace& trace, const ShardRunIdentity& run) {
+    for (size_t r = 0; r < trace.recordCount; ++r) {
+        const TraceRecord& record = trace.records[r];
+        size_t nAt = 0, end = 0;
+        if (record.subtreeEnd <= r || record.subtreeEnd > trace.recordCount ||
+            !chainFits(trace, record.chainAt, run.numConditions) ||
+            !memberListFits(trace, record.membersAt, run.numGenes, &nAt) ||
+            !memberListFits(trace, nAt, run.numGenes, &end))
+            return false;
+    }
+    return true;
+}
+
+// Reads a task block's body into an empty trace; answers false on a short read or a
+// block whose nodes do not fit.
+bool readTaskBody(TraceReader& in, const ShardRunIdentity& run, SearchTrace* trace) {
+    uint32_t records, chains, members;
+    if (!in.read(&records) || !in.read(&chains) || !in.read(&members)) return false;
+    reserveArray(&trace->records, &trace->recordsAllocated, records, traceMessage);
+    reserveArray(&trace->chainPool, &trace->chainPoolAllocated, chains, traceMessage);
+    reserveArray(&trace->memberPool, &trace->memberPoolAllocated, members, traceMessage);
+    for (uint32_t r = 0; r < records; ++r) {
+        StoredRecord stored;
+        if (!in.read(&stored)) return false;
+        trace->records[r] = TraceRecord{stored.chainAt, stored.membersAt,
+                                        stored.subtreeEndAndExtended & 0x7fffffffu,
+                                        stored.subtreeEndAndExtended >> 31};
+    }
+    trace->recordCount = records;
+    trace->chainPoolSize = chains;
+    trace->memberPoolSize = members;
+    return in.readBytes(trace->chainPool, sizeof(int16_t) * chains) &&
+           in.readBytes(trace->memberPool, sizeof(int32_t) * members) && recordsFit(*trace, run);
+}
+
+// Threads write their tasks as they finish them; the merge takes them in task order.
+bool sortTasks(std::vector<TracedTask>* tasks) {
+    std::sort(tasks->begin(), tasks->end(),
+              [](const TracedTask& a, const TracedTask& b) { return a.task < b.task; });
+    return std::adjacent_find(tasks->begin(), tasks->end(),
+                              [](const TracedTask& a, const TracedTask& b) {
+                                  return a.task == b.task;
+                              }) == tasks->end();
+}
+
+const char* readBlocks(TraceReader& in, FILE* file, ShardTraceFile* trace) {
+    uint64_t blockCount = 0;
+    for (;;) {
+        long offset = std::ftell(file);
+        uint8_t kind;
+        if (!in.read(&kind)) return "truncated";
+        if (kind == endBlock) break;
+        TracedTask task{0, offset, 0};
+        if (kind != taskBlock || !in.read(&task.task) || !in.read(&task.seconds))
+            return in.truncated ? "truncated" : "damaged: unknown block";
+        SearchTrace nodes{};
+        bool fits = readTaskBody(in, trace->run, &nodes);
+        releaseTrace(&nodes);
+        if (!fits) return in.truncated ? "truncated" : "damaged: a node out of range";
+        if (task.task >= trace->run.taskCount) return "damaged: a task out of range";
+        trace->tasks.push_back(task);
+        ++blockCount;
+    }
+    uint64_t recordedBlocks = 0;
+    if (!in.read(&recordedBlocks) || !in.read(&trace->stoppedAtTask) ||
+        !in.read(&trace->searchSeconds))
+        return "truncated";
+    uint64_t computed = in.hash, recorded = 0;
+    if (!in.read(&recorded)) return "truncated";
+    if (recorded != computed || recordedBlocks != blockCount) return "damaged: checksum differs";
+    if (!in.atEnd()) return "damaged: bytes after its end";
+    return sortTasks(&trace->tasks) ? nullptr : "damaged: a task traced twice";
+}
+
+const char* readTraceFile(FILE* file, ShardTraceFile* trace) {
+    TraceReader in(file);
+    char magic[sizeof traceMagic];
+    uint32_t version = 0;
+    if (!in.readBytes(magic, sizeof magic) || std::memcmp(magic, traceMagic, sizeof magic) != 0)
+        return "not a shard trace";
+    if (!in.read(&version)) return "truncated";
+    if (version != shardTraceVersion) return "trace format version not read by this build";
+    if (!readIdentity(in, &trace->run)) return "truncated";
+    const ShardRunIdentity& run = trace->run;
+    if (run.shardCount < 1 || run.shardIndex < 1 || run.shardIndex > run.shardCount ||
+        run.numGenes < 1 || run.numConditions < 1 || run.numConditions > 32767 ||
+        run.taskLevel < 0 || (run.taskLevel > 0 && run.taskLevel >= run.MinC))
+        return "damaged: header out of range";
+    return readBlocks(in, file, trace);
+}
+
+}  // namespace
+
+bool identifyDataFile(const char* path, DataIdentity* identity) {
+    OwnedFile in(std::fopen(path, "rb"));
+    if (!in) return false;
+    *identity = DataIdentity{0, fnvOffset};
+    char buffer[1 << 16];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+        identity->hash = hashBytes(identity->hash, buffer, got);
+        identity->bytes += got;
+    }
+    return !std::ferror(in.get());
+}
+
+bool sameData(const ShardRunIdentity& a, const ShardRunIdentity& b) {
+    return a.datafile == b.datafile && a.data.bytes == b.data.bytes && a.data.hash == b.data.hash;
+}
+
+bool sameParameters(const ShardRunIdentity& a, const ShardRunIdentity& b) {
+    return a.numGenes == b.numGenes && a.numConditions == b.numConditions &&
+           a.MinGene == b.MinGene && a.MinC == b.MinC && a.regthreshold == b.regthreshold &&
+           a.epsilon == b.epsilon && a.taskLevel == b.taskLevel && a.taskCount == b.taskCount;
+}
+
+ShardTraceWriter::~ShardTraceWriter() {
+    if (out_) {
+        out_.reset();
+        std::remove(partPath_.c_str());
+    }
+}
+
+void ShardTraceWriter::write(const void* bytes, size_t size) {
+    if (size != 0 && std::fwrite(bytes, 1, size, out_.get()) != size) failed_ = true;
+    hash_ = hashBytes(hash_, bytes, size);
+}
+
+bool ShardTraceWriter::open(const char* path, const ShardRunIdentity& run) {
+    path_ = path;
+    partPath_ = path_ + ".part" + std::to_string(getpid());
+    out_.reset(std::fopen(partPath_.c_str(), "wb"));
+    if (!out_) {
+        printCallError(stdout, "Error: %s: cannot open for writing\n", path);
+        return false;
+    }
+    hash_ = fnvOffset;
+    uint32_t header[] = {shardTraceVersion, static_cast<uint32_t>(run.shardIndex),
+                         static_cast<uint32_t>(run.shardCount),
+                         static_cast<uint32_t>(run.taskLevel)};
+    int32_t sizes[] = {run.numGenes, run.numConditions, run.MinGene, run.MinC};
+    double decimals[] = {run.regthreshold, run.epsilon};
+    uint32_t pathLength = static_cast<uint32_t>(run.datafile.size());
+    write(traceMagic, sizeof traceMagic);
+    write(header, sizeof header);
+    write(&run.taskCount, sizeof run.taskCount);
+    write(&run.data.bytes, sizeof run.data.bytes);
+    write(&run.data.hash, sizeof run.data.hash);
+    write(sizes, sizeof sizes);
+    write(decimals, sizeof decimals);
+    write(&pathLength, sizeof pathLength);
+    write(run.datafile.data(), pathLength);
+    return true;
+}
+
+void ShardTraceWriter::writeTask(uint64_t task, const SearchTrace& trace, double seconds) {
+    uint8_t kind = taskBlock;
+    uint32_t counts[] = {static_cast<uint32_t>(trace.recordCount),
+                         static_cast<uint32_t>(trace.chainPoolSize),
+                         static_cast<uint32_t>(trace.memberPoolSize)};
+    write(&kind, sizeof kind);
+    write(&task, sizeof task);
+    write(&seconds, sizeof seconds);
+    write(counts, sizeof counts);
+    for (size_t r = 0; r < trace.recordCount; ++r) {
+        const TraceRecord& record = trace.records[r];
+        StoredRecord stored{record.chainAt, record.membersAt,
+                            record.subtreeEnd | (static_cast<uint32_t>(record.extended) << 31)};
+        write(&stored, sizeof stored);
+    }
+    write(trace.chainPool, sizeof(int16_t) * trace.chainPoolSize);
+    write(trace.memberPool, sizeof(int32_t) * trace.memberPoolSize);
+    ++taskCount_;
+}
+
+bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
+    uint8_t kind = endBlock;
+    write(&kind, sizeof kind);
+    write(&taskCount_, sizeof taskCount_);
+    write(&stoppedAtTask, sizeof stoppedAtTask);
+    write(&searchSeconds, sizeof searchSeconds);
+    uint64_t checksum = hash_;
+    write(&checksum, sizeof checksum);
+    bool closed = std::fclose(out_.release()) == 0;
+    if (failed_ || !closed || std::rename(partPath_.c_str(), path_.c_str()) != 0) {
+        std::remove(partPath_.c_str());
+        printCallError(stdout, "Error: %s: cannot write\n", path_.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool readShardTrace(const char* path, ShardTraceFile* trace) {
+    OwnedFile in(std::fopen(path, "rb"));
+    if (!in) {
+        printCallError(stdout, "Error: %s: cannot open for reading\n", path);
+        return false;
+    }
+    trace->path = path;
+    const char* problem = readTraceFile(in.get(), trace);
+    trace->file = std::move(in);
+    if (problem != nullptr) printCallError(stdout, "Error: %s: %s\n", path, problem);
+    return problem == nullptr;
+}
+
+bool loadTracedTask(const ShardTraceFile& file, const TracedTask& task, SearchTrace* into) {
+    size_t headerBytes = sizeof(uint8_t) + sizeof(uint64_t) + sizeof(double);
+    if (std::fseek(file.file.get(), task.offset + static_cast<long>(headerBytes), SEEK_SET) != 0)
+        return false;
+    TraceReader reader(file.file.get());
+    return readTaskBody(reader, file.run, into);
+}
+
+}  // namespace reg_cluster

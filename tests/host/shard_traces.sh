@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Traces the merge must refuse, each with one line naming the file and the problem, status
+# 1 and no result file; shards that must leave no trace; and the shapes of dealing the
+# identity tests only pass through (a shard dealt nothing, a shard whose store fills).
+#
+#   shard_traces.sh BUILD_DIR DATA_DIR
+set -u
+build=$(readlink -f "$1") data=$2
+samples=$(cd "$(dirname "$0")/../../samples" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+fail=0
+check() { # description, status of the condition just tested
+  [ "$2" -eq 0 ] || { echo "FAIL: $1"; fail=1; }
+}
+shard() { # I/N TRACE DATAFILE args...
+  local part=$1 trace=$2
+  shift 2
+  "$build/belmise-run" --shard "$part" --trace "$trace" "$@" > "$trace.out"
+}
+
+cp "$samples/matrix.txt" matrix.txt
+sed '$ s/[0-9]$/7/' matrix.txt > other.txt
+call=(8 5 0.2 3 3 0.2)
+for i in 1 2 3; do shard "$i/3" "t$i" matrix.txt "${call[@]}"; done
+shard 2/2 two2 matrix.txt "${call[@]}"
+shard 3/3 params3 matrix.txt 8 5 0.2 3 3 0.3
+shard 3/3 data3 other.txt "${call[@]}"
+cp t2 t2copy
+head -c -9 t3 > truncated
+cp t3 flipped && printf '\x55' | dd of=flipped bs=1 seek=$(($(stat -c %s t3) - 30)) conv=notrunc 2>/dev/null
+cp t3 version && printf '\x09' | dd of=version bs=1 seek=8 conv=notrunc 2>/dev/null
+
+# traces given to the merge | the line it must print
+while IFS='|' read -r traces expected; do
+  [ -n "$traces" ] || continue
+  # shellcheck disable=SC2086
+  out=$("$build/belmise-merge" result.txt $traces)
+  status=$?
+  [ "$status" -eq 1 ] && [ "$out" = "$expected" ] && [ ! -e result.txt ]
+  check "merge $traces: status $status, '$out' instead of '$expected'" $?
+done <<'EOF_CASES'
+t1 t2 missing|Error: missing: cannot open for reading
+t1 t2 truncated|Error: truncated: truncated
+t1 t2 flipped|Error: flipped: damaged: checksum differs
+t1 t2 version|Error: version: trace format version not read by this build
+t1 t2 matrix.txt|Error: matrix.txt: not a shard trace
+t1 t2 params3|Error: params3: made with other parameters than t1
+t1 t2 data3|Error: data3: made from another data file than t1
+t1 two2 t3|Error: two2: one of another number of shards than t1
+t1 t2 t2copy|Error: t2copy: the same shard as t2
+t1 t2|Error: t1: shard 1 of 3, but 2 traces given
+EOF_CASES
+
+# The data file changed after the shards read it.
+cp matrix.txt kept.txt && cp other.txt matrix.txt
+out=$("$build/belmise-merge" result.txt t1 t2 t3)
+[ "$out" = "Error: matrix.txt: not the data file the shards read (t1)" ] && [ ! -e result.txt ]
+check "merge over a changed data file: '$out'" $?
+cp kept.txt matrix.txt
+
+# A shard that cannot run or cannot write leaves nothing behind.
+"$build/belmise-run" --shard 1/2 --trace gone missing.txt "${call[@]}" > gone.out
+[ $? -eq 1 ] && grep -q '^Error: missing.txt: ' gone.out
+check "shard of a missing data file" $?
+"$build/belmise-run" --shard 1/2 --trace no/such/dir/t matrix.txt "${call[@]}" > nodir.out
+[ $? -eq 1 ] && grep -qx 'Error: no/such/dir/t: cannot open for writing' nodir.out
+check "shard into a missing folder" $?
+[ -z "$(ls gone* no 2>/dev/null | grep -v '\.out$')" ]
+check "no trace or part of one left" $?
+
+# Sixteen shards of a search with fewer tasks: some are dealt nothing, and merge as well.
+for i in $(seq 1 16); do shard "$i/16" "s$i" matrix.txt "${call[@]}"; done
+grep -q '^Shard [0-9]*/16: 0 of ' s*.out
+check "a shard dealt nothing" $?
+"$build/belmise-run" matrix.txt "${call[@]}" result.txt > single.out && mv result.txt single.txt
+"$build/belmise-merge" result.txt $(seq -f "s%g" 1 16) > merged.out
+cmp -s single.txt result.txt
+check "sixteen shards merged" $?
+rm -f result.txt
+
+# The store fills inside the shards' tasks: each shard stops where its own store fills,
+# and the merge stops at the same cluster as the single run.
+yeast=$data/matrix/yeast_cc.matrix
+if [ -f "$yeast" ]; then
+  fills=(2884 17 0.05 3 6 1.0)
+  for i in 1 2; do shard "$i/2" "y$i" "$yeast" "${fills[@]}"; done
+  grep -q '^Stopped at task ' y1.out y2.out
+  check "a shard stopped where its store filled" $?
+  "$build/belmise-run" "$yeast" "${fills[@]}" result.txt > single.out && mv result.txt single.txt
+  "$build/belmise-merge" result.txt y1 y2 > merged.out
+  cmp -s <(sed '/^Runtime/d; /^resultfile/d' single.out) <(sed '/^Runtime/d; /^resultfile/d' merged.out)
+  check "the merge stops at the single run's 60000th cluster" $?
+  cmp -s single.txt result.txt
+  check "filled store's result file" $?
+  grep -q 'Maximal Cluster Number is Reached' merged.out
+  check "store filled" $?
+else
+  echo "no yeast_cc in $data: store filling skipped"
+fi
+[ $fail -eq 0 ] && echo "shard traces: all cases passed"
+exit $fail

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# belmise-run's call form carried out as SHARDS shard processes and a merge, so that the
+# golden corpus and the fixtures can check the merged bytes against the single call's.
+#
+#   SHARDS=N BELMISE_BUILD=DIR sharded_belmise.sh DATAFILE ... EPSILON RESULTFILE
+#
+# A call the single run rejects must be rejected by every shard, with an "Error:" line and
+# without a trace; the single run then prints the lines compared. Any other difference
+# between shards, and a shard or merge status other than 0 or 1, goes to standard error.
+set -u
+build=${BELMISE_BUILD:?set BELMISE_BUILD to the folder of belmise-run and belmise-merge}
+shards=${SHARDS:?set SHARDS to the number of shards}
+if [ $# -ne 8 ]; then
+  "$build/belmise-run" "$@"
+  exit
+fi
+traces=$(mktemp -d)
+trap 'rm -rf "$traces"' EXIT
+rejected=0
+for i in $(seq 1 "$shards"); do
+  "$build/belmise-run" --shard "$i/$shards" --trace "$traces/$i" "${@:1:7}" > "$traces/$i.out"
+  case $? in
+    0) ;;
+    1) rejected=$((rejected + 1))
+       grep -q '^Error: ' "$traces/$i.out" || echo "shard $i/$shards rejected without an Error: line" >&2
+       [ ! -e "$traces/$i" ] || echo "shard $i/$shards rejected but left a trace" >&2 ;;
+    *) echo "shard $i/$shards ended with status $?" >&2; exit 3 ;;
+  esac
+done
+if [ "$rejected" -eq "$shards" ]; then
+  "$build/belmise-run" "$@"
+  exit
+fi
+[ "$rejected" -eq 0 ] || { echo "$rejected of $shards shards rejected the call" >&2; exit 3; }
+"$build/belmise-merge" "$8" $(seq -f "$traces/%g" 1 "$shards")
