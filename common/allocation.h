@@ -80,6 +80,22 @@ void reserveArray(T** array, size_t* allocated, size_t needed,
 // call on yeast_cc, though every block of the call was freed.
 inline void returnFreedMemory() { malloc_trim(0); }
 
+// Releases a table made by the helpers above and leaves its pointer empty.
+template <typename T>
+void freeTable(T*& table) {
+    std::free(table);
+    table = nullptr;
+}
+
+// The same for a table of rows, each row a block of its own.
+template <typename T>
+void freeRows(T**& table, size_t rows) {
+    if (table == nullptr) return;
+    for (size_t r = 0; r < rows; ++r) std::free(table[r]);
+    std::free(table);
+    table = nullptr;
+}
+
 struct FreeBlock {
     void operator()(void* block) const { std::free(block); }
 };

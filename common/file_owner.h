@@ -12,6 +12,9 @@ struct FileCloser {
 
 using FileOwner = std::unique_ptr<FILE, FileCloser>;
 
+// Closes the file now; false when what was written could not all reach it.
+inline bool closeFile(FileOwner& file) { return std::fclose(file.release()) == 0; }
+
 // Empty when the file cannot be opened; errno tells why.
 inline FileOwner openFile(const char* path, const char* mode) {
     return FileOwner(std::fopen(path, mode));

@@ -479,23 +479,21 @@ void initSearch(SearchContext* search, const ClusteringArguments& args,
 void releaseSearch(SearchContext* search) {
     for (int32_t n = 0; search->levels != nullptr && n < search->matrix->numConditions + 2; ++n) {
         SearchLevel& level = search->levels[n];
-        std::free(level.chain);
-        std::free(level.nextCounts);
-        std::free(level.reachCounts);
-        std::free(level.childPMembers);
-        std::free(level.childNMembers);
-        std::free(level.candidates);
-        std::free(level.candidateRatios);
+        freeTable(level.chain);
+        freeTable(level.nextCounts);
+        freeTable(level.reachCounts);
+        freeTable(level.childPMembers);
+        freeTable(level.childNMembers);
+        freeTable(level.candidates);
+        freeTable(level.candidateRatios);
     }
-    std::free(search->levels);
-    std::free(search->firstSteps);
-    search->levels = nullptr;
-    search->firstSteps = nullptr;
+    freeTable(search->levels);
+    freeTable(search->firstSteps);
 }
 
-int32_t* newRootMembers(const ExpressionMatrix& matrix) {
-    int32_t* members =
-        allocArray<int32_t>(static_cast<size_t>(matrix.numGenes) + 1, searchMessage);
+common::Block<int32_t> newRootMembers(const ExpressionMatrix& matrix) {
+    auto members =
+        common::allocBlock<int32_t>(static_cast<size_t>(matrix.numGenes) + 1, searchMessage);
     members[0] = 0;
     for (int32_t g = 0; g < matrix.numGenes; ++g)
         if (matrix.geneRange[g] > 0) members[++members[0]] = g;

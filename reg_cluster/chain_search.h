@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "common/allocation.h"
 #include "reg_cluster/cluster_writer.h"
 #include "reg_cluster/search_trace.h"
 #include "reg_cluster/tables.h"
@@ -53,7 +54,7 @@ void releaseSearch(SearchContext* search);
 // The root node's member list: every gene of positive range, in gene order. At the root
 // every such gene is a candidate p-member and n-member at once; the search only reads the
 // lists, so one list serves as both.
-int32_t* newRootMembers(const ExpressionMatrix& matrix);
+common::Block<int32_t> newRootMembers(const ExpressionMatrix& matrix);
 
 // Searches every chain that extends the given node. Member lists hold their count in
 // element 0, the chain its length; none of the three is changed or kept.

@@ -91,7 +91,7 @@ void makeRoomForEntry(ClusterStore* store) {
     if (needed > store->entriesAllocated)
         reserveArray(&store->storedClusters, &store->entriesAllocated, needed, copyMessage);
     if (2 * needed <= store->slotCount) return;
-    std::free(store->slots);
+    freeTable(store->slots);
     allocSlots(store, 2 * needed, copyMessage);
     for (int32_t k = 0; k < store->count; ++k)
         store->slots[slotFor(*store, store->storedClusters[k])] = k + 1;
@@ -114,14 +114,10 @@ void initGrowingStore(ClusterStore* store) {
 }
 
 void releaseClusterStore(ClusterStore* store) {
-    std::free(store->storedClusters);
-    std::free(store->genePool);
-    std::free(store->conditionPool);
-    std::free(store->slots);
-    store->storedClusters = nullptr;
-    store->genePool = nullptr;
-    store->conditionPool = nullptr;
-    store->slots = nullptr;
+    freeTable(store->storedClusters);
+    freeTable(store->genePool);
+    freeTable(store->conditionPool);
+    freeTable(store->slots);
 }
 
 void sortGeneIds(int32_t* ids, int32_t count) { std::sort(ids, ids + count); }

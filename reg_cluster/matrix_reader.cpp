@@ -198,18 +198,11 @@ bool readMatrix(const ClusteringArguments& args, FILE* out, ExpressionMatrix* ma
 }
 
 void releaseMatrix(ExpressionMatrix* matrix) {
-    for (int32_t g = 0; matrix->values != nullptr && g < matrix->numGenes; ++g)
-        std::free(matrix->values[g]);
-    std::free(matrix->values);
-    std::free(matrix->valueOrder);
-    std::free(matrix->rankBlock);
-    std::free(matrix->positionBlock);
-    std::free(matrix->geneRange);
-    matrix->values = nullptr;
-    matrix->valueOrder = nullptr;
-    matrix->rankBlock = nullptr;
-    matrix->positionBlock = nullptr;
-    matrix->geneRange = nullptr;
+    freeRows(matrix->values, static_cast<size_t>(matrix->numGenes));
+    freeTable(matrix->valueOrder);
+    freeTable(matrix->rankBlock);
+    freeTable(matrix->positionBlock);
+    freeTable(matrix->geneRange);
 }
 
 // Equal values keep the order of the shared partition scheme; a value that is not a number

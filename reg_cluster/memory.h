@@ -7,6 +7,8 @@
 namespace reg_cluster {
 
 using common::allocArray;
+using common::freeRows;
+using common::freeTable;
 using common::reserveArray;
 using common::zeroAllocArray;
 

@@ -216,8 +216,8 @@ void stopWorkers(SharedSearch& shared, pthread_t* workers, int32_t count) {
 
 void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t workers) {
     shared.slots = zeroAllocArray<TaskSlot>(shared.slotCount, taskMessage);
-    WorkerSearch* workerSearches = zeroAllocArray<WorkerSearch>(workers, taskMessage);
-    pthread_t* started = allocArray<pthread_t>(workers, taskMessage);
+    auto workerSearches = common::zeroAllocBlock<WorkerSearch>(workers, taskMessage);
+    auto started = common::allocBlock<pthread_t>(workers, taskMessage);
     int32_t startedCount = 0;
     for (; startedCount < workers; ++startedCount) {
         workerSearches[startedCount].shared = &shared;
@@ -229,11 +229,9 @@ void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t
     live.split = &split;
     searchFromRootMembers(live, shared.rootMembers);
     live.split = nullptr;
-    stopWorkers(shared, started, startedCount);
+    stopWorkers(shared, started.get(), startedCount);
     for (size_t s = 0; s < shared.slotCount; ++s) releaseTrace(&shared.slots[s].trace);
-    std::free(started);
-    std::free(workerSearches);
-    std::free(shared.slots);
+    freeTable(shared.slots);
 }
 
 struct RootSearch {
@@ -250,15 +248,14 @@ void* searchRoot(void* rootSearch) {
     SearchContext live;
     initSearch(&live, root.args, root.matrix, root.store);
     live.writer = root.writer;
-    int32_t* rootMembers = newRootMembers(root.matrix);
+    common::Block<int32_t> rootMembers = newRootMembers(root.matrix);
     if (root.threads <= 1) {
-        searchFromRootMembers(live, rootMembers);
+        searchFromRootMembers(live, rootMembers.get());
     } else {
-        SharedSearch shared(root.args, root.matrix, rootMembers, root.taskTraceBytes,
+        SharedSearch shared(root.args, root.matrix, rootMembers.get(), root.taskTraceBytes,
                             slotsPerThread * static_cast<size_t>(root.threads));
         searchSharedAmongThreads(live, shared, root.threads - 1);
     }
-    std::free(rootMembers);
     releaseSearch(&live);
     return nullptr;
 }

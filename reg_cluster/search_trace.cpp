@@ -19,9 +19,9 @@ size_t traceBytes(const SearchTrace& trace) {
 }
 
 void releaseTrace(SearchTrace* trace) {
-    std::free(trace->records);
-    std::free(trace->chainPool);
-    std::free(trace->memberPool);
+    freeTable(trace->records);
+    freeTable(trace->chainPool);
+    freeTable(trace->memberPool);
     size_t byteLimit = trace->byteLimit;
     *trace = SearchTrace{};
     trace->byteLimit = byteLimit;

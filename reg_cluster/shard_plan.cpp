@@ -32,10 +32,9 @@ void listTasks(const ClusteringArguments& parameters, const ExpressionMatrix& ma
     initSearch(&walk, parameters, matrix, &unused);
     TaskSplit split{plan->taskLevel, 0, listTask, afterTask, plan, 0};
     walk.split = &split;
-    int32_t* rootMembers = newRootMembers(matrix);
+    common::Block<int32_t> rootMembers = newRootMembers(matrix);
     const int16_t rootChain[1] = {0};
-    extendChain(walk, rootMembers, rootMembers, rootChain);
-    std::free(rootMembers);
+    extendChain(walk, rootMembers.get(), rootMembers.get(), rootChain);
     releaseSearch(&walk);
     releaseClusterStore(&unused);
 }

@@ -169,11 +169,11 @@ bool searchIntoTrace(const ShardArguments& arguments, const ClusteringArguments&
     std::vector<size_t> tasks = tasksOfShard(plan, arguments.shardIndex - 1);
     ShardTraceWriter writer;
     if (!writer.open(arguments.tracePath, identityOf(arguments, data, plan))) return false;
-    int32_t* rootMembers = newRootMembers(matrix);
-    ShardSearch shard{parameters, matrix, rootMembers, plan.taskLevel, tasks, writer};
+    common::Block<int32_t> rootMembers = newRootMembers(matrix);
+    ShardSearch shard{parameters, matrix, rootMembers.get(), plan.taskLevel, tasks, writer};
     int32_t threads = std::max<int32_t>(1, std::min<size_t>(searchThreads(0), tasks.size()));
     searchShard(shard, threads);
-    std::free(rootMembers);
+    rootMembers.reset();
     double seconds = secondsOf(CLOCK_MONOTONIC) - start;
     if (!writer.finish(shard.stopTask.load(), seconds)) return false;
     printShardSummary(arguments, plan, tasks, shard, seconds);
@@ -218,9 +218,7 @@ void* replayShards(void* argument) {
     TaskSplit split{mergedRun(run.merge).taskLevel, 0, beginMergedTask, afterMergedTask,
                     &run.merge, 0};
     live.split = &split;
-    int32_t* rootMembers = newRootMembers(run.matrix);
-    searchFromRootMembers(live, rootMembers);
-    std::free(rootMembers);
+    searchFromRootMembers(live, newRootMembers(run.matrix).get());
     releaseSearch(&live);
     return nullptr;
 }

@@ -188,7 +188,7 @@ const char* readTraceFile(FILE* file, ShardTraceFile* trace) {
 }  // namespace
 
 bool identifyDataFile(const char* path, DataIdentity* identity) {
-    OwnedFile in(std::fopen(path, "rb"));
+    FileOwner in = common::openFile(path, "rb");
     if (!in) return false;
     *identity = DataIdentity{0, fnvOffset};
     char buffer[1 << 16];
@@ -225,7 +225,7 @@ void ShardTraceWriter::write(const void* bytes, size_t size) {
 bool ShardTraceWriter::open(const char* path, const ShardRunIdentity& run) {
     path_ = path;
     partPath_ = path_ + ".part" + std::to_string(getpid());
-    out_.reset(std::fopen(partPath_.c_str(), "wb"));
+    out_ = common::openFile(partPath_.c_str(), "wb");
     if (!out_) {
         printCallError(stdout, "Error: %s: cannot open for writing\n", path);
         return false;
@@ -277,7 +277,7 @@ bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
     write(&searchSeconds, sizeof searchSeconds);
     uint64_t checksum = hash_;
     write(&checksum, sizeof checksum);
-    bool closed = std::fclose(out_.release()) == 0;
+    bool closed = common::closeFile(out_);
     if (failed_ || !closed || std::rename(partPath_.c_str(), path_.c_str()) != 0) {
         std::remove(partPath_.c_str());
         printCallError(stdout, "Error: %s: cannot write\n", path_.c_str());
@@ -287,7 +287,7 @@ bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
 }
 
 bool readShardTrace(const char* path, ShardTraceFile* trace) {
-    OwnedFile in(std::fopen(path, "rb"));
+    FileOwner in = common::openFile(path, "rb");
     if (!in) {
         printCallError(stdout, "Error: %s: cannot open for reading\n", path);
         return false;

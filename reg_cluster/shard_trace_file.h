@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_owner.h"
 #include "reg_cluster/search_trace.h"
 
 namespace reg_cluster {
@@ -38,10 +39,7 @@ struct ShardRunIdentity {
 bool sameData(const ShardRunIdentity& a, const ShardRunIdentity& b);
 bool sameParameters(const ShardRunIdentity& a, const ShardRunIdentity& b);
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using OwnedFile = std::unique_ptr<FILE, FileCloser>;
+using common::FileOwner;
 
 // Writes a trace beside its final name and renames it into place when finished, so that
 // a shard that fails leaves no trace behind, nor half of one.
@@ -61,7 +59,7 @@ private:
     void write(const void* bytes, size_t size);
 
     std::string path_, partPath_;
-    OwnedFile out_;
+    FileOwner out_;
     uint64_t hash_ = 0;
     uint64_t taskCount_ = 0;
     bool failed_ = false;
@@ -75,7 +73,7 @@ struct TracedTask {
 
 struct ShardTraceFile {
     std::string path;
-    OwnedFile file;  // kept open for the merge to load the tasks from
+    FileOwner file;  // kept open for the merge to load the tasks from
     ShardRunIdentity run;
     std::vector<TracedTask> tasks;  // ascending (written as each was finished)
     uint64_t stoppedAtTask;         // the task where the shard's store filled, or noStopTask

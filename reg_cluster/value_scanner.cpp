@@ -170,8 +170,7 @@ void initValueScanner(ValueScanner* scanner, FILE* in) {
 }
 
 void releaseValueScanner(ValueScanner* scanner) {
-    std::free(scanner->token);
-    scanner->token = nullptr;
+    freeTable(scanner->token);
 }
 
 int scanValue(ValueScanner* scanner, float* value, bool lastOfGene) {

@@ -339,17 +339,17 @@ bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& st
 }
 
 void freeDataRows(DataRows& rows) {
-    std::free(rows.bytes);
-    std::free(rows.rowStart);
-    std::free(rows.positive);
+    freeTable(rows.bytes);
+    freeTable(rows.rowStart);
+    freeTable(rows.positive);
     rows = DataRows{};
 }
 
 void freeItemStatistics(ItemStatistics& stats) {
-    std::free(stats.itemPosSupport);
-    std::free(stats.itemNegSupport);
-    std::free(stats.frequentItems);
-    std::free(stats.itemOrder);
+    freeTable(stats.itemPosSupport);
+    freeTable(stats.itemNegSupport);
+    freeTable(stats.frequentItems);
+    freeTable(stats.itemOrder);
     stats = ItemStatistics{};
 }
 

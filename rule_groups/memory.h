@@ -45,19 +45,8 @@ T** allocRowBlock(int32_t rows, int32_t columns) {
     return table;
 }
 
-template <typename T>
-void freeRows(T**& table, int32_t rows) {
-    if (table == nullptr) return;
-    for (int32_t r = 0; r < rows; ++r) std::free(table[r]);
-    std::free(table);
-    table = nullptr;
-}
-
-template <typename T>
-void freeTable(T*& table) {
-    std::free(table);
-    table = nullptr;
-}
+using common::freeRows;
+using common::freeTable;
 
 // A context for the arguments with every count at 0 and no table made yet, so that a call
 // stopping early releases exactly what it made.

@@ -18,16 +18,14 @@ namespace {
 class SearchLevel {
 public:
     SearchLevel(const RunContext& run, int32_t capacity)
-        : coveredRows(allocArray<int32_t>(run.totalRows)),
+        : coveredRows(common::allocBlock<int32_t>(run.totalRows)),
           child(newRowHeaderTable(capacity, run.totalRows)) {}
-    ~SearchLevel() {
-        freeRowHeaderTable(child);
-        std::free(coveredRows);
-    }
+    ~SearchLevel() { freeRowHeaderTable(child); }
     SearchLevel(const SearchLevel&) = delete;
     SearchLevel& operator=(const SearchLevel&) = delete;
 
-    int32_t* const coveredRows;   // rows of the current row set and the rows absorbed into it
+    // rows of the current row set and the rows absorbed into it
+    const common::Block<int32_t> coveredRows;
     RowHeaderTable* const child;  // projected table of the entry being tried
 };
 
@@ -73,8 +71,8 @@ void descend(RunContext& run, RowHeaderTable* child, int32_t* coveredRows, const
 void projectAndJudge(RunContext& run, int32_t position, RowHeaderTable* table, SearchLevel& level,
                      LowestBar* bar) {
     initProjectedTable(run, position, table, level.child);
-    int32_t h = projectTable(run, position, table, level.child, level.coveredRows, bar);
-    tryCandidate(run, position, table, level.child, h, level.coveredRows, bar);
+    int32_t h = projectTable(run, position, table, level.child, level.coveredRows.get(), bar);
+    tryCandidate(run, position, table, level.child, h, level.coveredRows.get(), bar);
 }
 
 bool reachedThroughEarlierRow(RunContext& run, const RowHeaderEntry& entry,
@@ -148,9 +146,9 @@ void searchRuleGroups(RunContext& run, RowHeaderTable* header) {
                             header->posSupport + header->posEntryCount - run.minSupport);
     for (int32_t i = 0; i <= last; ++i) {
         const RowHeaderEntry& entry = header->entries[i];
-        std::memset(level.coveredRows, 0, sizeof(int32_t) * run.totalRows);
+        std::memset(level.coveredRows.get(), 0, sizeof(int32_t) * run.totalRows);
         level.coveredRows[entry.rowId] = 1;
-        if (!reachedThroughEarlierRow(run, entry, level.coveredRows)) {
+        if (!reachedThroughEarlierRow(run, entry, level.coveredRows.get())) {
             std::fprintf(run.out, "%d, %d\n", i, entry.itemCount);
             LowestBar bar = rowBar(run, entry.rowId);
             projectAndJudge(run, i, header, level, &bar);
@@ -168,9 +166,9 @@ void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* covered
         const RowHeaderEntry& entry = table->entries[m];
         if (m > 0) refreshRecord(run, coveredIn, &bar);
         if (entryWorthTrying(run, table, m, &bar, &reach)) {
-            std::memcpy(level.coveredRows, coveredIn, sizeof(int32_t) * run.totalRows);
+            std::memcpy(level.coveredRows.get(), coveredIn, sizeof(int32_t) * run.totalRows);
             level.coveredRows[entry.rowId] = 1;
-            if (!reachedThroughEarlierRow(run, entry, level.coveredRows)) {
+            if (!reachedThroughEarlierRow(run, entry, level.coveredRows.get())) {
                 projectAndJudge(run, m, table, level, &bar);
             }
         }

@@ -46,11 +46,8 @@ void allocTransposedTable(const RunContext& run, TransposedTable& table,
 }
 
 void freeTransposedTable(const RunContext& run, TransposedTable& table) {
-    if (table.rowList != nullptr) {
-        for (int32_t f = 0; f < run.frequentItemCount; ++f) std::free(table.rowList[f]);
-    }
-    std::free(table.rowList);
-    std::free(table.rowListLength);
+    freeRows(table.rowList, static_cast<size_t>(run.frequentItemCount));
+    freeTable(table.rowListLength);
 }
 
 // Gives a kept row its provisional number and notes its m and data row under it.
@@ -345,8 +342,8 @@ void freeRowPrefixTree(RowPrefixTree* tree) {
     if (tree == nullptr) return;
     freeWrittenBlock(tree->itemBlock);
     freeWrittenBlock(tree->nodes);
-    std::free(tree->roots);
-    std::free(tree);
+    freeTable(tree->roots);
+    freeTable(tree);
 }
 
 void attachItemToPath(const int16_t* list, int32_t n, RowPrefixTree* tree, int32_t item) {
