@@ -4,13 +4,7 @@
 # runs, with one line that names the key and the problem. Skipped where snakemake is not
 # installed.
 set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-if ! command -v snakemake > /dev/null; then
-  echo "snakemake not installed: skipped"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/prelude.sh"
 
 matrix_sweep='belmise: {regthreshold: [0.2], MinGene: [3], MinC: [3], epsilon: [0.2],
   matrices: [{name: s, file: samples/matrix.txt}]}'

@@ -6,24 +6,12 @@
 # missing.
 set -euo pipefail
 build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "$here/../.." && pwd)
-if ! command -v snakemake > /dev/null; then
-  echo "snakemake not installed: skipped"
-  exit 77
-fi
+source "$(dirname "$0")/prelude.sh"
 data=${MINERS_SHARED:-$source_dir/../shared}/data
 if [ ! -d "$data" ]; then
   echo "shared data not found at $data: skipped"
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  tail -n 40 "$work/snakemake.out" 2> /dev/null
-  exit 1
-}
 
 run_workflow() {
   snakemake -s "$source_dir/workflow/Snakefile" -d "$work" --cores 2 --keep-going \

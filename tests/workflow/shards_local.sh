@@ -5,19 +5,7 @@
 # runs that shard and the merge alone. Skipped where snakemake is missing.
 set -euo pipefail
 build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "$here/../.." && pwd)
-if ! command -v snakemake > /dev/null; then
-  echo "snakemake not installed: skipped"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  tail -n 40 "$work/snakemake.out" 2> /dev/null
-  exit 1
-}
+source "$(dirname "$0")/prelude.sh"
 data=${MINERS_SHARED:-$source_dir/../shared}/data
 # name, matrix from the checkout or the shared data folder, regthreshold MinGene MinC
 # epsilon, shards, threads per shard
