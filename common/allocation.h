@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace common {
 
@@ -113,5 +114,50 @@ template <typename T>
 Block<T> zeroAllocBlock(size_t count, const OutOfMemory& failure = anyTable) {
     return Block<T>(zeroAllocArray<T>(count, failure));
 }
+
+// Makes room in the block for at least `needed` elements, growing by half, and keeps what it
+// holds; *allocated counts the elements it has room for. For tables that grow as a run goes.
+template <typename T>
+void reserveBlock(Block<T>& block, size_t* allocated, size_t needed,
+                  const OutOfMemory& failure = anyTable) {
+    if (needed <= *allocated) return;
+    T* array = block.release();
+    reserveArray(&array, allocated, needed, failure);
+    block.reset(array);
+}
+
+// A table of rows, each row a zeroed block of its own, owned as a whole: its rows go with it.
+// Rows are reached as table[r][c], as with a plain table of row pointers.
+template <typename T>
+class RowTable {
+public:
+    RowTable() = default;
+    RowTable(size_t rows, size_t columns, const OutOfMemory& failure = anyTable)
+        : rows_(zeroAllocBlock<T*>(rows, failure)), rowCount_(rows) {
+        for (size_t r = 0; r < rows; ++r) rows_[r] = zeroAllocArray<T>(columns, failure);
+    }
+    RowTable(RowTable&& other) noexcept
+        : rows_(std::move(other.rows_)), rowCount_(std::exchange(other.rowCount_, 0)) {}
+    RowTable& operator=(RowTable&& other) noexcept {
+        freeRowBlocks();
+        rows_ = std::move(other.rows_);
+        rowCount_ = std::exchange(other.rowCount_, 0);
+        return *this;
+    }
+    ~RowTable() { freeRowBlocks(); }
+
+    T* operator[](size_t row) const { return rows_[row]; }
+    T* const* rows() const { return rows_.get(); }
+    size_t rowCount() const { return rowCount_; }
+    bool made() const { return rows_ != nullptr; }
+
+private:
+    void freeRowBlocks() {
+        for (size_t r = 0; rows_ != nullptr && r < rowCount_; ++r) std::free(rows_[r]);
+    }
+
+    Block<T*> rows_;
+    size_t rowCount_ = 0;
+};
 
 }  // namespace common
