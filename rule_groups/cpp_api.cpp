@@ -7,16 +7,22 @@
 
 namespace miners {
 
+namespace {
+
+rule_groups::TopKArguments runArguments(const RuleGroupArguments& args) {
+    return {args.datafile, args.classlabel, args.support,  args.pTrans,    args.nTrans,
+            args.numItems, args.kValue,     args.ruleFile, args.statusFile};
+}
+
+}  // namespace
+
 bool mineRuleGroups(const RuleGroupArguments& args, FILE* out) {
     using namespace rule_groups;
     return callGuard.run("constructTopKRules", out, [&] {
         clearCallError();
-        TopKArguments run{args.datafile, args.classlabel, args.support,
-                          args.pTrans,   args.nTrans,     args.numItems,
-                          args.kValue,   args.ruleFile,   args.statusFile};
         std::fputs(callBanner, out);
-        printCallArguments(out, run);
-        return echoRuleFileAndRun(run, out);
+        printCallArguments(out, runArguments(args));
+        return echoRuleFileAndRun(runArguments(args), out);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "common/allocation.h"
 #include "common/file_owner.h"
@@ -75,12 +76,11 @@ const char callBanner[] = "\n In C++, constructTopKRules";
 
 void printCallArguments(FILE* out, const TopKArguments& args) {
     std::fprintf(out, "datafile: %s \n", args.datafile);
-    std::fprintf(out, "#classlabel: %d \n", args.classlabel);
-    std::fprintf(out, "#support: %d \n", args.support);
-    std::fprintf(out, "#pTrans: %d \n", args.pTrans);
-    std::fprintf(out, "#nTrans: %d \n", args.nTrans);
-    std::fprintf(out, "#numItems: %d \n", args.numItems);
-    std::fprintf(out, "#kValue: %d \n", args.kValue);
+    // The counts follow, each on a line "#name: value ".
+    const std::pair<const char*, int32_t> counts[] = {
+        {"classlabel", args.classlabel}, {"support", args.support},   {"pTrans", args.pTrans},
+        {"nTrans", args.nTrans},         {"numItems", args.numItems}, {"kValue", args.kValue}};
+    for (const auto& [name, value] : counts) std::fprintf(out, "#%s: %d \n", name, value);
 }
 
 bool echoRuleFileAndRun(const TopKArguments& args, FILE* out) {
