@@ -8,12 +8,9 @@
 #
 #   bench/api_calls.sh [BUILD_DIR] [COUNT]
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/prelude.sh"
 build=$(readlink -f "${1:-build}")
 count=${2:-1000}
-data=$(readlink -f "${MINERS_SHARED:-$here/../../shared}/data")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # A copy of the jar, so that a rebuild during the run does not touch it.
 cp "$build/miners.jar" "$work/"
 javac -cp "$work/miners.jar" -d "$work" "$here/ApiCalls.java"

@@ -5,12 +5,9 @@
 set -u
 quorant=$(realpath "$1") belmise=$(realpath "$2")
 fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$0")/prelude.sh"
 cp "$fixtures/quorant/bad-input/good.txt" transactions.txt
 cp "$fixtures/belmise/input-errors/good.txt" matrix.txt
-fail=0
 expect() { # expected-status expected-stream command...
   local want=$1 stream=$2
   shift 2
