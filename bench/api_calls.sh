@@ -9,11 +9,8 @@
 #   bench/api_calls.sh [BUILD_DIR] [COUNT]
 set -eu
 source "$(dirname "$0")/prelude.sh"
-build=$(readlink -f "${1:-build}")
 count=${2:-1000}
-# A copy of the jar, so that a rebuild during the run does not touch it.
-cp "$build/miners.jar" "$work/"
-javac -cp "$work/miners.jar" -d "$work" "$here/ApiCalls.java"
+compile_bench ApiCalls.java
 cd "$work"
 heap=${JAVA_HEAP:-64m}
 java -Xms"$heap" -Xmx"$heap" -XX:+AlwaysPreTouch -cp "$work/miners.jar:$work" \

@@ -8,11 +8,8 @@
 #   bench/jvm_calls.sh [BUILD_DIR] [COUNT] [samples|real]
 set -eu
 source "$(dirname "$0")/prelude.sh"
-build=$(readlink -f "${1:-build}")
 count=${2:-10000}
-# A copy of the jar, so that a rebuild during the run does not touch it.
-cp "$build/miners.jar" "$work/"
-javac -cp "$work/miners.jar" -d "$work" "$here/JvmRepeatedCalls.java"
+compile_bench JvmRepeatedCalls.java
 if [ "${3:-samples}" = real ]; then
   calls="$data/trans/colon.trans 1 36 40 22 271 10 $data/matrix/yeast_cc.matrix 2884 17 0.2 20 4 0.3"
 else

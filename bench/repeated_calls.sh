@@ -10,7 +10,6 @@
 # (default ../shared beside the checkout).
 set -eu
 source "$(dirname "$0")/prelude.sh"
-build=$(readlink -f "${1:-build}")
 count=${2:-1000}
 cmake --build "$build" --target repeated-calls > /dev/null
 cd "$work"

@@ -4,7 +4,6 @@
 # ran has status 0, one the library rejected has status 1.
 set -u
 jar=$(readlink -f "$1") java=$2
-fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
 source "$(dirname "$0")/prelude.sh"
 rules=("$java" -cp "$jar" classifiers.RCBTClassifier)
 clusters=("$java" -cp "$jar" clusterers.RegClusterer)

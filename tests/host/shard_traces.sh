@@ -6,7 +6,6 @@
 #   shard_traces.sh BUILD_DIR DATA_DIR
 set -u
 build=$(readlink -f "$1") data=$2
-samples=$(cd "$(dirname "$0")/../../samples" && pwd)
 source "$(dirname "$0")/prelude.sh"
 shard() { # I/N TRACE DATAFILE args...
   local part=$1 trace=$2
