@@ -76,10 +76,14 @@ public class OutputFilesTest {
     }
 
     // A whole number is an optional sign and ASCII digits within int; anything else, other
-    // scripts' digits included, is named in the message.
+    // scripts' digits included, is named in the message. A line's numbers stand between any
+    // blanks.
     @Test
     public void wholeNumbersAreSignedAsciiDigitsWithinInt() throws MalformedFileException {
         Path file = Paths.get("f.txt");
+        assertEquals("[1, 2, 3, 4]",
+                Arrays.toString(Tokens.integers(" 1 \t 2\f3\u000b\r4 ", file, 1)));
+        assertEquals("[]", Arrays.toString(Tokens.integers(" \t", file, 1)));
         String[][] accepted = {{"0", "0"}, {"-5", "-5"}, {"+7", "7"}, {"007", "7"},
                 {"2147483647", "2147483647"}, {"-2147483648", "-2147483648"}};
         for (String[] c : accepted) {
