@@ -17,11 +17,13 @@ abstract class CallResult<T> {
         return found;
     }
 
+    // Not final: javac then gives each public subclass a public copy of the method, which
+    // reflection from other packages (scripting languages on the JVM) can call.
     /**
      * @return the lines the library printed during the call: its parameters, its progress or
      *     findings, its run time
      */
-    public final String log() {
+    public String log() {
         return log;
     }
 }
