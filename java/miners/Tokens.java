@@ -86,8 +86,8 @@ final class Tokens {
 
     /**
      * An optional sign and ASCII digits, scanned by hand: the readers ask this of every number
-     * of a file, where a regular expression's matcher per word was a tenth of the time, and
-     * Integer.parseInt alone would take other scripts' digits too.
+     * of a file, where a regular expression's matcher per word cost a tenth of a large
+     * report's time; Integer.parseInt alone would take other scripts' digits too.
      */
     static boolean isWholeNumber(String word) {
         int start = word.startsWith("-") || word.startsWith("+") ? 1 : 0;
