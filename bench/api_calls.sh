@@ -8,15 +8,9 @@
 #
 #   bench/api_calls.sh [BUILD_DIR] [COUNT]
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(readlink -f "${1:-build}")
+source "$(dirname "$0")/prelude.sh"
 count=${2:-1000}
-data=$(readlink -f "${MINERS_SHARED:-$here/../../shared}/data")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A copy of the jar, so that a rebuild during the run does not touch it.
-cp "$build/miners.jar" "$work/"
-javac -cp "$work/miners.jar" -d "$work" "$here/ApiCalls.java"
+compile_bench ApiCalls.java
 cd "$work"
 heap=${JAVA_HEAP:-64m}
 java -Xms"$heap" -Xmx"$heap" -XX:+AlwaysPreTouch -cp "$work/miners.jar:$work" \

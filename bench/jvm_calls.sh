@@ -2,21 +2,14 @@
 # COUNT calls of each library (default 10000), one of each in turn, in one JVM through the
 # host classes, and the resident memory after the hundredth call of each and after the last.
 # On the bundled samples by default; "real" takes colon (class 1, support 36, k 10) and
-# yeast_cc (0.2 20 4 0.3) from the data folder (DATA_DIR overrides it) instead. The heap is
+# yeast_cc (0.2 20 4 0.3) from the data folder (MINERS_SHARED's) instead. The heap is
 # fixed at 64 MB and touched at start-up, so that the JVM growing its heap does not count.
 #
 #   bench/jvm_calls.sh [BUILD_DIR] [COUNT] [samples|real]
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(readlink -f "${1:-build}")
+source "$(dirname "$0")/prelude.sh"
 count=${2:-10000}
-data=$(readlink -f "${DATA_DIR:-$here/../../shared/data}")
-samples=$(readlink -f "$here/../samples")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A copy of the jar, so that a rebuild during the run does not touch it.
-cp "$build/miners.jar" "$work/"
-javac -cp "$work/miners.jar" -d "$work" "$here/JvmRepeatedCalls.java"
+compile_bench JvmRepeatedCalls.java
 if [ "${3:-samples}" = real ]; then
   calls="$data/trans/colon.trans 1 36 40 22 271 10 $data/matrix/yeast_cc.matrix 2884 17 0.2 20 4 0.3"
 else

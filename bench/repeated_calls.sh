@@ -9,14 +9,9 @@
 # on demand. COUNT defaults to 1000. MINERS_SHARED names the shared folder
 # (default ../shared beside the checkout).
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(readlink -f "${1:-build}")
+source "$(dirname "$0")/prelude.sh"
 count=${2:-1000}
-data=$(readlink -f "${MINERS_SHARED:-$here/../../shared}/data")
-samples=$(readlink -f "$here/../samples")
 cmake --build "$build" --target repeated-calls > /dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # name, library, data file, the call's numeric arguments

@@ -18,6 +18,8 @@ import java.nio.file.StandardOpenOption;
  * calls from several processes in one working directory never mix their files.
  */
 final class CallFolder implements Closeable {
+    private static final String LOG = "log.txt";
+
     private final Path folder;
 
     private CallFolder(Path folder) {
@@ -32,6 +34,11 @@ final class CallFolder implements Closeable {
         return folder.resolve(name);
     }
 
+    /** The file the call writes its log to. */
+    Path logFile() {
+        return file(LOG);
+    }
+
     /** The text of a file of the folder, empty when the call wrote none. */
     String text(String name) throws IOException {
         Path file = file(name);
@@ -40,7 +47,7 @@ final class CallFolder implements Closeable {
 
     /** The log the call wrote, echoed to {@code echo} unless it is null. */
     String log(PrintStream echo) throws IOException {
-        String log = text("log.txt");
+        String log = text(LOG);
         if (echo != null) {
             echo.print(log);
             echo.flush();

@@ -4,7 +4,6 @@ import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.concurrent.locks.ReentrantLock;
 
 /**
  * The reg-cluster miner with its options: chains of at least minConditions conditions along
@@ -24,26 +23,23 @@ import java.util.concurrent.locks.ReentrantLock;
  * {@link #resultFile} keeps it where you choose.
  */
 public final class RegClusterMiner {
-    // One run state per library: a call that overlapped another would be refused.
-    private static final ReentrantLock CALLS = new ReentrantLock(true);
+    private static final CallSetup BELMISE_CALLS = CallSetup.of("belmise", "result.txt");
 
     private final double threshold;
     private final int minGenes;
     private final int minConditions;
     private final double epsilon;
     private final int threads;
-    private final Path resultFile;
-    private final PrintStream echo;
+    private final CallSetup calls;
 
     private RegClusterMiner(double threshold, int minGenes, int minConditions, double epsilon,
-            int threads, Path resultFile, PrintStream echo) {
+            int threads, CallSetup calls) {
         this.threshold = threshold;
         this.minGenes = minGenes;
         this.minConditions = minConditions;
         this.epsilon = epsilon;
         this.threads = threads;
-        this.resultFile = resultFile;
-        this.echo = echo;
+        this.calls = calls;
     }
 
     /**
@@ -58,7 +54,7 @@ public final class RegClusterMiner {
             throw new IllegalArgumentException("threshold must lie in (0, 1], a share of each"
                     + " gene's value range, and stay above 0 as a float: " + share);
         }
-        return new RegClusterMiner(share, 0, 0, Double.NaN, 0, null, null);
+        return new RegClusterMiner(share, 0, 0, Double.NaN, 0, BELMISE_CALLS);
     }
 
     /**
@@ -68,7 +64,7 @@ public final class RegClusterMiner {
      */
     public RegClusterMiner minGenes(int genes) {
         return new RegClusterMiner(threshold, Arguments.atLeast(genes, 1, "minGenes"),
-                minConditions, epsilon, threads, resultFile, echo);
+                minConditions, epsilon, threads, calls);
     }
 
     /**
@@ -79,8 +75,7 @@ public final class RegClusterMiner {
      */
     public RegClusterMiner minConditions(int conditions) {
         return new RegClusterMiner(threshold, minGenes,
-                Arguments.atLeast(conditions, 2, "minConditions"), epsilon, threads, resultFile,
-                echo);
+                Arguments.atLeast(conditions, 2, "minConditions"), epsilon, threads, calls);
     }
 
     /**
@@ -96,7 +91,7 @@ public final class RegClusterMiner {
                     "epsilon must be a finite number, 0 and up: " + tolerance);
         }
         return new RegClusterMiner(
-                threshold, minGenes, minConditions, tolerance, threads, resultFile, echo);
+                threshold, minGenes, minConditions, tolerance, threads, calls);
     }
 
     /**
@@ -107,7 +102,7 @@ public final class RegClusterMiner {
      */
     public RegClusterMiner threads(int count) {
         return new RegClusterMiner(threshold, minGenes, minConditions, epsilon,
-                Arguments.atLeast(count, 1, "threads"), resultFile, echo);
+                Arguments.atLeast(count, 1, "threads"), calls);
     }
 
     /**
@@ -117,7 +112,7 @@ public final class RegClusterMiner {
      */
     public RegClusterMiner resultFile(Path file) {
         return new RegClusterMiner(threshold, minGenes, minConditions, epsilon, threads,
-                Arguments.given(file, "resultFile"), echo);
+                calls.outputFile(Arguments.given(file, "resultFile")));
     }
 
     /**
@@ -127,7 +122,7 @@ public final class RegClusterMiner {
      */
     public RegClusterMiner echoLog(PrintStream out) {
         return new RegClusterMiner(
-                threshold, minGenes, minConditions, epsilon, threads, resultFile, out);
+                threshold, minGenes, minConditions, epsilon, threads, calls.echo(out));
     }
 
     /**
@@ -180,13 +175,8 @@ public final class RegClusterMiner {
     private RegClusterResult mine(Path matrix, int numGenes, int numConditions, String source)
             throws IOException {
         checkAgainst(numGenes, numConditions, source);
-        CALLS.lock();
-        try (CallFolder call = CallFolder.create()) {
-            return call(matrix, numGenes, numConditions,
-                    resultFile != null ? resultFile : call.file("result.txt"), call);
-        } finally {
-            CALLS.unlock();
-        }
+        return calls.run(
+                (folder, result) -> call(matrix, numGenes, numConditions, result, folder));
     }
 
     private void checkAgainst(int numGenes, int numConditions, String source) {
@@ -202,15 +192,11 @@ public final class RegClusterMiner {
     }
 
     private RegClusterResult call(Path matrix, int numGenes, int numConditions, Path result,
-            CallFolder call) throws IOException {
-        NativeLibraries.load("belmise");
+            CallFolder folder) throws IOException {
         int count = NativeCalls.getRegCluster(matrix.toString(), numGenes, numConditions,
                 threshold, minGenes, minConditions, epsilon, result.toString(), threads,
-                call.file("log.txt").toString());
-        String log = call.log(echo);
-        if (count < 0) {
-            throw new MiningException(CallFolder.lastLine(log));
-        }
+                folder.logFile().toString());
+        String log = calls.log(folder, count >= 0);
         return new RegClusterResult(OutputFiles.readRegClusters(result),
                 count == RegClusterResult.CLUSTER_LIMIT, log);
     }

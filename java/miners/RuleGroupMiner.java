@@ -7,7 +7,6 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.Arrays;
 import java.util.List;
-import java.util.concurrent.locks.ReentrantLock;
 import java.util.stream.Collectors;
 
 /**
@@ -34,28 +33,22 @@ public final class RuleGroupMiner {
      */
     public static final int MAX_K = 1000;
 
-    // One run state per library: a call that overlapped another would be refused. Calls
-    // of other processes have run states of their own and files apart (CallFolder).
-    private static final ReentrantLock CALLS = new ReentrantLock(true);
+    private static final CallSetup QUORANT_CALLS = CallSetup.of("quorant", "rules.txt");
     private static final Path STATUS_FILE = Paths.get("status.tmp");
 
     private final int classLabel;
     private final int support;
     private final int topK;
-    private final Path ruleFile;
-    private final boolean freshRuleFile;
     private final boolean keepStatusFile;
-    private final PrintStream echo;
+    private final CallSetup calls;
 
-    private RuleGroupMiner(int classLabel, int support, int topK, Path ruleFile,
-            boolean freshRuleFile, boolean keepStatusFile, PrintStream echo) {
+    private RuleGroupMiner(
+            int classLabel, int support, int topK, boolean keepStatusFile, CallSetup calls) {
         this.classLabel = classLabel;
         this.support = support;
         this.topK = topK;
-        this.ruleFile = ruleFile;
-        this.freshRuleFile = freshRuleFile;
         this.keepStatusFile = keepStatusFile;
-        this.echo = echo;
+        this.calls = calls;
     }
 
     /**
@@ -63,7 +56,7 @@ public final class RuleGroupMiner {
      * @return a miner for that class, with k = 10 and no support yet (see {@link #support})
      */
     public static RuleGroupMiner forClass(int classLabel) {
-        return new RuleGroupMiner(classLabel, 0, 10, null, false, false, null);
+        return new RuleGroupMiner(classLabel, 0, 10, false, QUORANT_CALLS);
     }
 
     /**
@@ -74,7 +67,7 @@ public final class RuleGroupMiner {
      */
     public RuleGroupMiner support(int rows) {
         return new RuleGroupMiner(classLabel, Arguments.atLeast(rows, 1, "support"), topK,
-                ruleFile, freshRuleFile, keepStatusFile, echo);
+                keepStatusFile, calls);
     }
 
     /**
@@ -86,8 +79,7 @@ public final class RuleGroupMiner {
         if (k < 1 || k > MAX_K) {
             throw new IllegalArgumentException("k must lie in 1 .. " + MAX_K + ": " + k);
         }
-        return new RuleGroupMiner(
-                classLabel, support, k, ruleFile, freshRuleFile, keepStatusFile, echo);
+        return new RuleGroupMiner(classLabel, support, k, keepStatusFile, calls);
     }
 
     /**
@@ -96,8 +88,8 @@ public final class RuleGroupMiner {
      * @throws IllegalArgumentException when file is null
      */
     public RuleGroupMiner ruleFile(Path file) {
-        return new RuleGroupMiner(classLabel, support, topK, Arguments.given(file, "ruleFile"),
-                freshRuleFile, keepStatusFile, echo);
+        return new RuleGroupMiner(classLabel, support, topK, keepStatusFile,
+                calls.outputFile(Arguments.given(file, "ruleFile")));
     }
 
     /**
@@ -106,7 +98,7 @@ public final class RuleGroupMiner {
      */
     public RuleGroupMiner freshRuleFile(boolean fresh) {
         return new RuleGroupMiner(
-                classLabel, support, topK, ruleFile, fresh, keepStatusFile, echo);
+                classLabel, support, topK, keepStatusFile, calls.freshOutput(fresh));
     }
 
     /**
@@ -115,7 +107,7 @@ public final class RuleGroupMiner {
      * @return a miner with this choice
      */
     public RuleGroupMiner keepStatusFile(boolean keep) {
-        return new RuleGroupMiner(classLabel, support, topK, ruleFile, freshRuleFile, keep, echo);
+        return new RuleGroupMiner(classLabel, support, topK, keep, calls);
     }
 
     /**
@@ -125,7 +117,7 @@ public final class RuleGroupMiner {
      */
     public RuleGroupMiner echoLog(PrintStream out) {
         return new RuleGroupMiner(
-                classLabel, support, topK, ruleFile, freshRuleFile, keepStatusFile, out);
+                classLabel, support, topK, keepStatusFile, calls.echo(out));
     }
 
     /** @return the target class */
@@ -188,16 +180,7 @@ public final class RuleGroupMiner {
     private RuleMiningResult mine(Path dataFile, TransactionTable table, String source)
             throws IOException {
         checkAgainst(table, source);
-        CALLS.lock();
-        try (CallFolder call = CallFolder.create()) {
-            Path rules = ruleFile != null ? ruleFile : call.file("rules.txt");
-            if (freshRuleFile) {
-                Files.deleteIfExists(rules);
-            }
-            return call(dataFile, table, rules, call);
-        } finally {
-            CALLS.unlock();
-        }
+        return calls.run((folder, rules) -> call(dataFile, table, rules, folder));
     }
 
     private void checkAgainst(TransactionTable table, String source) {
@@ -217,18 +200,14 @@ public final class RuleGroupMiner {
     }
 
     private RuleMiningResult call(Path dataFile, TransactionTable table, Path rules,
-            CallFolder call) throws IOException {
+            CallFolder folder) throws IOException {
         AppendedText ruleText = new AppendedText(rules);
-        NativeLibraries.load("quorant");
         boolean ran = NativeCalls.constructTopKRules(dataFile.toString(), classLabel, support,
                 table.countOfClass(classLabel), table.countOutsideClass(classLabel),
-                table.numItems(), topK, rules.toString(), call.file("status.tmp").toString(),
-                call.file("log.txt").toString());
-        String log = call.log(echo);
-        if (!ran) {
-            throw new MiningException(CallFolder.lastLine(log));
-        }
-        String status = call.text("status.tmp");
+                table.numItems(), topK, rules.toString(), folder.file("status.tmp").toString(),
+                folder.logFile().toString());
+        String log = calls.log(folder, ran);
+        String status = folder.text("status.tmp");
         List<StatusBlock> blocks =
                 OutputFiles.parseStatusBlocks(OutputFiles.lines(status), STATUS_FILE, 1);
         if (blocks.size() != 1) {

@@ -1,18 +1,14 @@
 package miners;
 
-import java.util.Collections;
 import java.util.List;
 
 /** What one rule mining call found: its rule groups, its status block and its log. */
-public final class RuleMiningResult {
-    private final List<RuleGroup> ruleGroups;
+public final class RuleMiningResult extends CallResult<RuleGroup> {
     private final StatusBlock status;
-    private final String log;
 
     RuleMiningResult(List<RuleGroup> ruleGroups, StatusBlock status, String log) {
-        this.ruleGroups = Collections.unmodifiableList(ruleGroups);
+        super(ruleGroups, log);
         this.status = status;
-        this.log = log;
     }
 
     /**
@@ -20,7 +16,7 @@ public final class RuleMiningResult {
      *     rule of all frequent items here, which its status block does not count
      */
     public List<RuleGroup> ruleGroups() {
-        return ruleGroups;
+        return found();
     }
 
     /** @return the call's status block: which groups stand in which top-k slot */
@@ -28,16 +24,11 @@ public final class RuleMiningResult {
         return status;
     }
 
-    /** @return the lines the library printed during the call (parameters, progress, run time) */
-    public String log() {
-        return log;
-    }
-
     @Override
     public String toString() {
-        return ruleGroups.size() + " rule groups" + ruleGroups.stream()
-                                                          .min(RuleGroup.BEST_FIRST)
-                                                          .map(best -> ", the best: " + best)
-                                                          .orElse("");
+        return found().size() + " rule groups" + found().stream()
+                                                       .min(RuleGroup.BEST_FIRST)
+                                                       .map(best -> ", the best: " + best)
+                                                       .orElse("");
     }
 }

@@ -4,13 +4,9 @@
 # a call that ran has status 0, one whose input the library rejected has status 1.
 set -u
 quorant=$(realpath "$1") belmise=$(realpath "$2")
-fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$0")/prelude.sh"
 cp "$fixtures/quorant/bad-input/good.txt" transactions.txt
 cp "$fixtures/belmise/input-errors/good.txt" matrix.txt
-fail=0
 expect() { # expected-status expected-stream command...
   local want=$1 stream=$2
   shift 2

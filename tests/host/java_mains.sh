@@ -4,15 +4,11 @@
 # ran has status 0, one the library rejected has status 1.
 set -u
 jar=$(readlink -f "$1") java=$2
-fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$0")/prelude.sh"
 rules=("$java" -cp "$jar" classifiers.RCBTClassifier)
 clusters=("$java" -cp "$jar" clusterers.RegClusterer)
 good_rules="$fixtures/quorant/seeding/data.txt 1 3 9 3 10 1 rules.txt"
 good_matrix="$fixtures/belmise/cluster-found/data.txt 5 3 0.3 2 3 0.5 result.txt"
-fail=0
 expect() { # expected-status command...
   local want=$1 err status
   shift

@@ -6,14 +6,7 @@
 #   shard_traces.sh BUILD_DIR DATA_DIR
 set -u
 build=$(readlink -f "$1") data=$2
-samples=$(cd "$(dirname "$0")/../../samples" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail=0
-check() { # description, status of the condition just tested
-  [ "$2" -eq 0 ] || { echo "FAIL: $1"; fail=1; }
-}
+source "$(dirname "$0")/prelude.sh"
 shard() { # I/N TRACE DATAFILE args...
   local part=$1 trace=$2
   shift 2

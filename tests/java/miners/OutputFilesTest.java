@@ -9,6 +9,7 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.util.Arrays;
 import java.util.List;
 
@@ -72,6 +73,33 @@ public class OutputFilesTest {
         assertEquals(0,
                 OutputFiles.readRegClusters(file("Conditions (No. p-members: No. n-members): x\n"))
                         .size());
+    }
+
+    // A whole number is an optional sign and ASCII digits within int; anything else, other
+    // scripts' digits included, is named in the message. A line's numbers stand between any
+    // blanks.
+    @Test
+    public void wholeNumbersAreSignedAsciiDigitsWithinInt() throws MalformedFileException {
+        Path file = Paths.get("f.txt");
+        assertEquals("[1, 2, 3, 4]",
+                Arrays.toString(Tokens.integers(" 1 \t 2\f3\u000b\r4 ", file, 1)));
+        assertEquals("[]", Arrays.toString(Tokens.integers(" \t", file, 1)));
+        String[][] accepted = {{"0", "0"}, {"-5", "-5"}, {"+7", "7"}, {"007", "7"},
+                {"2147483647", "2147483647"}, {"-2147483648", "-2147483648"}};
+        for (String[] c : accepted) {
+            assertEquals(c[0], Integer.parseInt(c[1]), Tokens.integer(c[0], file, 3));
+        }
+        String[] refused = {"", "-", "+", "--1", "1.0", "1e3", " 1", "0x1", "2147483648",
+                "-2147483649", "\uff12", "\u0661", "1\u0662"};
+        for (String word : refused) {
+            try {
+                Tokens.integer(word, file, 3);
+                fail("accepted \"" + word + "\"");
+            } catch (MalformedFileException e) {
+                assertEquals("f.txt: line 3: \"" + word + "\" is not a whole number",
+                        e.getMessage());
+            }
+        }
     }
 
     @Test

@@ -10,9 +10,7 @@ import static org.junit.Assert.fail;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
-import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
-import java.nio.file.Paths;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
@@ -172,12 +170,6 @@ public class RegClusterMinerTest {
                         IllegalArgumentException.class,
                         "minGenes 9 and minConditions 3 must lie within the 5 genes and 3"
                                 + " conditions"},
-                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(Paths.get("/no/such")),
-                        NoSuchFileException.class, "/no/such"},
-                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("")),
-                        MalformedFileException.class, "the file is empty"},
-                {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("gene,c1,c2\nX,1.5,2\n")),
-                        MalformedFileException.class, "no line starts with \"@data\""},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n\n")),
                         MalformedFileException.class, "no gene after the \"@data\" line"},
                 {(WrongInputs.Call) () -> FIXTURE_MINER.mine(file("@data\n1,2,3\n4,5\n6\n")),
@@ -195,5 +187,6 @@ public class RegClusterMinerTest {
                         MalformedFileException.class, "a transaction file, not an expression"},
         };
         WrongInputs.check(cases);
+        WrongInputs.checkUnreadableFiles(FIXTURE_MINER::mine, folder);
     }
 }

@@ -12,7 +12,6 @@ import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
-import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
@@ -201,13 +200,6 @@ public class RuleGroupMinerTest {
                 {(WrongInputs.Call) () -> RuleGroupMiner.forClass(7).support(1).mine(seeding),
                         IllegalArgumentException.class,
                         "class 7 is not in " + seeding + "; its classes are 0, 1"},
-                {(WrongInputs.Call) () -> class1.mine(Paths.get("/no/such")),
-                        NoSuchFileException.class,
-                        "/no/such"},
-                {(WrongInputs.Call) () -> class1.mine(file("")), MalformedFileException.class,
-                        "the file is empty"},
-                {(WrongInputs.Call) () -> class1.mine(file("gene,s1,s2\nX,1.5,2\n")),
-                        MalformedFileException.class, "no line starts with \"@data\""},
                 {(WrongInputs.Call) () -> class1.mine(file("@data\n")),
                         MalformedFileException.class,
                         "no row after the \"@data\" line"},
@@ -224,6 +216,7 @@ public class RuleGroupMinerTest {
                         MalformedFileException.class, "line 2: \"x\" is not a whole number"},
         };
         WrongInputs.check(cases);
+        WrongInputs.checkUnreadableFiles(class1::mine, folder);
         assertEquals("earlier\n", text(STATUS));
     }
 }

@@ -141,9 +141,19 @@ public final class ClassifyCommand implements Callable<Integer> {
         }
     }
 
+    /** A command of classify: prints where classify prints. */
+    abstract static class Subcommand implements Callable<Integer> {
+        @CommandLine.ParentCommand
+        private ClassifyCommand parent;
+
+        PrintStream out() {
+            return parent.out;
+        }
+    }
+
     @Command(name = "train", mixinStandardHelpOptions = true, sortOptions = false,
             description = "Trains on the labelled samples and saves the model as text.")
-    static final class Train implements Callable<Integer> {
+    static final class Train extends Subcommand {
         @Mixin
         private Training training;
 
@@ -154,14 +164,11 @@ public final class ClassifyCommand implements Callable<Integer> {
                 description = "where the model goes")
         private Path model;
 
-        @CommandLine.ParentCommand
-        private ClassifyCommand parent;
-
         @Override
         public Integer call() throws IOException {
             RuleClassifier classifier = RuleClassifier.train(labelled.read(), training.options());
             classifier.save(model);
-            parent.out.println("model: " + model + ": " + classifier.discretisation().geneCount()
+            out().println("model: " + model + ": " + classifier.discretisation().geneCount()
                     + " genes, " + ruleCounts(classifier));
             return 0;
         }
@@ -179,7 +186,7 @@ public final class ClassifyCommand implements Callable<Integer> {
     @Command(name = "predict", mixinStandardHelpOptions = true, sortOptions = false,
             description = "Predicts the samples of DATA with a saved model; with LABELS, also"
                 + " the true class, the confusion matrix and the accuracy.")
-    static final class Predict implements Callable<Integer> {
+    static final class Predict extends Subcommand {
         @Option(names = "--model", required = true, paramLabel = "FILE",
                 description = "a model that 'classify train' saved")
         private Path model;
@@ -194,12 +201,9 @@ public final class ClassifyCommand implements Callable<Integer> {
                 description = "sample<TAB>class lines")
         private Path labels;
 
-        @CommandLine.ParentCommand
-        private ClassifyCommand parent;
-
         @Override
         public Integer call() throws IOException {
-            report(RuleClassifier.load(model), data, labels, column.name, parent.out);
+            report(RuleClassifier.load(model), data, labels, column.name, out());
             return 0;
         }
 
@@ -238,7 +242,7 @@ public final class ClassifyCommand implements Callable<Integer> {
     @Command(name = "cv", mixinStandardHelpOptions = true, sortOptions = false,
             description = "Stratified cross-validation: per-fold and total accuracy, the"
                 + " confusion matrix and per-class accuracy.")
-    static final class CrossValidate implements Callable<Integer> {
+    static final class CrossValidate extends Subcommand {
         @Option(names = "--folds", paramLabel = "N",
                 description = "number of folds (default: ${DEFAULT-VALUE})")
         private int folds = 10;
@@ -252,9 +256,6 @@ public final class ClassifyCommand implements Callable<Integer> {
 
         @Mixin
         private LabelledData labelled;
-
-        @CommandLine.ParentCommand
-        private ClassifyCommand parent;
 
         @Override
         public Integer call() throws IOException {
@@ -280,9 +281,9 @@ public final class ClassifyCommand implements Callable<Integer> {
                     confusion.add(truth, predicted);
                     total.add(truth, predicted);
                 }
-                parent.out.println("fold " + (fold + 1) + ": " + confusion.accuracy());
+                out().println("fold " + (fold + 1) + ": " + confusion.accuracy());
             }
-            total.print(parent.out);
+            total.print(out());
             return 0;
         }
     }

@@ -5,12 +5,14 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.UncheckedIOException;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.Base64;
 import java.util.LinkedHashMap;
 import java.util.Locale;
 import java.util.Map;
+import java.util.regex.Pattern;
 import miners.RegCluster;
 
 /**
@@ -28,6 +30,10 @@ public final class ClusterReport {
     private static final String[] INDEX_SCRIPTS = {
         "vega.min.js", "jquery.min.js", "jquery.dataTables.min.js", "report.js"};
     private static final String[] FAMILY_SCRIPTS = {"vega.min.js", "report.js"};
+    /** The folders of a report, and the names of the files a report writes there. */
+    private static final String[] FOLDERS = {"families", "genes", "assets"};
+    private static final Pattern OWN_FILE = Pattern.compile(
+            "families/family-[0-9]+\\.html|genes/cluster-[0-9]+\\.txt|assets/report\\.(js|css)");
 
     private final Analysis analysis;
     private final PageData data;
@@ -83,10 +89,33 @@ public final class ClusterReport {
         addGeneLists(Math.max(data.tableRows(), Math.min(withPage, families)), withPage);
         files.put("clusters.tsv", ClusterExport.tsv(analysis));
         files.put("clusters.json", ClusterExport.json(analysis));
+        removeEarlierFiles(outDir);
         for (Map.Entry<String, String> file : files.entrySet()) {
             Path path = outDir.resolve(file.getKey());
             Files.createDirectories(path.getParent());
             Files.write(path, file.getValue().getBytes(StandardCharsets.UTF_8));
+        }
+    }
+
+    /**
+     * Removes the family pages, gene lists and assets an earlier report left in the folder
+     * that this one does not write again: a report of more families or members would leave
+     * pages of families this one does not list. Files of other names stay.
+     */
+    private void removeEarlierFiles(Path outDir) throws IOException {
+        for (String folder : FOLDERS) {
+            Path directory = outDir.resolve(folder);
+            if (!Files.isDirectory(directory)) {
+                continue;
+            }
+            try (DirectoryStream<Path> entries = Files.newDirectoryStream(directory)) {
+                for (Path entry : entries) {
+                    String name = folder + "/" + entry.getFileName();
+                    if (OWN_FILE.matcher(name).matches() && !files.containsKey(name)) {
+                        Files.delete(entry);
+                    }
+                }
+            }
         }
     }
 
