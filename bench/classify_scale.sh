@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/measure.sh
 build=$(cd "${1:-build}" && pwd)
-data=${DATA_DIR:-../shared/data}
+data=${MINERS_SHARED:-../shared}/data
 [ -d "$data" ] || { echo "bench: no data folder at $data" >&2; exit 2; }
 data=$(cd "$data" && pwd)
 scratch=$(mktemp -d "$build/bench-scale.XXXXXX")

@@ -16,13 +16,9 @@
 # Sizes can be set with BELMISE_GENES, BELMISE_CONDITIONS, QUORANT_ROWS, QUORANT_ITEMS and
 # CLASSIFY_SAMPLES. OUT_DIR (default bench/scaling) receives the SVGs and table.md.
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(readlink -f "${1:-build}")
+source "$(dirname "$0")/prelude.sh"
 out=$(realpath -m "${2:-$here/scaling}")
-data=$(readlink -f "${DATA_DIR:-$here/../../shared/data}")
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
 cmake --build "$build" --target belmise-run quorant-run > /dev/null
 

@@ -4,23 +4,19 @@
 #
 #   bench/shard_balance.sh [BUILD_DIR] [N] [DATAFILE NUMGENES NUMCONDITIONS REGTHRESHOLD MINGENE MINC EPSILON]
 #
-# Defaults: build, 8 shards, all.matrix 12625 128 0.1 50 6 0.1 from DATA_DIR (default
-# ../shared/data). PARALLEL shards run at once (default: the machine's cores), each on
-# BELMISE_THREADS (default 1) threads. SINGLE=1 also runs the call unsharded and compares
-# the bytes. SHARD_COUNTS (default "8 64 256") are the shard counts simulated.
+# Defaults: build, 8 shards, all.matrix 12625 128 0.1 50 6 0.1 from the data folder of
+# MINERS_SHARED (default: the shared folder beside the checkout). PARALLEL shards run at
+# once (default: the machine's cores), each on BELMISE_THREADS (default 1) threads. SINGLE=1
+# also runs the call unsharded and compares the bytes. SHARD_COUNTS (default "8 64 256") are the shard counts simulated.
 # Prints one line per shard (wall and CPU seconds, tasks), the merge, the whole, and per
 # simulated count the longest shard's search seconds (critical path: add the shards'
 # fixed cost and the merge, both printed above).
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(readlink -f "${1:-build}")
+source "$(dirname "$0")/prelude.sh"
 shards=${2:-8}
-data=$(readlink -f "${DATA_DIR:-$here/../../shared/data}")
 shift $(($# >= 2 ? 2 : $#))
 [ $# -eq 7 ] || set -- "$data/matrix/all.matrix" 12625 128 0.1 50 6 0.1
 cmake --build "$build" --target belmise-run belmise-merge shard-balance > /dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
 export BELMISE_THREADS=${BELMISE_THREADS:-1}
 start=$(date +%s.%N)
