@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 
 #include "common/allocation.h"
 #include "common/file_owner.h"
