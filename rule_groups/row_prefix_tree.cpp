@@ -311,9 +311,11 @@ Block<int32_t> listsInPathOrder(const TransposedTable& table, int32_t listCount)
 
 RowPrefixTree createRowPrefixTree(const RowHeaderTable* header, const TransposedTable& table,
                                   const int32_t* pathOrder, int32_t listCount) {
-    RowPrefixTree tree{header->entryCount, header, zeroAllocBlock<RowTreeNode*>(header->entryCount),
-                       allocWrittenBlock<RowTreeNode>(countNodes(table, pathOrder, listCount)),
-                       0, nullptr};
+    RowPrefixTree tree{};
+    tree.rootCount = header->entryCount;
+    tree.header = header;
+    tree.roots = zeroAllocBlock<RowTreeNode*>(header->entryCount);
+    tree.nodes = allocWrittenBlock<RowTreeNode>(countNodes(table, pathOrder, listCount));
     insertPathsInOrder(table, pathOrder, listCount, tree);
     giveNodesItemRoom(tree);
     return tree;

@@ -33,7 +33,7 @@ struct RowHeaderTable {
     int32_t entryCount;
     Block<RowHeaderEntry> entries;
     Block<int32_t> positionOfRow;  // totalRows entries, -1 for rows not in the table
-    int32_t posSupport;      // positive rows holding the whole item set without being entries
+    int32_t posSupport;            // positive rows holding the whole item set without being entries
     int32_t negSupport;
     int32_t posEntryCount;  // positive entries; they come first
 };

@@ -18,9 +18,8 @@ TEST(SortIndexByKey, AscendingKeyWithTheSchemesTieOrder) {
         {{6, 7, 8}, {8, 7, 6}},
         {{9, 10}, {10, 9}},
     };
-    common::expectOrders(cases, [&](int32_t* indexes, int32_t n) {
-        common::sortIndexByKey(indexes, n, key);
-    });
+    common::expectOrders(
+        cases, [&](int32_t* indexes, int32_t n) { common::sortIndexByKey(indexes, n, key); });
 }
 
 }  // namespace

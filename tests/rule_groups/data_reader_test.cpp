@@ -186,9 +186,8 @@ TEST(OrderItemsByConfidence, DescendingConfidenceThenPositiveSupport) {
         {{5, 6, 7}, {7, 6, 5}},
         {{1, 5, 6, 7}, {1, 5, 7, 6}},
     };
-    common::expectOrders(cases, [&](int32_t* items, int32_t n) {
-        orderItemsByConfidence(items, n, pos, neg);
-    });
+    common::expectOrders(
+        cases, [&](int32_t* items, int32_t n) { orderItemsByConfidence(items, n, pos, neg); });
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ inline TransposedTable transposedTableOf(const std::vector<std::vector<int16_t>>
     for (const std::vector<int16_t>& list : lists) {
         capacity.push_back(static_cast<int32_t>(list.size()));
     }
-    TransposedTable table =
-        newTransposedTable(capacity.data(), static_cast<int32_t>(lists.size()));
+    TransposedTable table = newTransposedTable(capacity.data(), static_cast<int32_t>(lists.size()));
     for (size_t f = 0; f < lists.size(); ++f) {
         std::copy(lists[f].begin(), lists[f].end(), table.rowList[f]);
         table.rowListLength[f] = static_cast<int16_t>(lists[f].size());
