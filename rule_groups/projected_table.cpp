@@ -131,16 +131,18 @@ RowClasses classifyRows(const RunContext& run, int32_t position, const RowHeader
 void compactEntries(const RunContext& run, int32_t position, const RowHeaderTable* table,
                     RowHeaderTable* child) {
     int32_t k = table->entries[position].itemCount;
+    RowHeaderEntry* entries = child->entries.get();
+    int32_t* positionOfRow = child->positionOfRow.get();
     int32_t next = 0;
     for (int32_t p = position + 1; p < table->entryCount; ++p) {
         int32_t row = table->entries[p].rowId;
         int32_t tally = run.rowTally[row];
         if (tally >= minRuleItems && tally != k) {
-            RowTreeNode* chain = child->entries[p - position - 1].nodeChain;
-            child->entries[next] = RowHeaderEntry{row, tally, chain};
-            child->positionOfRow[row] = next++;
+            RowTreeNode* chain = entries[p - position - 1].nodeChain;
+            entries[next] = RowHeaderEntry{row, tally, chain};
+            positionOfRow[row] = next++;
         } else {
-            child->positionOfRow[row] = -1;
+            positionOfRow[row] = -1;
         }
     }
 }
