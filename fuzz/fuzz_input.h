@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_owner.h"
+
 // The data file of every call, in the scratch folder; each target names its outputs.
 static const char fuzzDataFile[] = "data.txt";
 
@@ -117,8 +119,9 @@ inline double decimalArgument(const ArgumentLine& args, int index, double fallba
 
 // Writes the data file of one call; a short write would fuzz the file system, not the reader.
 inline void writeDataFile(const uint8_t* bytes, size_t size) {
-    FILE* file = std::fopen(fuzzDataFile, "wb");
-    if (file == nullptr || std::fwrite(bytes, 1, size, file) != size || std::fclose(file) != 0) {
+    common::FileOwner file = common::openFile(fuzzDataFile, "wb");
+    if (file == nullptr || std::fwrite(bytes, 1, size, file.get()) != size ||
+        !common::closeFile(file)) {
         std::perror("fuzz: data file");
         std::abort();
     }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "common/allocation.h"
+
 namespace rule_groups {
 
 inline int32_t wordsFor(int32_t count) { return (count + 63) / 64; }
@@ -31,8 +33,8 @@ SET_HELPER int32_t sharedCount(const uint64_t* a, const uint64_t* b, int32_t wor
 
 // The words of a set that hold any number, for a set far sparser than its range.
 struct SparseWords {
-    int32_t* index;  // of the word in the whole set
-    uint64_t* bits;
+    common::Block<int32_t> index;  // of the word in the whole set
+    common::Block<uint64_t> bits;
     int32_t count;
 };
 

@@ -180,9 +180,9 @@ bool checkFrequentItemCount(const RunContext& run) {
 
 void allocDataRows(const RunContext& run, DataRows& rows) {
     rows.byteCapacity = 4096;
-    rows.bytes = allocArray<uint8_t>(rows.byteCapacity);
-    rows.rowStart = zeroAllocArray<size_t>(static_cast<size_t>(run.totalRows) + 1);
-    rows.positive = zeroAllocArray<bool>(run.totalRows);
+    rows.bytes = allocBlock<uint8_t>(rows.byteCapacity);
+    rows.rowStart = zeroAllocBlock<size_t>(static_cast<size_t>(run.totalRows) + 1);
+    rows.positive = zeroAllocBlock<bool>(run.totalRows);
 }
 
 constexpr size_t maxItemBytes = 5;  // 32 bits at seven a byte
@@ -202,16 +202,16 @@ void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, Da
     size_t most = start + maxItemBytes * reader.rowItemCount;
     if (most > rows.byteCapacity) {
         rows.byteCapacity = std::max(most, 2 * rows.byteCapacity);
-        rows.bytes = static_cast<uint8_t*>(reallocOrExit(rows.bytes, rows.byteCapacity));
+        resizeBlock(rows.bytes, rows.byteCapacity);
     }
-    uint8_t* at = rows.bytes + start;
+    uint8_t* at = rows.bytes.get() + start;
     uint32_t before = 0;
     for (int32_t i = 0; i < reader.rowItemCount; ++i) {
         auto item = static_cast<uint32_t>(reader.rowItems[i]);
         appendItemStep(before, item, &at);
         before = item;
     }
-    rows.rowStart[row + 1] = static_cast<size_t>(at - rows.bytes);
+    rows.rowStart[row + 1] = static_cast<size_t>(at - rows.bytes.get());
     rows.positive[row] = positive;
 }
 
@@ -287,7 +287,7 @@ bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemS
     for (int32_t row = 0; row < run.totalRows; ++row) {
         if (!readDataRow(run, reader)) return false;
         bool positive = reader.label == run.args.classlabel;
-        int32_t* support = positive ? stats.itemPosSupport : stats.itemNegSupport;
+        int32_t* support = positive ? stats.itemPosSupport.get() : stats.itemNegSupport.get();
         for (int32_t i = 0; i < reader.rowItemCount; ++i) ++support[reader.rowItems[i]];
         ++(positive ? stats.positiveRows : stats.negativeRows);
         keepDataRow(reader, row, positive, rows);
@@ -297,8 +297,8 @@ bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemS
 
 void selectFrequentItems(RunContext& run, ItemStatistics& stats) {
     int32_t numItems = run.args.numItems;
-    run.frequentIndex = allocArray<int32_t>(numItems);
-    stats.frequentItems = allocArray<int32_t>(numItems);
+    run.frequentIndex = allocBlock<int32_t>(numItems);
+    stats.frequentItems = allocBlock<int32_t>(numItems);
     int32_t count = 0;
     for (int32_t v = 0; v < numItems; ++v) {
         run.frequentIndex[v] = -1;
@@ -321,9 +321,8 @@ void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPo
 
 bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& stats,
                   DataRows& rows) {
-    size_t bytes = sizeof(int32_t) * run.args.numItems;
-    stats.itemPosSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
-    stats.itemNegSupport = static_cast<int32_t*>(zeroAllocOrExit(bytes));
+    stats.itemPosSupport = zeroAllocBlock<int32_t>(run.args.numItems);
+    stats.itemNegSupport = zeroAllocBlock<int32_t>(run.args.numItems);
     allocDataRows(run, rows);
     if (!beginDataPass(run, reader)) return false;
     bool counted = readRowsAndSupports(run, reader, stats, rows);
@@ -332,25 +331,11 @@ bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& st
     selectFrequentItems(run, stats);
     if (!checkFrequentItemCount(run)) return false;
     int32_t n = run.frequentItemCount;
-    stats.itemOrder = allocArray<int32_t>(n);
-    std::memcpy(stats.itemOrder, stats.frequentItems, sizeof(int32_t) * n);
-    orderItemsByConfidence(stats.itemOrder, n, stats.itemPosSupport, stats.itemNegSupport);
+    stats.itemOrder = allocBlock<int32_t>(n);
+    std::memcpy(stats.itemOrder.get(), stats.frequentItems.get(), sizeof(int32_t) * n);
+    orderItemsByConfidence(stats.itemOrder.get(), n, stats.itemPosSupport.get(),
+                           stats.itemNegSupport.get());
     return true;
-}
-
-void freeDataRows(DataRows& rows) {
-    freeTable(rows.bytes);
-    freeTable(rows.rowStart);
-    freeTable(rows.positive);
-    rows = DataRows{};
-}
-
-void freeItemStatistics(ItemStatistics& stats) {
-    freeTable(stats.itemPosSupport);
-    freeTable(stats.itemNegSupport);
-    freeTable(stats.frequentItems);
-    freeTable(stats.itemOrder);
-    stats = ItemStatistics{};
 }
 
 }  // namespace rule_groups

@@ -29,10 +29,10 @@ struct TransactionReader {
 
 // Per-item statistics of the first pass, indexed by item value.
 struct ItemStatistics {
-    int32_t* itemPosSupport;  // numItems entries
-    int32_t* itemNegSupport;  // numItems entries
-    int32_t* frequentItems;   // frequentItemCount entries, ascending item value
-    int32_t* itemOrder;       // the same items by descending confidence, then positive support
+    Block<int32_t> itemPosSupport;  // numItems entries
+    Block<int32_t> itemNegSupport;  // numItems entries
+    Block<int32_t> frequentItems;   // frequentItemCount entries, ascending item value
+    Block<int32_t> itemOrder;  // the same items by descending confidence, then positive support
     int32_t positiveRows;     // rows of the target class among the rows read
     int32_t negativeRows;
 };
@@ -43,10 +43,11 @@ struct ItemStatistics {
 // (seven bits a byte, the high bit set on all but the last): the items of a row mostly
 // ascend in small steps, so a row takes about a byte an item, a sixth of its line.
 struct DataRows {
-    uint8_t* bytes;  // byteCapacity bytes, grown as rows come in
+    Block<uint8_t> bytes;  // byteCapacity bytes, grown as rows come in
     size_t byteCapacity;
-    size_t* rowStart;  // totalRows + 1 entries: row r is bytes[rowStart[r] .. rowStart[r + 1])
-    bool* positive;    // totalRows entries: the row is of the target class
+    // totalRows + 1 entries: row r is bytes[rowStart[r] .. rowStart[r + 1])
+    Block<size_t> rowStart;
+    Block<bool> positive;  // totalRows entries: the row is of the target class
 };
 
 // A walk over the items of one data row.
@@ -57,7 +58,8 @@ struct DataRowWalk {
 };
 
 inline DataRowWalk walkDataRow(const DataRows& rows, int32_t row) {
-    return DataRowWalk{rows.bytes + rows.rowStart[row], rows.bytes + rows.rowStart[row + 1], 0};
+    const uint8_t* bytes = rows.bytes.get();
+    return DataRowWalk{bytes + rows.rowStart[row], bytes + rows.rowStart[row + 1], 0};
 }
 
 // Reads the next item into *item; answers false at the end of the row.
@@ -74,8 +76,6 @@ inline bool nextRowItem(DataRowWalk& walk, int32_t* item) {
     *item = static_cast<int32_t>(walk.item);
     return true;
 }
-
-void freeDataRows(DataRows& rows);
 
 // The reader's buffers, which it owns.
 void allocTransactionReader(const RunContext& run, TransactionReader& reader);
@@ -98,7 +98,6 @@ bool readDataRow(const RunContext& run, TransactionReader& reader);
 // the call's contract.
 bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& stats,
                   DataRows& rows);
-void freeItemStatistics(ItemStatistics& stats);
 
 bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats,
                          DataRows& rows);

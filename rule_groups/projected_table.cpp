@@ -42,16 +42,16 @@ SET_HELPER void tallySharedItems(const RunContext& run, int32_t position,
                                  const RowHeaderTable* table) {
     for (int32_t p = position + 1; p < table->entryCount; ++p) {
         int32_t row = table->entries[p].rowId;
-        const uint64_t* held = run.itemsOfRow + static_cast<size_t>(row) * run.itemWords;
+        const uint64_t* held = run.itemsOfRow.get() + static_cast<size_t>(row) * run.itemWords;
         run.rowTally[row] = sharedCount(run.chainWords, held);
     }
 }
 
 void markChildPositives(const RunContext& run, const RowHeaderTable* child) {
-    std::memset(run.childPositives, 0, sizeof(uint64_t) * run.rowWords);
+    std::memset(run.childPositives.get(), 0, sizeof(uint64_t) * run.rowWords);
     for (int32_t e = 0; e < child->entryCount; ++e) {
         int32_t row = child->entries[e].rowId;
-        if (isPositiveRow(run, row)) addToSet(run.childPositives, row);
+        if (isPositiveRow(run, row)) addToSet(run.childPositives.get(), row);
     }
 }
 
@@ -60,8 +60,8 @@ void markChildPositives(const RunContext& run, const RowHeaderTable* child) {
 // negative row of the child, as the bound has always counted it.
 SET_HELPER int32_t pathPositives(const RunContext& run, int32_t item, int32_t chainRow,
                                  const RowHeaderTable* child) {
-    const uint64_t* rows = run.rowsOfItem + static_cast<size_t>(item) * run.rowWords;
-    int32_t positives = sharedCount(rows, run.childPositives, run.rowWords);
+    const uint64_t* rows = run.rowsOfItem.get() + static_cast<size_t>(item) * run.rowWords;
+    int32_t positives = sharedCount(rows, run.childPositives.get(), run.rowWords);
     int32_t first = nextInSet(rows, chainRow + 1, run.rowWords);
     bool firstNegativeInChild =
         first != -1 && child->positionOfRow[first] != -1 && !isPositiveRow(run, first);
@@ -131,16 +131,18 @@ RowClasses classifyRows(const RunContext& run, int32_t position, const RowHeader
 void compactEntries(const RunContext& run, int32_t position, const RowHeaderTable* table,
                     RowHeaderTable* child) {
     int32_t k = table->entries[position].itemCount;
+    RowHeaderEntry* entries = child->entries.get();
+    int32_t* positionOfRow = child->positionOfRow.get();
     int32_t next = 0;
     for (int32_t p = position + 1; p < table->entryCount; ++p) {
         int32_t row = table->entries[p].rowId;
         int32_t tally = run.rowTally[row];
         if (tally >= minRuleItems && tally != k) {
-            RowTreeNode* chain = child->entries[p - position - 1].nodeChain;
-            child->entries[next] = RowHeaderEntry{row, tally, chain};
-            child->positionOfRow[row] = next++;
+            RowTreeNode* chain = entries[p - position - 1].nodeChain;
+            entries[next] = RowHeaderEntry{row, tally, chain};
+            positionOfRow[row] = next++;
         } else {
-            child->positionOfRow[row] = -1;
+            positionOfRow[row] = -1;
         }
     }
 }
@@ -157,7 +159,7 @@ void initProjectedTable(const RunContext& run, int32_t position, const RowHeader
     } else {
         ++child->negSupport;
     }
-    std::fill(child->positionOfRow, child->positionOfRow + run.totalRows, -1);
+    std::fill(child->positionOfRow.get(), child->positionOfRow.get() + run.totalRows, -1);
     for (int32_t p = position + 1; p < table->entryCount; ++p) {
         int32_t row = table->entries[p].rowId;
         child->entries[p - position - 1] = RowHeaderEntry{row, 0, nullptr};

@@ -7,7 +7,6 @@
 
 #include "rule_groups/projected_table.h"
 #include "rule_groups/topk_lists.h"
-#include "rule_groups/memory.h"
 
 namespace rule_groups {
 
@@ -15,18 +14,14 @@ namespace {
 
 // The buffers of one level of the search, reused for every entry the level tries, and
 // released when the level ends.
-class SearchLevel {
-public:
+struct SearchLevel {
     SearchLevel(const RunContext& run, int32_t capacity)
-        : coveredRows(common::allocBlock<int32_t>(run.totalRows)),
+        : coveredRows(allocBlock<int32_t>(run.totalRows)),
           child(newRowHeaderTable(capacity, run.totalRows)) {}
-    ~SearchLevel() { freeRowHeaderTable(child); }
-    SearchLevel(const SearchLevel&) = delete;
-    SearchLevel& operator=(const SearchLevel&) = delete;
 
     // rows of the current row set and the rows absorbed into it
-    const common::Block<int32_t> coveredRows;
-    RowHeaderTable* const child;  // projected table of the entry being tried
+    const Block<int32_t> coveredRows;
+    RowHeaderTable child;  // projected table of the entry being tried
 };
 
 double confidence(int32_t pos, int32_t neg) {
@@ -70,9 +65,10 @@ void descend(RunContext& run, RowHeaderTable* child, int32_t* coveredRows, const
 // Projects the entry at position into the level's child table and judges its row set.
 void projectAndJudge(RunContext& run, int32_t position, RowHeaderTable* table, SearchLevel& level,
                      LowestBar* bar) {
-    initProjectedTable(run, position, table, level.child);
-    int32_t h = projectTable(run, position, table, level.child, level.coveredRows.get(), bar);
-    tryCandidate(run, position, table, level.child, h, level.coveredRows.get(), bar);
+    RowHeaderTable* child = &level.child;
+    initProjectedTable(run, position, table, child);
+    int32_t h = projectTable(run, position, table, child, level.coveredRows.get(), bar);
+    tryCandidate(run, position, table, child, h, level.coveredRows.get(), bar);
 }
 
 bool reachedThroughEarlierRow(RunContext& run, const RowHeaderEntry& entry,

@@ -7,8 +7,8 @@
 #include "rule_groups/bit_sets.h"
 #include "rule_groups/call_error.h"
 #include "rule_groups/data_reader.h"
-#include "rule_groups/topk_seeding.h"
 #include "rule_groups/memory.h"
+#include "rule_groups/topk_seeding.h"
 
 namespace rule_groups {
 
@@ -34,20 +34,11 @@ int32_t rowListCapacity(const ItemStatistics& stats, int32_t frequentIndex) {
     return stats.itemPosSupport[item] + stats.itemNegSupport[item];
 }
 
-void allocTransposedTable(const RunContext& run, TransposedTable& table,
-                          const ItemStatistics& stats) {
+TransposedTable allocTransposedTable(const RunContext& run, const ItemStatistics& stats) {
     int32_t n = run.frequentItemCount;
-    table.rowList = zeroAllocArray<int16_t*>(n);
-    table.rowListLength = zeroAllocArray<int16_t>(n);
-    for (int32_t f = 0; f < n; ++f) {
-        size_t bytes = sizeof(int16_t) * rowListCapacity(stats, f);
-        table.rowList[f] = static_cast<int16_t*>(allocOrExit(bytes));
-    }
-}
-
-void freeTransposedTable(const RunContext& run, TransposedTable& table) {
-    freeRows(table.rowList, static_cast<size_t>(run.frequentItemCount));
-    freeTable(table.rowListLength);
+    Block<int32_t> capacity = allocBlock<int32_t>(n);
+    for (int32_t f = 0; f < n; ++f) capacity[f] = rowListCapacity(stats, f);
+    return newTransposedTable(capacity.get(), n);
 }
 
 // Gives a kept row its provisional number and notes its m and data row under it.
@@ -82,7 +73,7 @@ void classifyRow(RunContext& run, const DataRows& data, int32_t dataRow, RowNumb
 
 void classifyRows(RunContext& run, const DataRows& data, RowNumbering& rows,
                   RowHeaderTable* header) {
-    run.setAsideRows = zeroAllocArray<int32_t>(run.totalRows);
+    run.setAsideRows = zeroAllocBlock<int32_t>(run.totalRows);
     for (int32_t row = 0; row < run.totalRows; ++row) classifyRow(run, data, row, rows, header);
 }
 
@@ -98,7 +89,7 @@ void numberClass(RunContext& run, RowNumbering& rows, int32_t firstNumber, int32
 }
 
 void numberRows(RunContext& run, RowNumbering& rows) {
-    run.rowLineIndex = zeroAllocArray<int32_t>(run.totalRows);
+    run.rowLineIndex = zeroAllocBlock<int32_t>(run.totalRows);
     numberClass(run, rows, 0, run.posCount);
     numberClass(run, rows, run.args.pTrans, run.negCount);
 }
@@ -163,35 +154,34 @@ void recordHoldings(RunContext& run, const TransposedTable& table, const ItemSta
     for (int32_t place = 0; place < run.frequentItemCount; ++place) {
         int32_t f = pathOrder[place];
         run.holdingIndex[stats.frequentItems[f]] = place;
-        uint64_t* rows = run.rowsOfItem + static_cast<size_t>(place) * run.rowWords;
+        uint64_t* rows = run.rowsOfItem.get() + static_cast<size_t>(place) * run.rowWords;
         for (int32_t i = 0; i < table.rowListLength[f]; ++i) {
             int32_t row = table.rowList[f][i];
             addToSet(rows, row);
-            addToSet(run.itemsOfRow + static_cast<size_t>(row) * run.itemWords, place);
+            addToSet(run.itemsOfRow.get() + static_cast<size_t>(row) * run.itemWords, place);
         }
     }
 }
 
 // In the root table a row's chain starts with its top-level node only; the search hands the
 // deeper nodes down as it goes.
-void linkRootChains(RowHeaderTable* header, RowPrefixTree* tree) {
-    for (int32_t p = 0; p < header->entryCount; ++p) header->entries[p].nodeChain = tree->roots[p];
+void linkRootChains(RowHeaderTable* header, const RowPrefixTree& tree) {
+    for (int32_t p = 0; p < header->entryCount; ++p) header->entries[p].nodeChain = tree.roots[p];
 }
 
 void attachItems(const RunContext& run, const TransposedTable& table, const ItemStatistics& stats,
-                 RowPrefixTree* tree) {
+                 RowPrefixTree& tree) {
     for (int32_t f = 0; f < run.frequentItemCount; ++f) {
         attachItemToPath(table.rowList[f], table.rowListLength[f], tree, stats.frequentItems[f]);
     }
 }
 
-RowPrefixTree* buildTree(RunContext& run, RowHeaderTable* header, const TransposedTable& table,
-                         const ItemStatistics& stats) {
+RowPrefixTree buildTree(RunContext& run, RowHeaderTable* header, const TransposedTable& table,
+                        const ItemStatistics& stats) {
     allocRuleGroupStore(run);
-    common::Block<int32_t> pathOrder(listsInPathOrder(table, run.frequentItemCount));
+    Block<int32_t> pathOrder = listsInPathOrder(table, run.frequentItemCount);
     recordHoldings(run, table, stats, pathOrder.get());
-    RowPrefixTree* tree =
-        createRowPrefixTree(header, table, pathOrder.get(), run.frequentItemCount);
+    RowPrefixTree tree = createRowPrefixTree(header, table, pathOrder.get(), run.frequentItemCount);
     seedTopKLists(run, stats, table);
     linkRootChains(header, tree);
     attachItems(run, table, stats, tree);
@@ -237,16 +227,16 @@ int32_t countNodes(const TransposedTable& table, const int32_t* order, int32_t l
 
 // The next node of the block, as the last child of parent (after previousSibling when it has
 // children already) or as a top-level node.
-RowTreeNode* appendNode(RowPrefixTree* tree, int16_t row, RowTreeNode* parent,
+RowTreeNode* appendNode(RowPrefixTree& tree, int16_t row, RowTreeNode* parent,
                         RowTreeNode* previousSibling) {
-    RowTreeNode* node = &tree->nodes[tree->nodeCount++];
+    RowTreeNode* node = &tree.nodes[tree.nodeCount++];
     *node = RowTreeNode{row, 0, 0, nullptr, nullptr, nullptr, nullptr};
     if (previousSibling != nullptr) {
         previousSibling->nextSibling = node;
     } else if (parent != nullptr) {
         parent->firstChild = node;
     } else {
-        tree->roots[tree->header->positionOfRow[row]] = node;
+        tree.roots[tree.header->positionOfRow[row]] = node;
     }
     return node;
 }
@@ -254,8 +244,8 @@ RowTreeNode* appendNode(RowPrefixTree* tree, int16_t row, RowTreeNode* parent,
 // Lists taken in path order only ever extend the path of the list before them, so the nodes
 // come out in depth-first order. path[d] is the node at depth d of the latest list.
 void insertPathsInOrder(const TransposedTable& table, const int32_t* order, int32_t listCount,
-                        RowPrefixTree* tree) {
-    common::Block<RowTreeNode*> path = common::allocBlock<RowTreeNode*>(tree->rootCount + 1);
+                        RowPrefixTree& tree) {
+    Block<RowTreeNode*> path = allocBlock<RowTreeNode*>(tree.rootCount + 1);
     int32_t previousLength = 0;
     for (int32_t i = 0; i < listCount; ++i) {
         const int16_t* list = table.rowList[order[i]];
@@ -273,14 +263,14 @@ void insertPathsInOrder(const TransposedTable& table, const int32_t* order, int3
     }
 }
 
-void giveNodesItemRoom(RowPrefixTree* tree) {
+void giveNodesItemRoom(RowPrefixTree& tree) {
     int64_t total = 0;
-    for (int32_t i = 0; i < tree->nodeCount; ++i) total += tree->nodes[i].count;
-    tree->itemBlock = static_cast<int32_t*>(allocWrittenBlock(sizeof(int32_t) * total));
-    int32_t* next = tree->itemBlock;
-    for (int32_t i = 0; i < tree->nodeCount; ++i) {
-        tree->nodes[i].items = next;
-        next += tree->nodes[i].count;
+    for (int32_t i = 0; i < tree.nodeCount; ++i) total += tree.nodes[i].count;
+    tree.itemBlock = allocWrittenBlock<int32_t>(total);
+    int32_t* next = tree.itemBlock.get();
+    for (int32_t i = 0; i < tree.nodeCount; ++i) {
+        tree.nodes[i].items = next;
+        next += tree.nodes[i].count;
     }
 }
 
@@ -292,64 +282,49 @@ bool readWithReader(RunContext& run, ItemStatistics& stats, DataRows& data) {
 }
 
 // The file's one pass, then the rows numbered and transposed from memory. The data rows
-// live only in here: they are released before the tree, the run's largest table, is built.
+// live only in here: they go before the tree, the run's largest table, is built.
 bool readAndTransposeRows(RunContext& run, RowHeaderTable* header, ItemStatistics& stats,
                           TransposedTable& table) {
     DataRows data = {};
-    bool read = readWithReader(run, stats, data);
-    if (read) {
-        allocTransposedTable(run, table, stats);
-        sortDataRows(run, data, header, table);
-    }
-    freeDataRows(data);
-    return read;
+    if (!readWithReader(run, stats, data)) return false;
+    table = allocTransposedTable(run, stats);
+    sortDataRows(run, data, header, table);
+    return true;
 }
 
 }  // namespace
 
-RowPrefixTree* buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
+std::optional<RowPrefixTree> buildRowPrefixTree(RunContext& run, RowHeaderTable* header) {
     ItemStatistics stats = {};
     TransposedTable table = {};
-    RowPrefixTree* tree = nullptr;
-    if (readAndTransposeRows(run, header, stats, table))
-        tree = buildTree(run, header, table, stats);
-    freeTransposedTable(run, table);
-    freeItemStatistics(stats);
-    return tree;
+    if (!readAndTransposeRows(run, header, stats, table)) return std::nullopt;
+    return buildTree(run, header, table, stats);
 }
 
-int32_t* listsInPathOrder(const TransposedTable& table, int32_t listCount) {
-    int32_t* order = allocArray<int32_t>(listCount);
+Block<int32_t> listsInPathOrder(const TransposedTable& table, int32_t listCount) {
+    Block<int32_t> order = allocBlock<int32_t>(listCount);
     for (int32_t f = 0; f < listCount; ++f) order[f] = f;
-    std::sort(order, order + listCount,
+    std::sort(order.get(), order.get() + listCount,
               [&table](int32_t a, int32_t b) { return listBefore(table, a, b); });
     return order;
 }
 
-RowPrefixTree* createRowPrefixTree(RowHeaderTable* header, const TransposedTable& table,
-                                   const int32_t* pathOrder, int32_t listCount) {
-    RowTreeNode** roots = zeroAllocArray<RowTreeNode*>(header->entryCount);
-    auto* tree = allocArray<RowPrefixTree>(1);
-    *tree = RowPrefixTree{header->entryCount, header, roots, nullptr, 0, nullptr};
-    size_t nodeBytes = sizeof(RowTreeNode) * countNodes(table, pathOrder, listCount);
-    tree->nodes = static_cast<RowTreeNode*>(allocWrittenBlock(nodeBytes));
+RowPrefixTree createRowPrefixTree(const RowHeaderTable* header, const TransposedTable& table,
+                                  const int32_t* pathOrder, int32_t listCount) {
+    RowPrefixTree tree{};
+    tree.rootCount = header->entryCount;
+    tree.header = header;
+    tree.roots = zeroAllocBlock<RowTreeNode*>(header->entryCount);
+    tree.nodes = allocWrittenBlock<RowTreeNode>(countNodes(table, pathOrder, listCount));
     insertPathsInOrder(table, pathOrder, listCount, tree);
     giveNodesItemRoom(tree);
     return tree;
 }
 
-void freeRowPrefixTree(RowPrefixTree* tree) {
-    if (tree == nullptr) return;
-    freeWrittenBlock(tree->itemBlock);
-    freeWrittenBlock(tree->nodes);
-    freeTable(tree->roots);
-    freeTable(tree);
-}
-
-void attachItemToPath(const int16_t* list, int32_t n, RowPrefixTree* tree, int32_t item) {
+void attachItemToPath(const int16_t* list, int32_t n, RowPrefixTree& tree, int32_t item) {
     if (n < 1) return;
-    const int32_t* positionOf = tree->header->positionOfRow;
-    RowTreeNode* node = tree->roots[positionOf[list[0]]];
+    const int32_t* positionOf = tree.header->positionOfRow.get();
+    RowTreeNode* node = tree.roots[positionOf[list[0]]];
     appendNodeItem(node, item);
     for (int32_t i = 1; i < n; ++i) {
         node = childAtOrBefore(node, positionOf[list[i]], positionOf);

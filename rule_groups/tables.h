@@ -1,11 +1,14 @@
 // The records of one rule group mining run: the row prefix tree and its header tables, the
-// lowest bar of the search, and the run context that owns every table of a call.
+// lowest bar of the search, and the run context that owns every table of a call; and the
+// functions that make them. Each record owns its tables: they go when it goes.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
+#include "common/allocation.h"
 #include "rule_groups/bit_sets.h"
+#include "rule_groups/memory.h"
 
 namespace rule_groups {
 
@@ -28,9 +31,9 @@ struct RowHeaderEntry {
 
 struct RowHeaderTable {
     int32_t entryCount;
-    RowHeaderEntry* entries;
-    int32_t* positionOfRow;  // totalRows entries, -1 for rows not in the table
-    int32_t posSupport;      // positive rows holding the whole item set without being entries
+    Block<RowHeaderEntry> entries;
+    Block<int32_t> positionOfRow;  // totalRows entries, -1 for rows not in the table
+    int32_t posSupport;            // positive rows holding the whole item set without being entries
     int32_t negSupport;
     int32_t posEntryCount;  // positive entries; they come first
 };
@@ -39,18 +42,19 @@ struct RowHeaderTable {
 // walk down the tree reads memory forward; their item lists share one block in that order.
 struct RowPrefixTree {
     int32_t rootCount;
-    RowHeaderTable* header;  // not owned
-    RowTreeNode** roots;     // indexed by position in header
-    RowTreeNode* nodes;
+    const RowHeaderTable* header;  // not owned
+    Block<RowTreeNode*> roots;     // indexed by position in header
+    WrittenBlock<RowTreeNode> nodes;
     int32_t nodeCount;
-    int32_t* itemBlock;
+    WrittenBlock<int32_t> itemBlock;
 };
 
 // For every frequent item, by frequent index: the kept rows that hold it, as ascending row
-// ids.
+// ids. The lists stand one after another in one block.
 struct TransposedTable {
-    int16_t** rowList;
-    int16_t* rowListLength;
+    Block<int16_t> rowIds;
+    Block<int16_t*> rowList;  // where each list starts in rowIds
+    Block<int16_t> rowListLength;
 };
 
 // The lowest bar among the rows a rule group covers.
@@ -74,10 +78,8 @@ struct TopKArguments {
     const char* statusFile;  // "status.tmp" for the host classes' calls
 };
 
-// Everything one call works on. The run creates it, hands it down to the units and releases
-// its tables at the end; nothing of it outlives the call. The tables are reached through
-// pointers, so a copy shares them: a search on a copy needs its own scratch (rowTally and the
-// sets marked for a projection) and its own chain links, which the tree's nodes hold.
+// Everything one call works on. The run creates it and hands it down to the units; its
+// tables go with it at the end of the call, and nothing of it outlives the call.
 struct RunContext {
     TopKArguments args;
     // Search state: the least support a group needs, args.support at first; it rises once
@@ -93,32 +95,33 @@ struct RunContext {
     int32_t groupCount;
 
     // Per-item and per-row tables.
-    int32_t* frequentIndex;  // numItems entries
-    int32_t* rowLineIndex;   // totalRows entries
-    int32_t* setAsideRows;   // totalRows entries, setAsideCount in use
-    int32_t* rowTally;       // totalRows entries of scratch
+    Block<int32_t> frequentIndex;  // numItems entries
+    Block<int32_t> rowLineIndex;   // totalRows entries
+    Block<int32_t> setAsideRows;   // totalRows entries, setAsideCount in use
+    Block<int32_t> rowTally;       // totalRows entries of scratch
 
     // Which kept row holds which frequent item, both ways round, as bit sets: the search
     // counts shared items with them instead of walking the tree below a row set.
-    int32_t itemWords;         // words of a set over the frequent items
-    int32_t rowWords;          // words of a set over the row ids
-    int32_t* holdingIndex;     // numItems entries: an item's number in the holding sets
-    uint64_t* itemsOfRow;      // totalRows sets of itemWords, by row id
-    uint64_t* rowsOfItem;      // frequentItemCount sets of rowWords, by holding index
-    uint64_t* chainItems;      // scratch: the items of the row set being projected
-    SparseWords chainWords;    // scratch: the same, by the words that hold any
-    uint64_t* childPositives;  // scratch: the positive rows of the child being projected
+    int32_t itemWords;               // words of a set over the frequent items
+    int32_t rowWords;                // words of a set over the row ids
+    Block<int32_t> holdingIndex;     // numItems entries: an item's number in the holding sets
+    Block<uint64_t> itemsOfRow;      // totalRows sets of itemWords, by row id
+    Block<uint64_t> rowsOfItem;      // frequentItemCount sets of rowWords, by holding index
+    Block<uint64_t> chainItems;      // scratch: the items of the row set being projected
+    SparseWords chainWords;          // scratch: the same, by the words that hold any
+    Block<uint64_t> childPositives;  // scratch: the positive rows of the child being projected
 
     // Top-k lists: slot s of positive row r is entry s of each row array.
-    double** topkConf;      // pTrans rows of kValue
-    int32_t** topkSupport;  // pTrans rows of kValue
-    int32_t** topkGroup;    // posCount rows of kValue
+    common::RowTable<double> topkConf;      // pTrans rows of kValue
+    common::RowTable<int32_t> topkSupport;  // pTrans rows of kValue
+    common::RowTable<int32_t> topkGroup;    // posCount rows of kValue
 
-    // Rule group store, capacity kValue * posCount + 1.
-    int32_t** groupItems;  // frequentItemCount items per entry
-    int32_t* groupItemCount;
-    uint8_t** groupRows;  // totalRows bytes per entry
+    // Rule group store, capacity kValue * posCount + 1; each table of rows is one block.
+    Block<int32_t*> groupItems;  // frequentItemCount items per entry
+    Block<int32_t> groupItemCount;
+    Block<uint8_t*> groupRows;  // totalRows bytes per entry
 
+    // Lent by the caller, which opens and closes them.
     FILE* out;  // the call's printed lines: standard output, or the log of a quiet call
     FILE* statusOut;
     FILE* ruleOut;
@@ -133,5 +136,25 @@ inline int32_t groupStoreCapacity(const RunContext& run) {
 }
 
 inline bool isPositiveRow(const RunContext& run, int32_t row) { return row < run.posCount; }
+
+// A context for the arguments with every count at 0 and no table made yet.
+RunContext newRunContext(const TopKArguments& args, FILE* out);
+
+// The top-k lists of confidence and support, and the row tally.
+void allocTopKLists(RunContext& run);
+
+// The rule group store at its full capacity and the group slots of the top-k lists; both
+// need posCount, so the loader creates them once the rows are numbered. Entries that are
+// never written read as no items, item count 0 and no rows.
+void allocRuleGroupStore(RunContext& run);
+
+// The bit sets of who holds what, empty; they need frequentItemCount.
+void allocHoldingSets(RunContext& run);
+
+// A table of capacity empty entries with every row outside it.
+RowHeaderTable newRowHeaderTable(int32_t capacity, int32_t totalRows);
+
+// Room for listCount empty row lists, list f for capacity[f] rows.
+TransposedTable newTransposedTable(const int32_t* capacity, int32_t listCount);
 
 }  // namespace rule_groups

@@ -121,20 +121,20 @@ void foldRowBar(const RunContext& run, int32_t row, LowestBar* bar) {
 }
 
 void markChainItems(RunContext& run, const RowTreeNode* chain) {
-    std::memset(run.chainItems, 0, sizeof(uint64_t) * run.itemWords);
+    std::memset(run.chainItems.get(), 0, sizeof(uint64_t) * run.itemWords);
     for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
         for (int32_t i = 0; i < x->count; ++i) {
-            addToSet(run.chainItems, run.holdingIndex[x->items[i]]);
+            addToSet(run.chainItems.get(), run.holdingIndex[x->items[i]]);
         }
     }
-    gatherWords(run.chainItems, run.itemWords, &run.chainWords);
+    gatherWords(run.chainItems.get(), run.itemWords, &run.chainWords);
 }
 
 COUNTS_WITH_SETS bool earlierRowHoldsAll(const RunContext& run, const RowTreeNode* chain,
                                          int32_t itemCount, const int32_t* coveredRows) {
     for (int32_t row = 0; row < chain->rowId; ++row) {
         if (coveredRows[row] == 1) continue;
-        const uint64_t* held = run.itemsOfRow + static_cast<size_t>(row) * run.itemWords;
+        const uint64_t* held = run.itemsOfRow.get() + static_cast<size_t>(row) * run.itemWords;
         if (sharedCount(run.chainWords, held) == itemCount) return true;
     }
     return false;

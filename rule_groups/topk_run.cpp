@@ -10,7 +10,6 @@
 #include "common/file_owner.h"
 #include "common/run_clock.h"
 #include "rule_groups/call_error.h"
-#include "rule_groups/memory.h"
 #include "rule_groups/row_enumeration.h"
 #include "rule_groups/row_prefix_tree.h"
 #include "rule_groups/rule_writer.h"
@@ -110,14 +109,11 @@ bool runTopKMining(const TopKArguments& args, FILE* out) {
     RunContext run = newRunContext(args, out);
     common::RunClock clock;
     allocTopKLists(run);
-    RowHeaderTable* header = newRowHeaderTable(run.totalRows, run.totalRows);
-    RowPrefixTree* tree = buildRowPrefixTree(run, header);
+    RowHeaderTable header = newRowHeaderTable(run.totalRows, run.totalRows);
+    std::optional<RowPrefixTree> tree = buildRowPrefixTree(run, &header);
     OutputFiles files;
-    bool done = tree != nullptr && openOutputFiles(run, files);
-    if (done) mineAndWrite(run, header, clock);
-    freeRowPrefixTree(tree);
-    freeRowHeaderTable(header);
-    releaseRunTables(run);
+    bool done = tree.has_value() && openOutputFiles(run, files);
+    if (done) mineAndWrite(run, &header, clock);
     return done;
 }
 

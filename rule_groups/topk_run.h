@@ -1,5 +1,5 @@
 // One call of the rule group miner without the JNI boundary: argument checks, the run over
-// a context of its own, the output files, the timing and the release of every table.
+// a context of its own that owns every table, the output files and the timing.
 #pragma once
 
 #include "rule_groups/tables.h"

@@ -5,24 +5,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/common/order_cases.h"
+
 namespace {
 
 TEST(SortIndexByKey, AscendingKeyWithTheSchemesTieOrder) {
-    struct Case {
-        std::vector<int32_t> key, expected;
+    // Each case orders indexes of its own part of the keys: 5 2 3, 4 4 4, 3 2 2 and 1 0.
+    const int32_t key[11] = {5, 2, 3, 4, 4, 4, 3, 2, 2, 1, 0};
+    const std::vector<common::OrderCase> cases = {
+        {{0, 1, 2}, {1, 2, 0}},
+        {{3, 4, 5}, {5, 4, 3}},
+        {{6, 7, 8}, {8, 7, 6}},
+        {{9, 10}, {10, 9}},
     };
-    const std::vector<Case> cases = {
-        {{5, 2, 3}, {1, 2, 0}},
-        {{4, 4, 4}, {2, 1, 0}},
-        {{3, 2, 2}, {2, 1, 0}},
-        {{1, 0}, {1, 0}},
-    };
-    for (const Case& c : cases) {
-        std::vector<int32_t> indexes;
-        for (size_t i = 0; i < c.key.size(); ++i) indexes.push_back(static_cast<int32_t>(i));
-        common::sortIndexByKey(indexes.data(), static_cast<int32_t>(indexes.size()), c.key.data());
-        EXPECT_EQ(indexes, c.expected);
-    }
+    common::expectOrders(
+        cases, [&](int32_t* indexes, int32_t n) { common::sortIndexByKey(indexes, n, key); });
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 #include <miners/rule_groups.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+struct CloseFile {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
@@ -12,15 +17,14 @@ int main(int argc, char** argv) {
     std::string log = work + "/calls.log", rules = work + "/rules.txt",
                 status = work + "/status.txt", clusters = work + "/clusters.txt",
                 matrix = samples + "/matrix.txt", transactions = samples + "/transactions.txt";
-    FILE* out = std::fopen(log.c_str(), "w");
+    std::unique_ptr<FILE, CloseFile> out(std::fopen(log.c_str(), "w"));
     if (out == nullptr) return 1;
     int found = miners::mineRegClusters(
-        {matrix.c_str(), 8, 5, 0.2, 3, 3, 0.2, clusters.c_str(), 1}, out);
+        {matrix.c_str(), 8, 5, 0.2, 3, 3, 0.2, clusters.c_str(), 1}, out.get());
     bool mined = miners::mineRuleGroups(
-        {transactions.c_str(), 1, 3, 6, 6, 13, 3, rules.c_str(), status.c_str()}, out);
+        {transactions.c_str(), 1, 3, 6, 6, 13, 3, rules.c_str(), status.c_str()}, out.get());
     int refused = miners::mineRegClusters(
-        {"no/such/matrix.txt", 8, 5, 0.2, 3, 3, 0.2, clusters.c_str(), 1}, out);
-    std::fclose(out);
+        {"no/such/matrix.txt", 8, 5, 0.2, 3, 3, 0.2, clusters.c_str(), 1}, out.get());
     std::printf("%d clusters, rule groups %s, then %d: %s\n", found, mined ? "mined" : "refused",
                 refused, miners::lastRegClustersError());
     return 0;

@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/common/order_cases.h"
 #include "tests/rule_groups/test_files.h"
 
 namespace rule_groups {
@@ -19,42 +21,39 @@ struct RowCase {
     std::vector<int32_t> items;
 };
 
-class DataReaderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        path_ = scratchPath("data_reader_test.txt");
-        run.out = stdout;
-        run.args.datafile = path_.c_str();
-        run.args.classlabel = 1;
-        run.args.numItems = 50;
-    }
-    void TearDown() override {
-        freeItemStatistics(stats_);
-        freeDataRows(rows_);
-        std::free(run.frequentIndex);
-        std::remove(path_.c_str());
-    }
-
-    void writeData(const std::string& text, int32_t pTrans, int32_t nTrans) {
-        writeTextFile(path_, text);
-        run.args.pTrans = pTrans;
-        run.args.nTrans = nTrans;
-        run.totalRows = pTrans + nTrans;
-    }
-
-    // Runs the first pass and returns what it printed.
-    std::string readStatistics(bool* ok) {
+// The first pass over the data file of a context: what it read, whether it took the file
+// and what it printed.
+struct FirstPass {
+    explicit FirstPass(RunContext context) : run(std::move(context)) {
         TransactionReader reader;
         allocTransactionReader(run, reader);
         ::testing::internal::CaptureStdout();
-        *ok = readDataFile(run, reader, stats_, rows_);
-        return ::testing::internal::GetCapturedStdout();
+        ok = readDataFile(run, reader, stats, rows);
+        printed = ::testing::internal::GetCapturedStdout();
+    }
+
+    RunContext run;
+    ItemStatistics stats = {};
+    DataRows rows = {};
+    bool ok;
+    std::string printed;
+};
+
+class DataReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { path_ = scratchPath("data_reader_test.txt"); }
+    void TearDown() override { std::remove(path_.c_str()); }
+
+    // A context for a file of the given text with pTrans rows of class 1 and nTrans of
+    // others, over the given items.
+    RunContext contextFor(const std::string& text, int32_t pTrans, int32_t nTrans,
+                          int32_t support = 0, int32_t numItems = 50) {
+        writeTextFile(path_, text);
+        TopKArguments args{path_.c_str(), 1, support, pTrans, nTrans, numItems, 1, "", ""};
+        return newRunContext(args, stdout);
     }
 
     std::string path_;
-    RunContext run{};
-    ItemStatistics stats_ = {};
-    DataRows rows_ = {};
 };
 
 TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
@@ -79,7 +78,7 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
         {"@database ends the header", "x\n @data\n@dat\n@database\n9 1\n", 1, {9}},
     };
     for (const RowCase& c : cases) {
-        writeData(c.text, 1, 0);
+        RunContext run = contextFor(c.text, 1, 0);
         TransactionReader reader;
         allocTransactionReader(run, reader);
         ASSERT_TRUE(beginDataPass(run, reader)) << c.name;
@@ -93,25 +92,22 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
 
 TEST_F(DataReaderTest, SupportsFrequentItemsAndOrder) {
     // Item 4: 3 positive rows (frequent at support 3); item 9: 2 positive and 3 negative rows.
-    writeData("@data\n4 9 1\n4 9 1\n4 1\n9 2\n9 2\n9 4 2\n", 3, 3);
-    run.args.support = 3;
-    bool ok = false;
-    EXPECT_EQ(readStatistics(&ok), "");
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(stats_.itemPosSupport[4], 3);
-    EXPECT_EQ(stats_.itemNegSupport[4], 1);
-    EXPECT_EQ(stats_.itemPosSupport[9], 2);
-    EXPECT_EQ(stats_.itemNegSupport[9], 3);
-    ASSERT_EQ(run.frequentItemCount, 1);
-    EXPECT_EQ(run.frequentIndex[4], 0);
-    EXPECT_EQ(run.frequentIndex[9], -1);
-    EXPECT_EQ(stats_.itemOrder[0], 4);
+    FirstPass pass(contextFor("@data\n4 9 1\n4 9 1\n4 1\n9 2\n9 2\n9 4 2\n", 3, 3, 3));
+    EXPECT_EQ(pass.printed, "");
+    ASSERT_TRUE(pass.ok);
+    EXPECT_EQ(pass.stats.itemPosSupport[4], 3);
+    EXPECT_EQ(pass.stats.itemNegSupport[4], 1);
+    EXPECT_EQ(pass.stats.itemPosSupport[9], 2);
+    EXPECT_EQ(pass.stats.itemNegSupport[9], 3);
+    ASSERT_EQ(pass.run.frequentItemCount, 1);
+    EXPECT_EQ(pass.run.frequentIndex[4], 0);
+    EXPECT_EQ(pass.run.frequentIndex[9], -1);
+    EXPECT_EQ(pass.stats.itemOrder[0], 4);
 }
 
 TEST_F(DataReaderTest, KeepsEveryRowsDistinctItemsAndClass) {
     // Steps up and down of one to three bytes, and enough of them to make the block of the
     // kept rows grow several times.
-    run.args.numItems = 300000;
     std::string text = "@data\n";
     std::vector<std::vector<int32_t>> expected;
     for (int32_t row = 0; row < 60; ++row) {
@@ -121,17 +117,15 @@ TEST_F(DataReaderTest, KeepsEveryRowsDistinctItemsAndClass) {
         text += row % 3 == 0 ? "2\n" : "1\n";
         expected.push_back(items);
     }
-    writeData(text, 40, 20);
-    run.args.support = 1;
-    bool ok = false;
-    EXPECT_EQ(readStatistics(&ok), "");
-    ASSERT_TRUE(ok);
+    FirstPass pass(contextFor(text, 40, 20, 1, 300000));
+    EXPECT_EQ(pass.printed, "");
+    ASSERT_TRUE(pass.ok);
     for (int32_t row = 0; row < 60; ++row) {
-        DataRowWalk walk = walkDataRow(rows_, row);
+        DataRowWalk walk = walkDataRow(pass.rows, row);
         std::vector<int32_t> kept;
         for (int32_t item = 0; nextRowItem(walk, &item);) kept.push_back(item);
         EXPECT_EQ(kept, expected[row]) << row;
-        EXPECT_EQ(rows_.positive[row], row % 3 != 0) << row;
+        EXPECT_EQ(pass.rows.positive[row], row % 3 != 0) << row;
     }
 }
 
@@ -164,25 +158,19 @@ TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
         {"header lines may be long", longHeader, 1, 0, ""},
     };
     for (const BadCase& c : cases) {
-        writeData(c.text, c.pTrans, c.nTrans);
-        bool ok = false;
-        std::string printed = readStatistics(&ok);
+        FirstPass pass(contextFor(c.text, c.pTrans, c.nTrans));
         std::string expected = c.message.empty() ? "" : "Error: " + path_ + c.message.substr(1);
-        EXPECT_EQ(printed, expected) << c.name;
-        EXPECT_EQ(ok, c.message.empty()) << c.name;
-        freeItemStatistics(stats_);
-        freeDataRows(rows_);
-        std::free(run.frequentIndex);
-        run.frequentIndex = nullptr;
+        EXPECT_EQ(pass.printed, expected) << c.name;
+        EXPECT_EQ(pass.ok, c.message.empty()) << c.name;
     }
 }
 
 TEST_F(DataReaderTest, MissingFileIsReported) {
+    RunContext run = contextFor("", 1, 0);
     run.args.datafile = "no/such/file.txt";
-    run.totalRows = 1;
-    bool ok = true;
-    EXPECT_EQ(readStatistics(&ok), "Error: no/such/file.txt: cannot open for reading\n");
-    EXPECT_FALSE(ok);
+    FirstPass pass(std::move(run));
+    EXPECT_EQ(pass.printed, "Error: no/such/file.txt: cannot open for reading\n");
+    EXPECT_FALSE(pass.ok);
 }
 
 TEST(OrderItemsByConfidence, DescendingConfidenceThenPositiveSupport) {
@@ -190,10 +178,7 @@ TEST(OrderItemsByConfidence, DescendingConfidenceThenPositiveSupport) {
     // and 7 are equal in both counts.
     int32_t pos[8] = {0, 4, 9, 8, 0, 2, 2, 2};
     int32_t neg[8] = {0, 1, 3, 2, 0, 5, 5, 5};
-    struct Case {
-        std::vector<int32_t> start, expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<common::OrderCase> cases = {
         {{1, 2, 3}, {3, 1, 2}},
         {{3, 2, 1}, {3, 1, 2}},
         {{2, 1, 3}, {3, 1, 2}},
@@ -201,11 +186,8 @@ TEST(OrderItemsByConfidence, DescendingConfidenceThenPositiveSupport) {
         {{5, 6, 7}, {7, 6, 5}},
         {{1, 5, 6, 7}, {1, 5, 7, 6}},
     };
-    for (const Case& c : cases) {
-        std::vector<int32_t> order = c.start;
-        orderItemsByConfidence(order.data(), static_cast<int32_t>(order.size()), pos, neg);
-        EXPECT_EQ(order, c.expected);
-    }
+    common::expectOrders(
+        cases, [&](int32_t* items, int32_t n) { orderItemsByConfidence(items, n, pos, neg); });
 }
 
 }  // namespace

@@ -12,18 +12,16 @@ TEST(WrittenBlock, SmallAndMappedBlocksHoldEveryByte) {
     // Around the size from which blocks are mapped, and well beyond it.
     for (size_t bytes : {size_t{0}, size_t{100}, (size_t{1} << 20) - 17, (size_t{1} << 20) - 16,
                          size_t{3} << 20}) {
-        auto* block = static_cast<unsigned char*>(allocWrittenBlock(bytes));
+        WrittenBlock<unsigned char> block = allocWrittenBlock<unsigned char>(bytes);
         for (size_t i = 0; i < bytes; ++i) block[i] = static_cast<unsigned char>(i * 7);
         size_t wrong = 0;
         for (size_t i = 0; i < bytes; ++i) wrong += block[i] != static_cast<unsigned char>(i * 7);
         EXPECT_EQ(wrong, 0u) << bytes;
-        freeWrittenBlock(block);
     }
-    freeWrittenBlock(nullptr);
 }
 
 TEST(RowBlock, RowsStartZeroedApartAndMayTradePlaces) {
-    int32_t** table = allocRowBlock<int32_t>(3, 5);
+    Block<int32_t*> table = allocRowBlock<int32_t>(3, 5);
     for (int32_t r = 0; r < 3; ++r) {
         for (int32_t c = 0; c < 5; ++c) EXPECT_EQ(table[r][c], 0);
     }
@@ -36,8 +34,6 @@ TEST(RowBlock, RowsStartZeroedApartAndMayTradePlaces) {
         EXPECT_EQ(table[1][c], 10 + c);
         EXPECT_EQ(table[2][c], c);
     }
-    freeTable(table);
-    EXPECT_EQ(table, nullptr);
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "rule_groups/memory.h"
+#include "tests/rule_groups/table_copies.h"
 #include "tests/rule_groups/test_files.h"
 
 namespace rule_groups {
@@ -27,27 +28,27 @@ std::string dumpNodes(const RowTreeNode* node) {
     return text;
 }
 
-std::string dumpTree(const RowPrefixTree* tree) {
+std::string dumpTree(const RowPrefixTree& tree) {
     std::string text;
-    for (int32_t p = 0; p < tree->rootCount; ++p) {
-        if (tree->roots[p] != nullptr) text += dumpNodes(tree->roots[p]);
+    for (int32_t p = 0; p < tree.rootCount; ++p) {
+        if (tree.roots[p] != nullptr) text += dumpNodes(tree.roots[p]);
     }
     return text;
 }
 
 // Whether a preorder walk, top-level nodes by position, meets the nodes in block order.
-bool nodesStandInDepthFirstOrder(const RowPrefixTree* tree) {
+bool nodesStandInDepthFirstOrder(const RowPrefixTree& tree) {
     int32_t next = 0;
     std::function<bool(const RowTreeNode*)> walk = [&](const RowTreeNode* node) {
         for (; node != nullptr; node = node->nextSibling) {
-            if (node != &tree->nodes[next++] || !walk(node->firstChild)) return false;
+            if (node != &tree.nodes[next++] || !walk(node->firstChild)) return false;
         }
         return true;
     };
-    for (int32_t p = 0; p < tree->rootCount; ++p) {
-        if (!walk(tree->roots[p])) return false;
+    for (int32_t p = 0; p < tree.rootCount; ++p) {
+        if (!walk(tree.roots[p])) return false;
     }
-    return next == tree->nodeCount;
+    return next == tree.nodeCount;
 }
 
 TEST(RowPrefixTree, PathsAndNodeItemLists) {
@@ -73,27 +74,20 @@ TEST(RowPrefixTree, PathsAndNodeItemLists) {
         {"separate top-level nodes", {{2, {1, 3}}, {3, {3}}, {8, {}}}, "1(1:2){3(1:2)}3(1:3)"},
     };
     for (const Case& c : cases) {
-        RowHeaderTable* header = newRowHeaderTable(5, 6);
-        for (int32_t p = 0; p < 4; ++p) header->positionOfRow[p] = p;
-        header->positionOfRow[5] = 4;
-        std::vector<int16_t*> lists;
-        std::vector<int16_t> lengths;
-        for (const ItemRows& i : c.items) {
-            lists.push_back(const_cast<int16_t*>(i.rows.data()));
-            lengths.push_back(static_cast<int16_t>(i.rows.size()));
-        }
-        TransposedTable table{lists.data(), lengths.data()};
+        RowHeaderTable header = newRowHeaderTable(5, 6);
+        for (int32_t p = 0; p < 4; ++p) header.positionOfRow[p] = p;
+        header.positionOfRow[5] = 4;
+        std::vector<std::vector<int16_t>> lists;
+        for (const ItemRows& i : c.items) lists.push_back(i.rows);
+        TransposedTable table = transposedTableOf(lists);
         int32_t listCount = static_cast<int32_t>(c.items.size());
-        int32_t* pathOrder = listsInPathOrder(table, listCount);
-        RowPrefixTree* tree = createRowPrefixTree(header, table, pathOrder, listCount);
-        std::free(pathOrder);
+        Block<int32_t> pathOrder = listsInPathOrder(table, listCount);
+        RowPrefixTree tree = createRowPrefixTree(&header, table, pathOrder.get(), listCount);
         for (const ItemRows& i : c.items) {
             attachItemToPath(i.rows.data(), static_cast<int32_t>(i.rows.size()), tree, i.item);
         }
         EXPECT_EQ(dumpTree(tree), c.tree) << c.name;
         EXPECT_TRUE(nodesStandInDepthFirstOrder(tree)) << c.name;
-        freeRowPrefixTree(tree);
-        freeRowHeaderTable(header);
     }
 }
 
@@ -109,19 +103,13 @@ protected:
                             stdout);
         allocTopKLists(run);
         header_ = newRowHeaderTable(run.totalRows, run.totalRows);
-        tree_ = buildRowPrefixTree(run, header_);
-    }
-
-    void release() {
-        freeRowPrefixTree(tree_);
-        freeRowHeaderTable(header_);
-        releaseRunTables(run);
+        tree_ = buildRowPrefixTree(run, &header_);
     }
 
     std::string path_;
     RunContext run{};
-    RowHeaderTable* header_ = nullptr;
-    RowPrefixTree* tree_ = nullptr;
+    RowHeaderTable header_{};
+    std::optional<RowPrefixTree> tree_;
 };
 
 TEST_F(BuildRowPrefixTreeTest, ClassifiesNumbersAndBuildsTheTree) {
@@ -135,50 +123,47 @@ TEST_F(BuildRowPrefixTreeTest, ClassifiesNumbersAndBuildsTheTree) {
         "7 2\n"             // kept negative without frequent items (7 is not frequent)
         "1 2 3 4 5 6 1\n",  // set aside, positive
         1, 5, 2);
-    ASSERT_NE(tree_, nullptr);
+    ASSERT_TRUE(tree_.has_value());
     EXPECT_EQ(run.frequentItemCount, 6);
     EXPECT_EQ(run.posCount, 3);
     EXPECT_EQ(run.negCount, 1);
     ASSERT_EQ(run.setAsideCount, 2);
     EXPECT_EQ(run.setAsideRows[0], 3);
     EXPECT_EQ(run.setAsideRows[1], 6);
-    EXPECT_EQ(header_->posSupport, 1);
-    EXPECT_EQ(header_->negSupport, 1);
-    EXPECT_EQ(header_->entryCount, 4);
-    EXPECT_EQ(header_->posEntryCount, 3);
+    EXPECT_EQ(header_.posSupport, 1);
+    EXPECT_EQ(header_.negSupport, 1);
+    EXPECT_EQ(header_.entryCount, 4);
+    EXPECT_EQ(header_.posEntryCount, 3);
     // Ids follow ascending counts of frequent items: the rows read 1st, 2nd, 3rd get 2, 0, 1.
     const int32_t rowIds[4] = {0, 1, 2, 5};
     const int32_t counts[4] = {2, 3, 5, 0};
     const int32_t lines[4] = {1, 2, 0, 5};
     for (int32_t p = 0; p < 4; ++p) {
-        EXPECT_EQ(header_->entries[p].rowId, rowIds[p]);
-        EXPECT_EQ(header_->entries[p].itemCount, counts[p]);
-        EXPECT_EQ(header_->positionOfRow[rowIds[p]], p);
+        EXPECT_EQ(header_.entries[p].rowId, rowIds[p]);
+        EXPECT_EQ(header_.entries[p].itemCount, counts[p]);
+        EXPECT_EQ(header_.positionOfRow[rowIds[p]], p);
         EXPECT_EQ(run.rowLineIndex[rowIds[p]], lines[p]);
-        EXPECT_EQ(header_->entries[p].nodeChain, tree_->roots[p]);
+        EXPECT_EQ(header_.entries[p].nodeChain, tree_->roots[p]);
     }
-    EXPECT_EQ(header_->positionOfRow[3], -1);
-    EXPECT_EQ(dumpTree(tree_), "0(2:1,2){2(2:1,2)}1(3:3,4,6){2(2:3,4)}2(1:5)");
-    release();
+    EXPECT_EQ(header_.positionOfRow[3], -1);
+    EXPECT_EQ(dumpTree(*tree_), "0(2:1,2){2(2:1,2)}1(3:3,4,6){2(2:3,4)}2(1:5)");
 }
 
 TEST_F(BuildRowPrefixTreeTest, WithoutFrequentItemsEveryRowIsSetAside) {
     load("@data\n1 2 1\n3 2\n2 1\n", 5, 2, 1);
-    ASSERT_NE(tree_, nullptr);
+    ASSERT_TRUE(tree_.has_value());
     EXPECT_EQ(run.frequentItemCount, 0);
     EXPECT_EQ(run.setAsideCount, 3);
-    EXPECT_EQ(header_->posSupport, 2);
-    EXPECT_EQ(header_->negSupport, 1);
-    EXPECT_EQ(header_->entryCount, 0);
-    EXPECT_EQ(header_->posEntryCount, 0);
-    EXPECT_EQ(dumpTree(tree_), "");
-    release();
+    EXPECT_EQ(header_.posSupport, 2);
+    EXPECT_EQ(header_.negSupport, 1);
+    EXPECT_EQ(header_.entryCount, 0);
+    EXPECT_EQ(header_.posEntryCount, 0);
+    EXPECT_EQ(dumpTree(*tree_), "");
 }
 
 TEST_F(BuildRowPrefixTreeTest, BadFileGivesNoTree) {
     load("@data\n1 2 1\n", 1, 2, 0);
-    EXPECT_EQ(tree_, nullptr);
-    release();
+    EXPECT_FALSE(tree_.has_value());
 }
 
 }  // namespace

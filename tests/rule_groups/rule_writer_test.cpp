@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rule_groups/memory.h"
+#include "tests/rule_groups/table_copies.h"
 #include "tests/rule_groups/test_files.h"
 
 namespace rule_groups {
@@ -41,10 +41,8 @@ void writeAndCheck(const WriterCase& c) {
     run.frequentItemCount = 4;
     allocTopKLists(run);
     allocRuleGroupStore(run);
-    int32_t rowLineIndex[5] = {4, 1, 2, 5, 6};
-    int32_t setAsideRows[2] = {0, 3};
-    run.rowLineIndex = rowLineIndex;
-    run.setAsideRows = setAsideRows;
+    run.rowLineIndex = blockOf<int32_t>({4, 1, 2, 5, 6});
+    run.setAsideRows = blockOf<int32_t>({0, 3});
     run.setAsideCount = 2;
     for (size_t r = 0; r < c.lists.size(); ++r) {
         for (int32_t s = 0; s < c.kValue; ++s) {
@@ -61,14 +59,13 @@ void writeAndCheck(const WriterCase& c) {
         run.groupItemCount[g] = static_cast<int32_t>(e.items.size());
         for (int32_t r : e.rows) run.groupRows[g][r] = 1;
     }
-    run.statusOut = std::tmpfile();
-    run.ruleOut = std::tmpfile();
+    common::FileOwner status(std::tmpfile());
+    common::FileOwner rules(std::tmpfile());
+    run.statusOut = status.get();
+    run.ruleOut = rules.get();
     writeRuleGroups(run);
     EXPECT_EQ(readBack(run.statusOut), c.status) << c.name;
     EXPECT_EQ(readBack(run.ruleOut), c.rules) << c.name;
-    run.rowLineIndex = nullptr;
-    run.setAsideRows = nullptr;
-    releaseRunTables(run);
 }
 
 TEST(WriteRuleGroups, ReducesRenumbersAndWritesBothBlocks) {
@@ -119,11 +116,12 @@ TEST(WriteSingleRule, AllFrequentItemsWithTheSetAsideShare) {
         for (size_t i = 0; i < c.frequentItems.size(); ++i) {
             frequentIndex[c.frequentItems[i]] = static_cast<int32_t>(i);
         }
-        run.frequentIndex = frequentIndex.data();
+        run.frequentIndex = blockOf(frequentIndex);
         RowHeaderTable header = {};
         header.posSupport = c.posSupport;
         header.negSupport = c.negSupport;
-        run.ruleOut = std::tmpfile();
+        common::FileOwner rules(std::tmpfile());
+        run.ruleOut = rules.get();
         writeSingleRule(run, &header);
         EXPECT_EQ(readBack(run.ruleOut), c.line);
     }

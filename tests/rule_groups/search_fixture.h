@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "rule_groups/memory.h"
+#include "rule_groups/tables.h"
 
 namespace rule_groups {
 
@@ -27,7 +27,7 @@ constexpr Slot emptySlot{0.0, 0, 0};
 
 // A run context with kept positive rows 0 .. posCount - 1 and kept negative rows from
 // pTrans on (pTrans defaults to posCount: no positive row set aside or dropped), empty top-k
-// lists and an empty rule group store at full capacity, made and released as a run makes them.
+// lists and an empty rule group store at full capacity, made as a run makes them.
 class SearchContext {
 public:
     SearchContext(int32_t posCount, int32_t negCount, int32_t kValue, int32_t support = 1,
@@ -47,9 +47,6 @@ public:
         allocHoldingSets(run);
         for (int32_t v = 0; v < run.args.numItems; ++v) run.holdingIndex[v] = v;
     }
-    ~SearchContext() { releaseRunTables(run); }
-    SearchContext(const SearchContext&) = delete;
-    SearchContext& operator=(const SearchContext&) = delete;
 
     // Fills a row's slots from the best one on; the others stay empty.
     void setList(int32_t row, const std::vector<Slot>& slots) {
@@ -117,8 +114,8 @@ public:
 private:
     void recordHolding(int32_t row, int32_t item) {
         int32_t f = run_.holdingIndex[item];
-        addToSet(run_.rowsOfItem + static_cast<size_t>(f) * run_.rowWords, row);
-        addToSet(run_.itemsOfRow + static_cast<size_t>(row) * run_.itemWords, f);
+        addToSet(run_.rowsOfItem.get() + static_cast<size_t>(f) * run_.rowWords, row);
+        addToSet(run_.itemsOfRow.get() + static_cast<size_t>(row) * run_.itemWords, f);
     }
 
     RunContext& run_;
@@ -132,26 +129,21 @@ class TableBuffer {
 public:
     TableBuffer(const RunContext& run, const std::vector<int32_t>& rows, int32_t posSupport = 0,
                 int32_t negSupport = 0, size_t capacity = 0)
-        : entries_(std::max(rows.size(), capacity)), positionOfRow_(run.totalRows, -1) {
-        int32_t positives = 0;
+        : table(newRowHeaderTable(static_cast<int32_t>(std::max(rows.size(), capacity)),
+                                  run.totalRows)) {
+        table.entryCount = static_cast<int32_t>(rows.size());
+        table.posSupport = posSupport;
+        table.negSupport = negSupport;
         for (size_t p = 0; p < rows.size(); ++p) {
-            entries_[p] = RowHeaderEntry{rows[p], 0, nullptr};
-            positionOfRow_[rows[p]] = static_cast<int32_t>(p);
-            if (isPositiveRow(run, rows[p])) ++positives;
+            table.entries[p] = RowHeaderEntry{rows[p], 0, nullptr};
+            table.positionOfRow[rows[p]] = static_cast<int32_t>(p);
+            if (isPositiveRow(run, rows[p])) ++table.posEntryCount;
         }
-        table = RowHeaderTable{static_cast<int32_t>(rows.size()),
-                               entries_.data(),
-                               positionOfRow_.data(),
-                               posSupport,
-                               negSupport,
-                               positives};
     }
-    TableBuffer(const TableBuffer&) = delete;
-    TableBuffer& operator=(const TableBuffer&) = delete;
 
     // Sets a row's item count and chain; the nodes are linked in the order given.
     void setChain(int32_t row, int32_t itemCount, const std::vector<RowTreeNode*>& nodes) {
-        RowHeaderEntry& entry = entries_[positionOfRow_[row]];
+        RowHeaderEntry& entry = table.entries[table.positionOfRow[row]];
         entry.itemCount = itemCount;
         entry.nodeChain = nodes.empty() ? nullptr : nodes.front();
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -167,11 +159,7 @@ public:
         return nodes;
     }
 
-    RowHeaderTable table{};
-
-private:
-    std::vector<RowHeaderEntry> entries_;
-    std::vector<int32_t> positionOfRow_;
+    RowHeaderTable table;
 };
 
 }  // namespace rule_groups

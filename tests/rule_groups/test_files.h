@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/file_owner.h"
+
 namespace rule_groups {
 
 // A path in the test temporary folder that no other test process uses.
@@ -16,28 +18,22 @@ inline std::string scratchPath(const std::string& name) {
 }
 
 inline void writeTextFile(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    common::FileOwner file = common::openFile(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file.get());
 }
 
-// The whole file, or "(none)" when it cannot be opened.
-inline std::string readTextFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return "(none)";
-    std::string text;
-    for (int c = std::getc(f); c != EOF; c = std::getc(f)) text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
-}
-
-// Everything written to an output file opened for the test, which it then closes.
+// Everything written to an output file opened for the test.
 inline std::string readBack(FILE* file) {
     std::string text;
     std::rewind(file);
     for (int c = std::getc(file); c != EOF; c = std::getc(file)) text += static_cast<char>(c);
-    std::fclose(file);
     return text;
+}
+
+// The whole file, or "(none)" when it cannot be opened.
+inline std::string readTextFile(const std::string& path) {
+    common::FileOwner file = common::openFile(path.c_str(), "rb");
+    return file == nullptr ? "(none)" : readBack(file.get());
 }
 
 // Runs each test in a fresh folder of its own, since a run writes "status.tmp" to the

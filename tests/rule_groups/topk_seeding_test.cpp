@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rule_groups/memory.h"
+#include "tests/rule_groups/table_copies.h"
 
 namespace rule_groups {
 namespace {
@@ -64,28 +64,24 @@ void seedAndCheck(const SeedCase& c) {
     run.args.kValue = c.kValue;
     run.frequentItemCount = n;
     std::vector<int32_t> pos(numItems), neg(numItems), frequentIndex(numItems, -1), order;
-    std::vector<int16_t*> rowList;
-    std::vector<int16_t> rowListLength;
+    std::vector<std::vector<int16_t>> rowLists;
     for (int32_t f = 0; f < n; ++f) {
         const SeedItem& i = c.items[f];
         pos[i.item] = i.pos;
         neg[i.item] = i.neg;
         frequentIndex[i.item] = f;
         order.push_back(i.item);
-        rowList.push_back(const_cast<int16_t*>(i.rows.data()));
-        rowListLength.push_back(static_cast<int16_t>(i.rows.size()));
+        rowLists.push_back(i.rows);
     }
     orderItemsByConfidence(order.data(), n, pos.data(), neg.data());
-    run.frequentIndex = frequentIndex.data();
-    ItemStatistics stats = {pos.data(), neg.data(), nullptr, order.data(), 0, 0};
-    TransposedTable table = {rowList.data(), rowListLength.data()};
+    run.frequentIndex = blockOf(frequentIndex);
+    ItemStatistics stats = {blockOf(pos), blockOf(neg), nullptr, blockOf(order), 0, 0};
+    TransposedTable table = transposedTableOf(rowLists);
     allocTopKLists(run);
     allocRuleGroupStore(run);
     seedTopKLists(run, stats, table);
     EXPECT_EQ(describeSlots(run), c.slots) << c.name;
     EXPECT_EQ(describeGroups(run), c.groups) << c.name;
-    run.frequentIndex = nullptr;
-    releaseRunTables(run);
 }
 
 TEST(SeedTopKLists, FillsListsFromTheBestItemsDown) {

@@ -1,0 +1,67 @@
+#include "rule_groups/tables.h"
+
+#include <algorithm>
+
+namespace rule_groups {
+
+RunContext newRunContext(const TopKArguments& args, FILE* out) {
+    RunContext run{};
+    run.args = args;
+    run.minSupport = args.support;
+    run.out = out;
+    run.totalRows = args.pTrans + args.nTrans;
+    return run;
+}
+
+void allocTopKLists(RunContext& run) {
+    run.rowTally = allocBlock<int32_t>(run.totalRows);
+    run.topkConf = common::RowTable<double>(run.args.pTrans, run.args.kValue);
+    run.topkSupport = common::RowTable<int32_t>(run.args.pTrans, run.args.kValue);
+}
+
+void allocRuleGroupStore(RunContext& run) {
+    int32_t capacity = groupStoreCapacity(run);
+    run.groupItems = allocRowBlock<int32_t>(capacity, run.frequentItemCount);
+    run.groupItemCount = zeroAllocBlock<int32_t>(capacity);
+    run.groupRows = allocRowBlock<uint8_t>(capacity, run.totalRows);
+    run.groupCount = 0;
+    run.topkGroup = common::RowTable<int32_t>(run.posCount, run.args.kValue);
+}
+
+void allocHoldingSets(RunContext& run) {
+    run.itemWords = wordsFor(run.frequentItemCount);
+    run.rowWords = wordsFor(run.totalRows);
+    run.holdingIndex = allocBlock<int32_t>(run.args.numItems);
+    std::fill(run.holdingIndex.get(), run.holdingIndex.get() + run.args.numItems, -1);
+    run.itemsOfRow = zeroAllocBlock<uint64_t>(static_cast<size_t>(run.totalRows) * run.itemWords);
+    run.rowsOfItem =
+        zeroAllocBlock<uint64_t>(static_cast<size_t>(run.frequentItemCount) * run.rowWords);
+    run.chainItems = zeroAllocBlock<uint64_t>(run.itemWords);
+    run.chainWords = SparseWords{zeroAllocBlock<int32_t>(run.itemWords),
+                                 zeroAllocBlock<uint64_t>(run.itemWords), 0};
+    run.childPositives = zeroAllocBlock<uint64_t>(run.rowWords);
+}
+
+RowHeaderTable newRowHeaderTable(int32_t capacity, int32_t totalRows) {
+    RowHeaderTable table{};
+    table.entryCount = capacity;
+    table.entries = zeroAllocBlock<RowHeaderEntry>(capacity);
+    table.positionOfRow = allocBlock<int32_t>(totalRows);
+    std::fill(table.positionOfRow.get(), table.positionOfRow.get() + totalRows, -1);
+    return table;
+}
+
+TransposedTable newTransposedTable(const int32_t* capacity, int32_t listCount) {
+    size_t total = 0;
+    for (int32_t f = 0; f < listCount; ++f) total += capacity[f];
+    TransposedTable table{allocBlock<int16_t>(total), zeroAllocBlock<int16_t*>(listCount),
+                          zeroAllocBlock<int16_t>(listCount)};
+    int16_t* next = table.rowIds.get();
+    for (int32_t f = 0; f < listCount; ++f) {
+        table.rowList[f] = next;
+        next += capacity[f];
+    }
+    return table;
+}
+
+}  // namespace rule_groups
