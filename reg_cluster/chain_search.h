@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "reg_cluster/memory.h"
 #include "reg_cluster/cluster_writer.h"
+#include "reg_cluster/memory.h"
 #include "reg_cluster/search_trace.h"
 #include "reg_cluster/tables.h"
 
@@ -48,8 +48,8 @@ struct SearchContext {
     ClusterStore* store;
     const ClusterWriter* writer = nullptr;  // none for a worker's search, which writes nothing
     Block<float> firstSteps;  // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
-    std::unique_ptr<SearchLevel[]> levels;  // the scratch of each chain length, made when
-                                            // first reached
+    // The scratch of each chain length, its tables made when the search first reaches it.
+    std::unique_ptr<SearchLevel[]> levels;
     SearchTrace* trace = nullptr;  // when set, every node offered to the store is recorded here
     TaskSplit* split = nullptr;    // when set, the search shares its tasks with other threads
     const std::atomic<bool>* abandoned = nullptr;  // when set and true, the search stops
