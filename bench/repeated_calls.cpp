@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/file_owner.h"
 #include "drivers/minimal_jni.h"
 #include "reg_cluster/jni_entry.h"
 #include "rule_groups/jni_entry.h"
@@ -18,10 +19,9 @@ namespace {
 
 long residentKilobytes() {
     long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
+    common::FileOwner statm = common::openFile("/proc/self/statm", "r");
     if (statm == nullptr) return -1;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = -1;
-    std::fclose(statm);
+    if (std::fscanf(statm.get(), "%ld %ld", &pages, &resident) != 2) resident = -1;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 

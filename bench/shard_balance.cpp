@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     if (argc <= first || !openShardMerge(argv + first, argc - first, &merge)) return 1;
     const ShardRunIdentity& run = mergedRun(merge);
     ClusteringArguments parameters = mergedParameters(merge);
-    ExpressionMatrix matrix{};
+    ExpressionMatrix matrix;
     if (!readMatrix(parameters, stdout, &matrix)) return 1;
     std::vector<double> seconds = taskSeconds(merge);
     const char* counts = std::getenv("SHARD_COUNTS");
@@ -68,6 +68,5 @@ int main(int argc, char** argv) {
                 printShardCount(plan, seconds, shards);
         }
     }
-    releaseMatrix(&matrix);
     return 0;
 }

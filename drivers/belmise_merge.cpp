@@ -14,14 +14,8 @@ static const char usage[] =
     "shards were given must be found by the same path from here.\n";
 
 int main(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (argc < 3) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    int usageStatus = usageExitStatus(argc, argv, usage, argc >= 3);
+    if (usageStatus >= 0) return usageStatus;
     reg_cluster::ShardMerge merge;
     if (!reg_cluster::openShardMerge(argv + 2, argc - 2, &merge)) return 1;
     const reg_cluster::ShardRunIdentity& run = reg_cluster::mergedRun(merge);

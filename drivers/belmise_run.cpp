@@ -39,18 +39,12 @@ static bool isShardForm(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
     reg_cluster::ShardArguments call{};
     bool shard = isShardForm(argc, argv);
     bool valid = shard ? parseShard(argv[2], &call) && parseCallArguments(argv + 5, &call)
                        : argc == 9 && parseCallArguments(argv + 1, &call);
-    if (!valid) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    int usageStatus = usageExitStatus(argc, argv, usage, valid);
+    if (usageStatus >= 0) return usageStatus;
     if (shard) {
         call.tracePath = argv[4];
         return reg_cluster::runShard(call) ? 0 : 1;

@@ -58,3 +58,16 @@ inline bool parseDouble(const char* text, jdouble* value) {
 inline bool wantsHelp(int argc, char** argv) {
     return argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
 }
+
+// A driver's way out before its call: asked for help, it prints the usage on standard output
+// (status 0); given arguments that do not fit, on standard error (status 2). Answers -1 when
+// the driver goes on to its call.
+inline int usageExitStatus(int argc, char** argv, const char* usage, bool argumentsFit) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (argumentsFit) return -1;
+    std::fputs(usage, stderr);
+    return 2;
+}

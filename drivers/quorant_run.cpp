@@ -10,17 +10,11 @@ static const char usage[] =
     "appends them to RULEFILE and a summary to status.tmp in the working directory.\n";
 
 int main(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
     jint numbers[6];
     bool numeric = argc == 9;
     for (int i = 0; numeric && i < 6; ++i) numeric = parseInt(argv[2 + i], &numbers[i]);
-    if (!numeric) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    int usageStatus = usageExitStatus(argc, argv, usage, numeric);
+    if (usageStatus >= 0) return usageStatus;
     MinimalJniEnv jni;
     bool done = rule_groups::constructTopKRulesCall(
         jni.env(), MinimalJniEnv::toJString(argv[1]), numbers[0], numbers[1], numbers[2],

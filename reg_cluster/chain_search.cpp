@@ -36,14 +36,14 @@ struct SearchStep {
 }  // namespace
 
 struct SearchLevel {
-    int16_t* chain;        // n + 4 entries
-    int32_t* nextCounts;   // numConditions + 2 entries
-    int32_t* reachCounts;  // numConditions + 2 entries
-    int32_t* childPMembers;
-    int32_t* childNMembers;
-    int32_t* candidates;
-    float* candidateRatios;
-    size_t pAllocated, nAllocated, candidatesAllocated, ratiosAllocated;
+    Block<int16_t> chain;        // n + 4 entries
+    Block<int32_t> nextCounts;   // numConditions + 2 entries
+    Block<int32_t> reachCounts;  // numConditions + 2 entries
+    Block<int32_t> childPMembers;
+    Block<int32_t> childNMembers;
+    Block<int32_t> candidates;
+    Block<float> candidateRatios;
+    size_t pAllocated = 0, nAllocated = 0, candidatesAllocated = 0, ratiosAllocated = 0;
 };
 
 namespace {
@@ -71,9 +71,9 @@ SearchLevel& levelFor(const SearchContext& search, int32_t n) {
     SearchLevel& level = search.levels[n];
     if (level.chain == nullptr) {
         size_t counters = static_cast<size_t>(search.matrix->numConditions) + 2;
-        level.chain = allocArray<int16_t>(n + 4, searchMessage);
-        level.nextCounts = allocArray<int32_t>(counters, searchMessage);
-        level.reachCounts = allocArray<int32_t>(counters, searchMessage);
+        level.chain = allocBlock<int16_t>(n + 4, searchMessage);
+        level.nextCounts = allocBlock<int32_t>(counters, searchMessage);
+        level.reachCounts = allocBlock<int32_t>(counters, searchMessage);
     }
     return level;
 }
@@ -85,22 +85,22 @@ void bindSearchStep(const SearchContext& search, SearchStep* step, const int32_t
     size_t np = pMembers[0];
     size_t nn = nMembers[0];
     SearchLevel& level = levelFor(search, n);
-    reserveArray(&level.childPMembers, &level.pAllocated, np + 3, searchMessage);
-    reserveArray(&level.childNMembers, &level.nAllocated, nn + 3, searchMessage);
-    reserveArray(&level.candidates, &level.candidatesAllocated, np + nn + 3, searchMessage);
-    reserveArray(&level.candidateRatios, &level.ratiosAllocated, np + nn + 3, searchMessage);
+    reserveBlock(level.childPMembers, &level.pAllocated, np + 3, searchMessage);
+    reserveBlock(level.childNMembers, &level.nAllocated, nn + 3, searchMessage);
+    reserveBlock(level.candidates, &level.candidatesAllocated, np + nn + 3, searchMessage);
+    reserveBlock(level.candidateRatios, &level.ratiosAllocated, np + nn + 3, searchMessage);
     *step = SearchStep{pMembers,
                        nMembers,
                        n,
                        static_cast<int16_t>(n >= 1 ? chain[n] : -1),
                        neededRises(search, n),
-                       level.chain,
-                       level.childPMembers,
-                       level.childNMembers,
-                       level.nextCounts,
-                       level.reachCounts,
-                       level.candidates,
-                       level.candidateRatios};
+                       level.chain.get(),
+                       level.childPMembers.get(),
+                       level.childNMembers.get(),
+                       level.nextCounts.get(),
+                       level.reachCounts.get(),
+                       level.candidates.get(),
+                       level.candidateRatios.get()};
 }
 
 void prepareSearchStep(const SearchContext& search, SearchStep* step, const int32_t* pMembers,
@@ -124,7 +124,7 @@ void printSearchLine(const SearchContext& search, const char* line) {
 // step, v(c2) - v(c1), which is positive for p-members and negative for n-members.
 void setFirstSteps(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
                    const int16_t* chain) {
-    float* firstSteps = search.firstSteps;
+    float* firstSteps = search.firstSteps.get();
     if (chain[0] <= 1) {
         std::memset(firstSteps, 0,
                     sizeof(float) * (static_cast<size_t>(search.matrix->numGenes) + 2));
@@ -287,9 +287,9 @@ struct CandidateTest {
 CandidateTest candidateTest(const SearchContext& search, const SearchStep& step,
                             int32_t nextCondition) {
     const ExpressionMatrix& matrix = *search.matrix;
-    return CandidateTest{matrix.values,
-                         matrix.geneRange,
-                         matrix.valueOrder,
+    return CandidateTest{matrix.values.get(),
+                         matrix.geneRange.get(),
+                         matrix.valueOrder.get(),
                          static_cast<double>(search.args->regthreshold),
                          step.n,
                          step.last,
@@ -459,45 +459,31 @@ OfferAnswer offerNode(SearchContext& search, const int16_t* chain, const int32_t
 
 }  // namespace
 
-void initSearch(SearchContext* search, const ClusteringArguments& args,
-                const ExpressionMatrix& matrix, ClusterStore* store) {
-    search->args = &args;
-    search->matrix = &matrix;
-    search->store = store;
-    search->writer = nullptr;
-    search->trace = nullptr;
-    search->split = nullptr;
-    search->abandoned = nullptr;
-    search->chainsVisited = 0;
-    search->firstSteps =
-        zeroAllocArray<float>(static_cast<size_t>(matrix.numGenes) + 2, firstStepsMessage);
-    // Every step adds a condition not yet in its chain, so chains hold at most numConditions.
-    size_t levelCount = static_cast<size_t>(matrix.numConditions) + 2;
-    search->levels = zeroAllocArray<SearchLevel>(levelCount, searchMessage);
-}
+// Every step adds a condition not yet in its chain, so chains hold at most numConditions.
+SearchContext::SearchContext(const ClusteringArguments& args, const ExpressionMatrix& matrix,
+                             ClusterStore* store)
+    : args(&args),
+      matrix(&matrix),
+      store(store),
+      firstSteps(zeroAllocBlock<float>(static_cast<size_t>(matrix.numGenes) + 2,
+                                       firstStepsMessage)),
+      levels(newRecords<SearchLevel>(static_cast<size_t>(matrix.numConditions) + 2,
+                                     searchMessage)) {}
 
-void releaseSearch(SearchContext* search) {
-    for (int32_t n = 0; search->levels != nullptr && n < search->matrix->numConditions + 2; ++n) {
-        SearchLevel& level = search->levels[n];
-        freeTable(level.chain);
-        freeTable(level.nextCounts);
-        freeTable(level.reachCounts);
-        freeTable(level.childPMembers);
-        freeTable(level.childNMembers);
-        freeTable(level.candidates);
-        freeTable(level.candidateRatios);
-    }
-    freeTable(search->levels);
-    freeTable(search->firstSteps);
-}
+// Here, where a level's tables are known.
+SearchContext::~SearchContext() = default;
 
-common::Block<int32_t> newRootMembers(const ExpressionMatrix& matrix) {
-    auto members =
-        common::allocBlock<int32_t>(static_cast<size_t>(matrix.numGenes) + 1, searchMessage);
+Block<int32_t> newRootMembers(const ExpressionMatrix& matrix) {
+    auto members = allocBlock<int32_t>(static_cast<size_t>(matrix.numGenes) + 1, searchMessage);
     members[0] = 0;
     for (int32_t g = 0; g < matrix.numGenes; ++g)
         if (matrix.geneRange[g] > 0) members[++members[0]] = g;
     return members;
+}
+
+void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers) {
+    const int16_t rootChain[1] = {0};
+    extendChain(search, rootMembers, rootMembers, rootChain);
 }
 
 void countNextConditions(const SearchContext& search, const int32_t* pMembers,

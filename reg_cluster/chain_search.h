@@ -3,9 +3,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
-#include "common/allocation.h"
 #include "reg_cluster/cluster_writer.h"
+#include "reg_cluster/memory.h"
 #include "reg_cluster/search_trace.h"
 #include "reg_cluster/tables.h"
 
@@ -33,28 +34,35 @@ struct TaskSplit {
 
 // What one search works on: the run's arguments and matrix, read only, the store it
 // offers its clusters to, the writer it hands the stored ones to, and its own working
-// tables, so that several searches can run over one matrix at once.
+// tables, so that several searches can run over one matrix at once. It owns its working
+// tables only; the rest is borrowed for its lifetime.
 struct SearchContext {
+    SearchContext(const ClusteringArguments& args, const ExpressionMatrix& matrix,
+                  ClusterStore* store);
+    ~SearchContext();
+    SearchContext(const SearchContext&) = delete;
+    SearchContext& operator=(const SearchContext&) = delete;
+
     const ClusteringArguments* args;
     const ExpressionMatrix* matrix;
     ClusterStore* store;
-    const ClusterWriter* writer;  // none for a worker's search, which writes nothing
-    float* firstSteps;           // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
-    SearchLevel* levels;         // the scratch of each chain length, made when first reached
-    SearchTrace* trace;          // when set, every node offered to the store is recorded here
-    TaskSplit* split;            // when set, the search shares its tasks with other threads
-    const std::atomic<bool>* abandoned;  // when set and true, the search stops
-    uint64_t chainsVisited;              // nodes extendChain has been called on
+    const ClusterWriter* writer = nullptr;  // none for a worker's search, which writes nothing
+    Block<float> firstSteps;  // numGenes + 2 entries: per member, v(c2) - v(c1) of the chain
+    // The scratch of each chain length, its tables made when the search first reaches it.
+    std::unique_ptr<SearchLevel[]> levels;
+    SearchTrace* trace = nullptr;  // when set, every node offered to the store is recorded here
+    TaskSplit* split = nullptr;    // when set, the search shares its tasks with other threads
+    const std::atomic<bool>* abandoned = nullptr;  // when set and true, the search stops
+    uint64_t chainsVisited = 0;                    // nodes extendChain has been called on
 };
-
-void initSearch(SearchContext* search, const ClusteringArguments& args,
-                const ExpressionMatrix& matrix, ClusterStore* store);
-void releaseSearch(SearchContext* search);
 
 // The root node's member list: every gene of positive range, in gene order. At the root
 // every such gene is a candidate p-member and n-member at once; the search only reads the
 // lists, so one list serves as both.
-common::Block<int32_t> newRootMembers(const ExpressionMatrix& matrix);
+Block<int32_t> newRootMembers(const ExpressionMatrix& matrix);
+
+// The whole search below the root, whose member lists are the root members above.
+void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers);
 
 // Searches every chain that extends the given node. Member lists hold their count in
 // element 0, the chain its length; none of the three is changed or kept.

@@ -31,12 +31,12 @@ uint32_t clusterKey(const ClusterStore& store, const ClusterEntry& cluster) {
 }
 
 bool sameCluster(const ClusterStore& store, const ClusterEntry& a, const ClusterEntry& b) {
+    const int16_t* conditions = store.conditionPool.get();
+    const int32_t* genes = store.genePool.get();
     return a.geneCount == b.geneCount && a.condCount == b.condCount &&
-           std::equal(store.conditionPool + a.conditionsAt,
-                      store.conditionPool + a.conditionsAt + a.condCount,
-                      store.conditionPool + b.conditionsAt) &&
-           std::equal(store.genePool + a.genesAt, store.genePool + a.genesAt + a.geneCount,
-                      store.genePool + b.genesAt);
+           std::equal(conditions + a.conditionsAt, conditions + a.conditionsAt + a.condCount,
+                      conditions + b.conditionsAt) &&
+           std::equal(genes + a.genesAt, genes + a.genesAt + a.geneCount, genes + b.genesAt);
 }
 
 // The new cluster's sets go to the end of the pools, ascending; a duplicate takes them
@@ -47,15 +47,15 @@ ClusterEntry appendToPools(ClusterStore* store, const int16_t* chain, const int3
     int32_t nn = nMembers[0];
     ClusterEntry cluster{static_cast<uint32_t>(store->genePoolSize),
                          static_cast<uint32_t>(store->conditionPoolSize), np + nn, chain[0]};
-    reserveArray(&store->genePool, &store->genePoolAllocated, store->genePoolSize + np + nn,
+    reserveBlock(store->genePool, &store->genePoolAllocated, store->genePoolSize + np + nn,
                  copyMessage);
-    reserveArray(&store->conditionPool, &store->conditionPoolAllocated,
+    reserveBlock(store->conditionPool, &store->conditionPoolAllocated,
                  store->conditionPoolSize + chain[0], copyMessage);
-    int32_t* genes = store->genePool + cluster.genesAt;
+    int32_t* genes = store->genePool.get() + cluster.genesAt;
     std::memcpy(genes, pMembers + 1, sizeof(int32_t) * np);
     std::memcpy(genes + np, nMembers + 1, sizeof(int32_t) * nn);
     sortGeneIds(genes, np + nn);
-    int16_t* conditions = store->conditionPool + cluster.conditionsAt;
+    int16_t* conditions = store->conditionPool.get() + cluster.conditionsAt;
     std::memcpy(conditions, chain + 1, sizeof(int16_t) * chain[0]);
     std::sort(conditions, conditions + chain[0]);
     store->genePoolSize += np + nn;
@@ -81,7 +81,7 @@ size_t slotFor(const ClusterStore& store, const ClusterEntry& cluster) {
 void allocSlots(ClusterStore* store, size_t entries, const common::OutOfMemory& failure) {
     store->slotCount = 1;
     while (store->slotCount < 2 * entries) store->slotCount *= 2;
-    store->slots = zeroAllocArray<int32_t>(store->slotCount, failure);
+    store->slots = zeroAllocBlock<int32_t>(store->slotCount, failure);
 }
 
 // Entries grow in a growing store only; the slots grow with the count in every store, so
@@ -89,9 +89,9 @@ void allocSlots(ClusterStore* store, size_t entries, const common::OutOfMemory& 
 void makeRoomForEntry(ClusterStore* store) {
     size_t needed = static_cast<size_t>(store->count) + 1;
     if (needed > store->entriesAllocated)
-        reserveArray(&store->storedClusters, &store->entriesAllocated, needed, copyMessage);
+        reserveBlock(store->storedClusters, &store->entriesAllocated, needed, copyMessage);
     if (2 * needed <= store->slotCount) return;
-    freeTable(store->slots);
+    store->slots.reset();
     allocSlots(store, 2 * needed, copyMessage);
     for (int32_t k = 0; k < store->count; ++k)
         store->slots[slotFor(*store, store->storedClusters[k])] = k + 1;
@@ -99,25 +99,20 @@ void makeRoomForEntry(ClusterStore* store) {
 
 }  // namespace
 
-void initClusterStore(ClusterStore* store) {
-    *store = ClusterStore{};
-    store->capacity = maxClusterCount;
-    store->storedClusters = allocArray<ClusterEntry>(maxClusterCount, storeMessage);
-    store->entriesAllocated = maxClusterCount;
-    allocSlots(store, 0, storeMessage);
+ClusterStore newClusterStore() {
+    ClusterStore store;
+    store.capacity = maxClusterCount;
+    store.storedClusters = allocBlock<ClusterEntry>(maxClusterCount, storeMessage);
+    store.entriesAllocated = maxClusterCount;
+    allocSlots(&store, 0, storeMessage);
+    return store;
 }
 
-void initGrowingStore(ClusterStore* store) {
-    *store = ClusterStore{};
-    store->capacity = std::numeric_limits<int32_t>::max();
-    allocSlots(store, 0, copyMessage);
-}
-
-void releaseClusterStore(ClusterStore* store) {
-    freeTable(store->storedClusters);
-    freeTable(store->genePool);
-    freeTable(store->conditionPool);
-    freeTable(store->slots);
+ClusterStore newGrowingStore() {
+    ClusterStore store;
+    store.capacity = std::numeric_limits<int32_t>::max();
+    allocSlots(&store, 0, copyMessage);
+    return store;
 }
 
 void sortGeneIds(int32_t* ids, int32_t count) { std::sort(ids, ids + count); }

@@ -19,10 +19,9 @@ inline bool endsSearch(OfferAnswer answer) {
 }
 
 // An empty store allocated at its full capacity of maxClusterCount.
-void initClusterStore(ClusterStore* store);
+ClusterStore newClusterStore();
 // An empty store that grows as it takes clusters and is never full.
-void initGrowingStore(ClusterStore* store);
-void releaseClusterStore(ClusterStore* store);
+ClusterStore newGrowingStore();
 
 // Stores the node unless the same sets of conditions and genes are stored already.
 OfferAnswer offerCluster(ClusterStore& store, const int16_t* chain, const int32_t* pMembers,

@@ -25,14 +25,10 @@ constexpr long maxSearchThreads = 256;
 // The one figure a run leaves behind for getNumberOfClusters.
 int32_t clustersOfLastRun = 0;
 
-// Everything one run owns: made by runClustering, released when it returns whatever the
-// path, and timed from its start.
+// Everything one run owns: made by runClustering, released by its owners when it returns
+// whatever the path, and timed from its start.
 struct RunContext {
     RunContext(const ClusteringArguments& args, FILE* out) : args(args), out(out) {}
-    ~RunContext() {
-        releaseMatrix(&matrix);
-        releaseClusterStore(&store);
-    }
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
 
@@ -40,8 +36,8 @@ struct RunContext {
     FILE* out;                        // the call's printed lines
     common::RunClock clock;
     common::FileOwner resultOut;
-    ExpressionMatrix matrix{};
-    ClusterStore store{};
+    ExpressionMatrix matrix;
+    ClusterStore store;
 };
 
 void printArguments(FILE* out, const ClusteringArguments& args) {
@@ -69,7 +65,7 @@ bool openResultFile(RunContext* run) {
 }
 
 void searchAndReport(RunContext* run, const ClusterSource* source) {
-    initClusterStore(&run->store);
+    run->store = newClusterStore();
     ClusterWriter writer{run->out, run->resultOut.get()};
     if (source != nullptr)
         source->fillStore(run->args, run->matrix, &run->store, &writer, source->context);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "common/file_owner.h"
 #include "common/partition_order.h"
@@ -95,14 +96,12 @@ float valueRange(const float* values, int32_t count) {
 bool readValues(MatrixPass* pass, ExpressionMatrix* matrix) {
     if (!openDataFile(pass)) return false;
     bool ok = skipHeader(pass);
-    ValueScanner scanner;
-    initValueScanner(&scanner, pass->in.get());
+    ValueScanner scanner(pass->in.get());
     for (int32_t g = 0; ok && g < matrix->numGenes; ++g) {
-        matrix->values[g] = allocArray<float>(matrix->numConditions, matrixMessage);
-        ok = readGeneValues(*pass, &scanner, g, matrix->values[g]);
-        if (ok) matrix->geneRange[g] = valueRange(matrix->values[g], matrix->numConditions);
+        float* row = matrix->values[g] = allocArray<float>(matrix->numConditions, matrixMessage);
+        ok = readGeneValues(*pass, &scanner, g, row);
+        if (ok) matrix->geneRange[g] = valueRange(row, matrix->numConditions);
     }
-    releaseValueScanner(&scanner);
     pass->in.reset();
     return ok;
 }
@@ -143,12 +142,12 @@ void linkPositions(PositionEntry* positions, const int16_t* conditionOrder, cons
 void allocValueOrder(ExpressionMatrix* matrix) {
     size_t numConditions = static_cast<size_t>(matrix->numConditions);
     size_t cells = static_cast<size_t>(matrix->numGenes) * numConditions;
-    matrix->valueOrder = allocArray<GeneRegulationIndex>(matrix->numGenes, indexMessage);
-    matrix->rankBlock = allocArray<int16_t>(cells, indexMessage);
-    matrix->positionBlock = allocArray<PositionEntry>(cells, indexMessage);
+    matrix->valueOrder = allocBlock<GeneRegulationIndex>(matrix->numGenes, indexMessage);
+    matrix->rankBlock = allocBlock<int16_t>(cells, indexMessage);
+    matrix->positionBlock = allocBlock<PositionEntry>(cells, indexMessage);
     for (int32_t g = 0; g < matrix->numGenes; ++g) {
-        matrix->valueOrder[g].rank = matrix->rankBlock + g * numConditions;
-        matrix->valueOrder[g].positions = matrix->positionBlock + g * numConditions;
+        matrix->valueOrder[g].rank = matrix->rankBlock.get() + g * numConditions;
+        matrix->valueOrder[g].positions = matrix->positionBlock.get() + g * numConditions;
     }
 }
 
@@ -160,7 +159,7 @@ bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
     pass->in.reset();
     if (!ok) return false;
     int32_t numConditions = matrix->numConditions;
-    common::Block<int16_t> order = common::allocBlock<int16_t>(numConditions, indexMessage);
+    Block<int16_t> order = allocBlock<int16_t>(numConditions, indexMessage);
     int16_t* conditionOrder = order.get();
     for (int32_t g = 0; g < matrix->numGenes; ++g) {
         for (int32_t c = 0; c < numConditions; ++c) conditionOrder[c] = static_cast<int16_t>(c);
@@ -179,30 +178,23 @@ bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
 
 }  // namespace
 
+// The matrix is built apart and handed over whole, so that a caller never holds half of one.
 bool readMatrix(const ClusteringArguments& args, FILE* out, ExpressionMatrix* matrix) {
-    *matrix = ExpressionMatrix{};
-    matrix->numGenes = args.numGenes;
-    matrix->numConditions = args.numConditions;
-    matrix->values = zeroAllocArray<float*>(args.numGenes, matrixMessage);
-    matrix->geneRange = allocArray<float>(args.numGenes, matrixMessage);
+    ExpressionMatrix read;
+    read.numGenes = args.numGenes;
+    read.numConditions = args.numConditions;
+    read.values = emptyRowBlocks<float>(args.numGenes, matrixMessage);
+    read.geneRange = allocBlock<float>(args.numGenes, matrixMessage);
     int32_t lineSize = 8 * args.numConditions;
-    common::Block<char> line = common::allocBlock<char>(lineSize, matrixMessage);
+    Block<char> line = allocBlock<char>(lineSize, matrixMessage);
     MatrixPass pass{args, out, line.get(), lineSize, nullptr, true};
-    bool ok = readValues(&pass, matrix);
+    bool ok = readValues(&pass, &read);
     if (ok) {
-        allocValueOrder(matrix);
-        ok = indexGenes(&pass, matrix);
+        allocValueOrder(&read);
+        ok = indexGenes(&pass, &read);
     }
-    if (!ok) releaseMatrix(matrix);
+    if (ok) *matrix = std::move(read);
     return ok;
-}
-
-void releaseMatrix(ExpressionMatrix* matrix) {
-    freeRows(matrix->values, static_cast<size_t>(matrix->numGenes));
-    freeTable(matrix->valueOrder);
-    freeTable(matrix->rankBlock);
-    freeTable(matrix->positionBlock);
-    freeTable(matrix->geneRange);
 }
 
 // Equal values keep the order of the shared partition scheme; a value that is not a number

@@ -9,12 +9,9 @@
 namespace reg_cluster {
 
 // Fills the matrix's values, gene ranges and value order from the data file, echoing the
-// header on out once per pass. On bad input prints one "Error: ..." line there, releases
-// what it made and answers false.
+// header on out once per pass. On bad input prints one "Error: ..." line there, answers
+// false and leaves the matrix as it was; what it had made goes with it.
 bool readMatrix(const ClusteringArguments& args, FILE* out, ExpressionMatrix* matrix);
-
-// Frees what readMatrix made; safe on a partly built or empty matrix.
-void releaseMatrix(ExpressionMatrix* matrix);
 
 void sortConditionsByValue(int16_t* conditions, int32_t count, const float* values);
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "reg_cluster/chain_search.h"
 #include "reg_cluster/cluster_store.h"
@@ -34,7 +35,7 @@ enum class TaskState : uint8_t { open, claimed, traced, givenUp };
 
 struct TaskSlot {
     SearchTrace trace;
-    TaskState state;
+    TaskState state = TaskState::open;
 };
 
 // A search shared among the calling thread and workers. Each thread walks the top of the
@@ -49,14 +50,15 @@ struct SharedSearch {
           matrix(matrix),
           rootMembers(rootMembers),
           taskTraceBytes(taskTraceBytes),
-          slotCount(slotCount) {}
+          slotCount(slotCount),
+          slots(newRecords<TaskSlot>(slotCount, taskMessage)) {}
 
     const ClusteringArguments& args;
     const ExpressionMatrix& matrix;
     const int32_t* rootMembers;
     const size_t taskTraceBytes;
     const size_t slotCount;
-    TaskSlot* slots = nullptr;  // task t uses slot t % slotCount
+    std::unique_ptr<TaskSlot[]> slots;  // task t uses slot t % slotCount
     std::atomic<bool> abandoned{false};
     // Guards what follows; the C library's lock and condition variables, as the C++ ones
     // would bring their shared library into every process that loads ours.
@@ -72,17 +74,11 @@ TaskSlot& slotOf(SharedSearch& shared, size_t task) {
     return shared.slots[task % shared.slotCount];
 }
 
-void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers) {
-    const int16_t rootChain[1] = {0};
-    extendChain(search, rootMembers, rootMembers, rootChain);
-}
-
 // ---- Workers
 
 struct WorkerSearch {
     SharedSearch* shared;
-    size_t claimed;     // the task this worker searches when its walk meets it
-    ClusterStore seen;  // which nodes the task being searched has met already
+    size_t claimed;  // the task this worker searches when its walk meets it
 };
 
 // Claims the next task once the waiting traces and the slots leave room; answers noTask
@@ -127,12 +123,12 @@ TaskStart beginWorkerTask(SearchContext& search, size_t task, void* coordinator)
 bool endWorkerTask(SearchContext& search, size_t task, bool, void* coordinator) {
     WorkerSearch& worker = *static_cast<WorkerSearch*>(coordinator);
     SharedSearch& shared = *worker.shared;
-    releaseClusterStore(&worker.seen);
-    initGrowingStore(&worker.seen);
+    // The worker's store tells which nodes one task has met; the next task starts afresh.
+    *search.store = newGrowingStore();
     search.trace = nullptr;
     TaskSlot& slot = slotOf(shared, task);
     bool givenUp = slot.trace.overflowed;
-    if (givenUp) releaseTrace(&slot.trace);
+    if (givenUp) slot.trace = SearchTrace{};
     finishTask(shared, task, givenUp ? TaskState::givenUp : TaskState::traced);
     worker.claimed = claimTask(shared);
     return worker.claimed != noTask;
@@ -141,9 +137,8 @@ bool endWorkerTask(SearchContext& search, size_t task, bool, void* coordinator) 
 void* searchTasks(void* coordinator) {
     WorkerSearch& worker = *static_cast<WorkerSearch*>(coordinator);
     SharedSearch& shared = *worker.shared;
-    SearchContext search;
-    initGrowingStore(&worker.seen);
-    initSearch(&search, shared.args, shared.matrix, &worker.seen);
+    ClusterStore seen = newGrowingStore();
+    SearchContext search(shared.args, shared.matrix, &seen);
     search.abandoned = &shared.abandoned;
     TaskSplit split{taskLevel(shared.args), 0, beginWorkerTask, endWorkerTask, &worker, 0};
     search.split = &split;
@@ -152,8 +147,6 @@ void* searchTasks(void* coordinator) {
     // A claim the walk did not meet (there are fewer tasks) goes back to the calling thread,
     // which then never waits for it.
     if (worker.claimed != noTask) finishTask(shared, worker.claimed, TaskState::givenUp);
-    releaseSearch(&search);
-    releaseClusterStore(&worker.seen);
     return nullptr;
 }
 
@@ -184,7 +177,7 @@ bool waitForTrace(SharedSearch& shared, size_t task) {
 void completeTask(SharedSearch& shared, size_t task) {
     TaskSlot& slot = slotOf(shared, task);
     size_t bytes = traceBytes(slot.trace);
-    releaseTrace(&slot.trace);
+    slot.trace = SearchTrace{};
     pthread_mutex_lock(&shared.mutex);
     shared.waitingBytes -= bytes;
     slot.state = TaskState::open;
@@ -215,9 +208,8 @@ void stopWorkers(SharedSearch& shared, pthread_t* workers, int32_t count) {
 }
 
 void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t workers) {
-    shared.slots = zeroAllocArray<TaskSlot>(shared.slotCount, taskMessage);
-    auto workerSearches = common::zeroAllocBlock<WorkerSearch>(workers, taskMessage);
-    auto started = common::allocBlock<pthread_t>(workers, taskMessage);
+    auto workerSearches = zeroAllocBlock<WorkerSearch>(workers, taskMessage);
+    auto started = allocBlock<pthread_t>(workers, taskMessage);
     int32_t startedCount = 0;
     for (; startedCount < workers; ++startedCount) {
         workerSearches[startedCount].shared = &shared;
@@ -230,8 +222,6 @@ void searchSharedAmongThreads(SearchContext& live, SharedSearch& shared, int32_t
     searchFromRootMembers(live, shared.rootMembers);
     live.split = nullptr;
     stopWorkers(shared, started.get(), startedCount);
-    for (size_t s = 0; s < shared.slotCount; ++s) releaseTrace(&shared.slots[s].trace);
-    freeTable(shared.slots);
 }
 
 struct RootSearch {
@@ -245,10 +235,9 @@ struct RootSearch {
 
 void* searchRoot(void* rootSearch) {
     const RootSearch& root = *static_cast<RootSearch*>(rootSearch);
-    SearchContext live;
-    initSearch(&live, root.args, root.matrix, root.store);
+    SearchContext live(root.args, root.matrix, root.store);
     live.writer = root.writer;
-    common::Block<int32_t> rootMembers = newRootMembers(root.matrix);
+    Block<int32_t> rootMembers = newRootMembers(root.matrix);
     if (root.threads <= 1) {
         searchFromRootMembers(live, rootMembers.get());
     } else {
@@ -256,7 +245,6 @@ void* searchRoot(void* rootSearch) {
                             slotsPerThread * static_cast<size_t>(root.threads));
         searchSharedAmongThreads(live, shared, root.threads - 1);
     }
-    releaseSearch(&live);
     return nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "reg_cluster/search_trace.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "reg_cluster/memory.h"
@@ -18,15 +17,6 @@ size_t traceBytes(const SearchTrace& trace) {
            sizeof(int16_t) * trace.chainPoolAllocated + sizeof(int32_t) * trace.memberPoolAllocated;
 }
 
-void releaseTrace(SearchTrace* trace) {
-    freeTable(trace->records);
-    freeTable(trace->chainPool);
-    freeTable(trace->memberPool);
-    size_t byteLimit = trace->byteLimit;
-    *trace = SearchTrace{};
-    trace->byteLimit = byteLimit;
-}
-
 size_t recordNode(SearchTrace* trace, const int16_t* chain, const int32_t* pMembers,
                   const int32_t* nMembers, bool extended) {
     size_t chainLength = static_cast<size_t>(chain[0]) + 1;
@@ -35,16 +25,17 @@ size_t recordNode(SearchTrace* trace, const int16_t* chain, const int32_t* pMemb
     size_t record = trace->recordCount;
     if (trace->byteLimit != 0 && traceBytes(*trace) > trace->byteLimit) trace->overflowed = true;
     if (trace->overflowed) return record;
-    reserveArray(&trace->records, &trace->recordsAllocated, record + 1, traceMessage);
-    reserveArray(&trace->chainPool, &trace->chainPoolAllocated, trace->chainPoolSize + chainLength,
+    reserveBlock(trace->records, &trace->recordsAllocated, record + 1, traceMessage);
+    reserveBlock(trace->chainPool, &trace->chainPoolAllocated, trace->chainPoolSize + chainLength,
                  traceMessage);
-    reserveArray(&trace->memberPool, &trace->memberPoolAllocated,
+    reserveBlock(trace->memberPool, &trace->memberPoolAllocated,
                  trace->memberPoolSize + pLength + nLength, traceMessage);
     trace->records[record] = TraceRecord{static_cast<uint32_t>(trace->chainPoolSize),
                                          static_cast<uint32_t>(trace->memberPoolSize),
                                          static_cast<uint32_t>(record + 1), extended};
-    std::memcpy(trace->chainPool + trace->chainPoolSize, chain, sizeof(int16_t) * chainLength);
-    int32_t* members = trace->memberPool + trace->memberPoolSize;
+    std::memcpy(trace->chainPool.get() + trace->chainPoolSize, chain,
+                sizeof(int16_t) * chainLength);
+    int32_t* members = trace->memberPool.get() + trace->memberPoolSize;
     std::memcpy(members, pMembers, sizeof(int32_t) * pLength);
     std::memcpy(members + pLength, nMembers, sizeof(int32_t) * nLength);
     trace->chainPoolSize += chainLength;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "reg_cluster/memory.h"
+
 namespace reg_cluster {
 
 // Offsets and record numbers are 32-bit: a worker's trace is bounded far below that.
@@ -15,18 +17,17 @@ struct TraceRecord {
     uint32_t extended : 1;     // whether the nodes below it were searched and recorded
 };
 
+// Owns its pools; an emptied trace is a new one assigned over it.
 struct SearchTrace {
-    size_t byteLimit;  // a trace that would hold more overflows; 0 for no limit
-    bool overflowed;   // set instead of recording past the limit
-    TraceRecord* records;
-    size_t recordCount, recordsAllocated;
-    int16_t* chainPool;
-    size_t chainPoolSize, chainPoolAllocated;
-    int32_t* memberPool;
-    size_t memberPoolSize, memberPoolAllocated;
+    size_t byteLimit = 0;     // a trace that would hold more overflows; 0 for no limit
+    bool overflowed = false;  // set instead of recording past the limit
+    Block<TraceRecord> records;
+    size_t recordCount = 0, recordsAllocated = 0;
+    Block<int16_t> chainPool;
+    size_t chainPoolSize = 0, chainPoolAllocated = 0;
+    Block<int32_t> memberPool;
+    size_t memberPoolSize = 0, memberPoolAllocated = 0;
 };
-
-void releaseTrace(SearchTrace* trace);
 
 // The memory the trace holds.
 size_t traceBytes(const SearchTrace& trace);
@@ -41,10 +42,10 @@ inline void closeSubtree(SearchTrace* trace, size_t record) {
 }
 
 inline const int16_t* tracedChain(const SearchTrace& trace, size_t record) {
-    return trace.chainPool + trace.records[record].chainAt;
+    return trace.chainPool.get() + trace.records[record].chainAt;
 }
 inline const int32_t* tracedPMembers(const SearchTrace& trace, size_t record) {
-    return trace.memberPool + trace.records[record].membersAt;
+    return trace.memberPool.get() + trace.records[record].membersAt;
 }
 inline const int32_t* tracedNMembers(const SearchTrace& trace, size_t record) {
     const int32_t* pMembers = tracedPMembers(trace, record);

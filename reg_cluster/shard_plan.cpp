@@ -26,17 +26,11 @@ bool afterTask(SearchContext&, size_t, bool goOn, void*) { return goOn; }
 // The walk above the task level offers nothing to the store, so it needs only an empty one.
 void listTasks(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
                ShardPlan* plan) {
-    ClusterStore unused;
-    initGrowingStore(&unused);
-    SearchContext walk;
-    initSearch(&walk, parameters, matrix, &unused);
+    ClusterStore unused = newGrowingStore();
+    SearchContext walk(parameters, matrix, &unused);
     TaskSplit split{plan->taskLevel, 0, listTask, afterTask, plan, 0};
     walk.split = &split;
-    common::Block<int32_t> rootMembers = newRootMembers(matrix);
-    const int16_t rootChain[1] = {0};
-    extendChain(walk, rootMembers.get(), rootMembers.get(), rootChain);
-    releaseSearch(&walk);
-    releaseClusterStore(&unused);
+    searchFromRootMembers(walk, newRootMembers(matrix).get());
 }
 
 // Every shard and the merge walk the levels above the tasks, so the tasks are cut at the

@@ -27,11 +27,6 @@ double secondsOf(clockid_t clock) {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers) {
-    const int16_t rootChain[1] = {0};
-    extendChain(search, rootMembers, rootMembers, rootChain);
-}
-
 // The parameters of a run without a result file, its decimals rounded as a run rounds them,
 // on the threads BELMISE_THREADS sets.
 ClusteringArguments searchParameters(const char* datafile, int32_t numGenes,
@@ -61,8 +56,7 @@ struct ShardSearch {
 struct ShardThread {
     ShardSearch* shard;
     size_t claimed;  // index into the shard's tasks, or noClaim
-    ClusterStore seen;
-    SearchTrace trace;
+    SearchTrace trace;  // of the task being searched
     std::atomic<bool> finished;
     double taskStart;
 };
@@ -101,7 +95,7 @@ bool endShardTask(SearchContext& search, size_t task, bool goOn, void* coordinat
         }
         thread.finished = true;
     }
-    releaseTrace(&thread.trace);
+    thread.trace = SearchTrace{};
     return goOn && claimNextTask(thread);
 }
 
@@ -109,17 +103,15 @@ void* searchShardTasks(void* coordinator) {
     ShardThread& thread = *static_cast<ShardThread*>(coordinator);
     const ShardSearch& shard = *thread.shard;
     if (!claimNextTask(thread)) return nullptr;
-    initGrowingStore(&thread.seen);
-    thread.seen.capacity = maxClusterCount;
-    SearchContext search;
-    initSearch(&search, shard.parameters, shard.matrix, &thread.seen);
+    // The clusters the thread has met, in all its tasks: it stops where a run's store fills.
+    ClusterStore seen = newGrowingStore();
+    seen.capacity = maxClusterCount;
+    SearchContext search(shard.parameters, shard.matrix, &seen);
     search.abandoned = &thread.finished;
     TaskSplit split{shard.taskLevel, 0, beginShardTask, endShardTask, &thread, 0};
     search.split = &split;
     searchFromRootMembers(search, shard.rootMembers);
     thread.shard->chainsVisited += search.chainsVisited;
-    releaseSearch(&search);
-    releaseClusterStore(&thread.seen);
     return nullptr;
 }
 
@@ -191,13 +183,9 @@ TaskStart beginMergedTask(SearchContext& live, size_t task, void* coordinator) {
     const ShardTraceFile& file = merge.traces[holder];
     auto block = std::lower_bound(file.tasks.begin(), file.tasks.end(), task,
                                   [](const TracedTask& a, size_t t) { return a.task < t; });
-    SearchTrace trace{};
-    bool goOn = true;
-    bool loaded = loadTracedTask(file, *block, &trace);
-    if (loaded) goOn = replayTrace(live, trace);
-    releaseTrace(&trace);
-    if (!loaded) return TaskStart::search;
-    return goOn ? TaskStart::skip : TaskStart::stop;
+    SearchTrace trace;
+    if (!loadTracedTask(file, *block, &trace)) return TaskStart::search;
+    return replayTrace(live, trace) ? TaskStart::skip : TaskStart::stop;
 }
 
 bool afterMergedTask(SearchContext&, size_t, bool goOn, void*) { return goOn; }
@@ -212,14 +200,12 @@ struct MergeRun {
 
 void* replayShards(void* argument) {
     MergeRun& run = *static_cast<MergeRun*>(argument);
-    SearchContext live;
-    initSearch(&live, run.parameters, run.matrix, run.store);
+    SearchContext live(run.parameters, run.matrix, run.store);
     live.writer = run.writer;
     TaskSplit split{mergedRun(run.merge).taskLevel, 0, beginMergedTask, afterMergedTask,
                     &run.merge, 0};
     live.split = &split;
     searchFromRootMembers(live, newRootMembers(run.matrix).get());
-    releaseSearch(&live);
     return nullptr;
 }
 
@@ -304,16 +290,14 @@ bool runShard(const ShardArguments& arguments) {
                          arguments.regthreshold, arguments.MinGene, arguments.MinC,
                          arguments.epsilon);
     if (!validArguments(stdout, parameters)) return false;
-    ExpressionMatrix matrix{};
+    ExpressionMatrix matrix;
     DataIdentity data;
-    bool done = readMatrix(parameters, stdout, &matrix);
-    if (done && !identifyDataFile(arguments.datafile, &data)) {
+    if (!readMatrix(parameters, stdout, &matrix)) return false;
+    if (!identifyDataFile(arguments.datafile, &data)) {
         printCallError(stdout, "Error: %s: cannot open for reading\n", arguments.datafile);
-        done = false;
+        return false;
     }
-    if (done) done = searchIntoTrace(arguments, parameters, matrix, data);
-    releaseMatrix(&matrix);
-    return done;
+    return searchIntoTrace(arguments, parameters, matrix, data);
 }
 
 bool openShardMerge(const char* const* tracePaths, int32_t count, ShardMerge* merge) {

@@ -75,7 +75,7 @@ bool readIdentity(TraceReader& in, ShardRunIdentity* run) {
 // Every offset, count, gene and condition a replay will follow lies inside the block.
 bool chainFits(const SearchTrace& trace, size_t at, int32_t numConditions) {
     if (at >= trace.chainPoolSize) return false;
-    const int16_t* chain = trace.chainPool + at;
+    const int16_t* chain = trace.chainPool.get() + at;
     if (chain[0] < 1 || chain[0] > numConditions || at + chain[0] + 1 > trace.chainPoolSize)
         return false;
     for (int32_t i = 1; i <= chain[0]; ++i)
@@ -85,7 +85,7 @@ bool chainFits(const SearchTrace& trace, size_t at, int32_t numConditions) {
 
 bool memberListFits(const SearchTrace& trace, size_t at, int32_t numGenes, size_t* end) {
     if (at >= trace.memberPoolSize) return false;
-    const int32_t* members = trace.memberPool + at;
+    const int32_t* members = trace.memberPool.get() + at;
     if (members[0] < 0 || static_cast<size_t>(members[0]) >= trace.memberPoolSize - at)
         return false;
     for (int32_t i = 1; i <= members[0]; ++i)
@@ -112,9 +112,9 @@ bool recordsFit(const SearchTrace& trace, const ShardRunIdentity& run) {
 bool readTaskBody(TraceReader& in, const ShardRunIdentity& run, SearchTrace* trace) {
     uint32_t records, chains, members;
     if (!in.read(&records) || !in.read(&chains) || !in.read(&members)) return false;
-    reserveArray(&trace->records, &trace->recordsAllocated, records, traceMessage);
-    reserveArray(&trace->chainPool, &trace->chainPoolAllocated, chains, traceMessage);
-    reserveArray(&trace->memberPool, &trace->memberPoolAllocated, members, traceMessage);
+    reserveBlock(trace->records, &trace->recordsAllocated, records, traceMessage);
+    reserveBlock(trace->chainPool, &trace->chainPoolAllocated, chains, traceMessage);
+    reserveBlock(trace->memberPool, &trace->memberPoolAllocated, members, traceMessage);
     for (uint32_t r = 0; r < records; ++r) {
         StoredRecord stored;
         if (!in.read(&stored)) return false;
@@ -125,8 +125,9 @@ bool readTaskBody(TraceReader& in, const ShardRunIdentity& run, SearchTrace* tra
     trace->recordCount = records;
     trace->chainPoolSize = chains;
     trace->memberPoolSize = members;
-    return in.readBytes(trace->chainPool, sizeof(int16_t) * chains) &&
-           in.readBytes(trace->memberPool, sizeof(int32_t) * members) && recordsFit(*trace, run);
+    return in.readBytes(trace->chainPool.get(), sizeof(int16_t) * chains) &&
+           in.readBytes(trace->memberPool.get(), sizeof(int32_t) * members) &&
+           recordsFit(*trace, run);
 }
 
 // Threads write their tasks as they finish them; the merge takes them in task order.
@@ -149,10 +150,8 @@ const char* readBlocks(TraceReader& in, FILE* file, ShardTraceFile* trace) {
         TracedTask task{0, offset, 0};
         if (kind != taskBlock || !in.read(&task.task) || !in.read(&task.seconds))
             return in.truncated ? "truncated" : "damaged: unknown block";
-        SearchTrace nodes{};
-        bool fits = readTaskBody(in, trace->run, &nodes);
-        releaseTrace(&nodes);
-        if (!fits) return in.truncated ? "truncated" : "damaged: a node out of range";
+        SearchTrace nodes;
+        if (!readTaskBody(in, trace->run, &nodes)) return in.truncated ? "truncated" : "damaged: a node out of range";
         if (task.task >= trace->run.taskCount) return "damaged: a task out of range";
         trace->tasks.push_back(task);
         ++blockCount;
@@ -264,8 +263,8 @@ void ShardTraceWriter::writeTask(uint64_t task, const SearchTrace& trace, double
                             record.subtreeEnd | (static_cast<uint32_t>(record.extended) << 31)};
         write(&stored, sizeof stored);
     }
-    write(trace.chainPool, sizeof(int16_t) * trace.chainPoolSize);
-    write(trace.memberPool, sizeof(int32_t) * trace.memberPoolSize);
+    write(trace.chainPool.get(), sizeof(int16_t) * trace.chainPoolSize);
+    write(trace.memberPool.get(), sizeof(int32_t) * trace.memberPoolSize);
     ++taskCount_;
 }
 

@@ -1,5 +1,6 @@
 // The record types of a reg-cluster run: its arguments, the expression matrix with each
-// gene's value order, and the stored clusters.
+// gene's value order, and the stored clusters. The matrix and the store own their tables
+// and release them when they go; both are moved, never copied.
 //
 // Two array shapes run through the search: a member list is an int32 array whose element 0
 // is the count, followed by gene numbers; a chain is an int16 array whose element 0 is the
@@ -9,6 +10,8 @@
 
 #include <cstdint>
 #include <cstdio>
+
+#include "reg_cluster/memory.h"
 
 namespace reg_cluster {
 
@@ -42,13 +45,13 @@ struct GeneRegulationIndex {
 };
 
 struct ExpressionMatrix {
-    int32_t numGenes;
-    int32_t numConditions;
-    float** values;                   // numGenes rows of numConditions values
-    float* geneRange;                 // per gene, its largest value minus its smallest
-    GeneRegulationIndex* valueOrder;  // per gene, pointing into the two blocks below
-    int16_t* rankBlock;
-    PositionEntry* positionBlock;
+    int32_t numGenes = 0;
+    int32_t numConditions = 0;
+    RowBlocks<float> values;                // numGenes rows of numConditions values
+    Block<float> geneRange;                 // per gene, its largest value minus its smallest
+    Block<GeneRegulationIndex> valueOrder;  // per gene, pointing into the two blocks below
+    Block<int16_t> rankBlock;
+    Block<PositionEntry> positionBlock;
 };
 
 // A stored cluster: its sets of conditions and genes, without chain order or member roles,
@@ -62,18 +65,18 @@ struct ClusterEntry {
 };
 
 struct ClusterStore {
-    int32_t capacity;  // clusters the store takes before it is full
-    int32_t count;
-    ClusterEntry* storedClusters;  // in the order they were stored
-    size_t entriesAllocated;
-    int32_t* genePool;
-    size_t genePoolSize, genePoolAllocated;
-    int16_t* conditionPool;
-    size_t conditionPoolSize, conditionPoolAllocated;
+    int32_t capacity = 0;  // clusters the store takes before it is full
+    int32_t count = 0;
+    Block<ClusterEntry> storedClusters;  // in the order they were stored
+    size_t entriesAllocated = 0;
+    Block<int32_t> genePool;
+    size_t genePoolSize = 0, genePoolAllocated = 0;
+    Block<int16_t> conditionPool;
+    size_t conditionPoolSize = 0, conditionPoolAllocated = 0;
     // Open addressing by a hash of both sets: a slot holds an entry number + 1, or 0 when
     // free. There are at least twice as many slots as entries stored, a power of two.
-    int32_t* slots;
-    size_t slotCount;
+    Block<int32_t> slots;
+    size_t slotCount = 0;
 };
 
 }  // namespace reg_cluster

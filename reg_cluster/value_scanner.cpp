@@ -44,12 +44,12 @@ int readToken(ValueScanner* scanner) {
     int c = nextCharacter(scanner);
     while (isSpace(c)) c = getc_unlocked(in);
     int first = c;
-    char* token = scanner->token;
+    char* token = scanner->token.get();
     size_t length = 0;
     for (size_t room = scanner->tokenAllocated; !endsToken(c); c = getc_unlocked(in)) {
         if (length + 2 >= room) {
-            reserveArray(&scanner->token, &scanner->tokenAllocated, length + 3, scannerMessage);
-            token = scanner->token;
+            reserveBlock(scanner->token, &scanner->tokenAllocated, length + 3, scannerMessage);
+            token = scanner->token.get();
             room = scanner->tokenAllocated;
         }
         token[length++] = static_cast<char>(c);
@@ -123,7 +123,7 @@ int scanUnusualToken(ValueScanner* scanner, float* value) {
     if (scanner->follow != EOF) scanner->token[end++] = scanner->follow == '\0' ? ',' : static_cast<char>(scanner->follow);
     scanner->token[end] = '\0';
     int taken = 0;
-    int scanned = std::sscanf(scanner->token + scanner->tokenUsed, "%f%n", value, &taken);
+    int scanned = std::sscanf(scanner->token.get() + scanner->tokenUsed, "%f%n", value, &taken);
     scanner->token[scanner->tokenLength] = '\0';
     if (scanned == 1) scanner->tokenUsed += static_cast<size_t>(taken);
     return scanned;
@@ -137,8 +137,8 @@ int scanNumber(ValueScanner* scanner, float* value) {
         if (scanner->tokenLength == 0) return 0;
         scanner->token[scanner->tokenLength] = '\0';
         PlainNumber number;
-        if (readPlainNumber(scanner->token, &number)) {
-            if (!exactFloat(number, value)) *value = std::strtof(scanner->token, nullptr);
+        if (readPlainNumber(scanner->token.get(), &number)) {
+            if (!exactFloat(number, value)) *value = std::strtof(scanner->token.get(), nullptr);
             scanner->tokenUsed = scanner->tokenLength;
             return 1;
         }
@@ -163,15 +163,8 @@ void scanSpaces(ValueScanner* scanner) {
 
 }  // namespace
 
-void initValueScanner(ValueScanner* scanner, FILE* in) {
-    *scanner = ValueScanner{};
-    scanner->in = in;
-    scanner->plainDecimals = std::strcmp(std::localeconv()->decimal_point, ".") == 0;
-}
-
-void releaseValueScanner(ValueScanner* scanner) {
-    freeTable(scanner->token);
-}
+ValueScanner::ValueScanner(FILE* in)
+    : in(in), plainDecimals(std::strcmp(std::localeconv()->decimal_point, ".") == 0) {}
 
 int scanValue(ValueScanner* scanner, float* value, bool lastOfGene) {
     if (!scanner->plainDecimals) return std::fscanf(scanner->in, lastOfGene ? "%f\n" : "%f,", value);

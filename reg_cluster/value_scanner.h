@@ -5,22 +5,24 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "reg_cluster/memory.h"
+
 namespace reg_cluster {
 
 // The token being read and the character after it, taken from the stream but not yet used.
+// The stream stays its caller's; the token's buffer is the scanner's own.
 struct ValueScanner {
+    explicit ValueScanner(FILE* in);
+
     FILE* in;
     bool plainDecimals;  // the locale's decimal point is '.', so tokens end at commas
-    char* token;
-    size_t tokenAllocated;
-    size_t tokenLength;
-    size_t tokenUsed;  // characters of the token a value has taken
-    int follow;        // the character after the token (or EOF), when hasFollow
-    bool hasFollow;
+    Block<char> token;
+    size_t tokenAllocated = 0;
+    size_t tokenLength = 0;
+    size_t tokenUsed = 0;  // characters of the token a value has taken
+    int follow = 0;        // the character after the token (or EOF), when hasFollow
+    bool hasFollow = false;
 };
-
-void initValueScanner(ValueScanner* scanner, FILE* in);
-void releaseValueScanner(ValueScanner* scanner);
 
 // Reads the next value as fscanf(in, lastOfGene ? "%f\n" : "%f,", value) would, and answers
 // what it would: 1, 0 for a value that cannot be read, EOF at the end of the input.

@@ -94,11 +94,9 @@ TEST(ChainSearch, CountingStepRanges) {
                             c.MinC);
         ASSERT_TRUE(matrix.ok()) << c.name;
         std::vector<int32_t> canditemp(c.numConditions + 2, 0), reachtemp(c.numConditions + 2, 0);
-        SearchContext search;
-        initSearch(&search, matrix.args(), matrix.matrix(), nullptr);
+        SearchContext search(matrix.args(), matrix.matrix(), nullptr);
         countNextConditions(search, memberList(c.pMembers).data(), memberList(c.nMembers).data(),
                             c.chain.data(), canditemp.data(), reachtemp.data());
-        releaseSearch(&search);
         canditemp.resize(c.numConditions);
         reachtemp.resize(c.numConditions);
         EXPECT_EQ(canditemp, c.canditemp) << c.name;
@@ -110,24 +108,18 @@ TEST(ChainSearch, CountingStepRanges) {
 // sets the number of clusters stored.
 std::string searchWithCapacity(const LoadedMatrix& matrix, int32_t capacity, std::string* lines,
                                int32_t* stored) {
-    ClusterStore store;
-    initClusterStore(&store);
+    ClusterStore store = newClusterStore();
     store.capacity = capacity;
     common::FileOwner resultOut = common::openFile(matrix.resultPath().c_str(), "w");
     ClusterWriter writer{stdout, resultOut.get()};
-    SearchContext search;
-    initSearch(&search, matrix.args(), matrix.matrix(), &store);
+    SearchContext search(matrix.args(), matrix.matrix(), &store);
     search.writer = &writer;
-    common::Block<int32_t> root = newRootMembers(matrix.matrix());
-    int16_t chain[1] = {0};
     ::testing::internal::CaptureStdout();
-    extendChain(search, root.get(), root.get(), chain);
+    searchFromRootMembers(search, newRootMembers(matrix.matrix()).get());
     std::string printed = ::testing::internal::GetCapturedStdout();
     resultOut.reset();
     *lines = readTextFile(matrix.resultPath());
     *stored = store.count;
-    releaseSearch(&search);
-    releaseClusterStore(&store);
     return printed;
 }
 
@@ -154,17 +146,11 @@ TEST(ChainSearch, FullStoreEndsTheWholeSearch) {
 
 // The offered nodes of the whole search, recorded with a store that only counts.
 SearchTrace traceOfSearch(const LoadedMatrix& matrix) {
-    ClusterStore seen;
-    initGrowingStore(&seen);
-    SearchTrace trace{};
-    SearchContext search;
-    initSearch(&search, matrix.args(), matrix.matrix(), &seen);
+    ClusterStore seen = newGrowingStore();
+    SearchTrace trace;
+    SearchContext search(matrix.args(), matrix.matrix(), &seen);
     search.trace = &trace;
-    common::Block<int32_t> root = newRootMembers(matrix.matrix());
-    int16_t chain[1] = {0};
-    extendChain(search, root.get(), root.get(), chain);
-    releaseSearch(&search);
-    releaseClusterStore(&seen);
+    searchFromRootMembers(search, newRootMembers(matrix.matrix()).get());
     return trace;
 }
 
@@ -177,28 +163,22 @@ TEST(ChainSearch, ReplaySearchesBelowNodesTheTraceDidNotExtend) {
     int32_t stored = 0;
     std::string expected = searchWithCapacity(matrix, maxClusterCount, &expectedLines, &stored);
     SearchTrace full = traceOfSearch(matrix);
-    SearchTrace topNodes{};
+    SearchTrace topNodes;
     for (size_t r = 0; r < full.recordCount; r = full.records[r].subtreeEnd)
         recordNode(&topNodes, tracedChain(full, r), tracedPMembers(full, r),
                    tracedNMembers(full, r), false);
     ASSERT_LT(topNodes.recordCount, static_cast<size_t>(stored));
 
-    ClusterStore store;
-    initClusterStore(&store);
+    ClusterStore store = newClusterStore();
     common::FileOwner resultOut = common::openFile(matrix.resultPath().c_str(), "w");
     ClusterWriter writer{stdout, resultOut.get()};
-    SearchContext search;
-    initSearch(&search, matrix.args(), matrix.matrix(), &store);
+    SearchContext search(matrix.args(), matrix.matrix(), &store);
     search.writer = &writer;
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(replayTrace(search, topNodes));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
     resultOut.reset();
     EXPECT_EQ(readTextFile(matrix.resultPath()), expectedLines);
-    releaseSearch(&search);
-    releaseClusterStore(&store);
-    releaseTrace(&full);
-    releaseTrace(&topNodes);
 }
 
 }  // namespace

@@ -18,13 +18,9 @@ class ClusterStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path_ = scratchPath("store_result.txt");
-        initClusterStore(&store_);
         resultOut_ = common::openFile(path_.c_str(), "w");
     }
-    void TearDown() override {
-        releaseClusterStore(&store_);
-        std::remove(path_.c_str());
-    }
+    void TearDown() override { std::remove(path_.c_str()); }
 
     // Offers a node and hands the answer to a writer, as the search does; the printed lines
     // are appended to printed_.
@@ -49,7 +45,7 @@ protected:
         return readTextFile(path_);
     }
 
-    ClusterStore store_{};
+    ClusterStore store_ = newClusterStore();
     common::FileOwner resultOut_;
     std::string path_;
     std::string printed_;

@@ -20,7 +20,7 @@ inline reg_cluster::ClusteringArguments runArguments(const std::string& path,
         epsilon,  path.c_str(),  resultPath.c_str(), 0};
 }
 
-// Writes the matrix text to a file, reads it with readMatrix and releases it at the end.
+// Writes the matrix text to a file and reads it with readMatrix; removes its files at the end.
 class LoadedMatrix {
 public:
     LoadedMatrix(const std::string& text, int32_t numGenes, int32_t numConditions,
@@ -35,7 +35,6 @@ public:
         echo_ = ::testing::internal::GetCapturedStdout();
     }
     ~LoadedMatrix() {
-        reg_cluster::releaseMatrix(&matrix_);
         std::remove(path_.c_str());
         std::remove(resultPath_.c_str());
     }
@@ -53,7 +52,7 @@ private:
     std::string path_;
     std::string resultPath_;
     reg_cluster::ClusteringArguments args_;
-    reg_cluster::ExpressionMatrix matrix_{};
+    reg_cluster::ExpressionMatrix matrix_;
     bool ok_ = false;
     std::string echo_;
 };

@@ -90,7 +90,7 @@ TEST(MatrixReader, BadInputIsReportedOnOneLine) {
         EXPECT_EQ(matrix.matrix().values, nullptr) << c.name;
     }
     const std::string missing = "/nonexistent/matrix.txt";
-    ExpressionMatrix unread{};
+    ExpressionMatrix unread;
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(readMatrix(runArguments(missing, missing, 1, 1, 0.1f, 1, 1, 0), stdout, &unread));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),

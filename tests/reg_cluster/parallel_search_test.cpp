@@ -71,8 +71,7 @@ std::vector<Node> nodesOf(const std::string& lines) {
 // search had stored them, and takes `capacity` clusters in all.
 SearchOutput searchOnThreads(const LoadedMatrix& matrix, const std::vector<Node>& storedBefore,
                              int32_t capacity, int32_t threads, size_t taskTraceBytes) {
-    ClusterStore store;
-    initClusterStore(&store);
+    ClusterStore store = newClusterStore();
     store.capacity = capacity;
     common::FileOwner resultOut = common::openFile(matrix.resultPath().c_str(), "w");
     ClusterWriter writer{stdout, resultOut.get()};
@@ -86,7 +85,6 @@ SearchOutput searchOnThreads(const LoadedMatrix& matrix, const std::vector<Node>
     SearchOutput output{::testing::internal::GetCapturedStdout(), "", store.count};
     resultOut.reset();
     output.lines = readTextFile(matrix.resultPath());
-    releaseClusterStore(&store);
     return output;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_owner.h"
+
 namespace {
 
 using namespace reg_cluster;
@@ -16,9 +18,9 @@ constexpr int valuesPerGene = 3;
 
 // What reading values one by one gives: per value its answer and, when read, its bits.
 std::vector<std::string> readAll(const std::string& text, bool withScanner) {
-    FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    ValueScanner scanner;
-    initValueScanner(&scanner, in);
+    common::FileOwner file(fmemopen(const_cast<char*>(text.data()), text.size(), "r"));
+    FILE* in = file.get();
+    ValueScanner scanner(in);
     std::vector<std::string> reads;
     for (int i = 0;; ++i) {
         bool last = i % valuesPerGene == valuesPerGene - 1;
@@ -30,8 +32,6 @@ std::vector<std::string> readAll(const std::string& text, bool withScanner) {
         reads.push_back(std::to_string(scanned) + (scanned == 1 ? ":" + std::to_string(bits) : ""));
         if (scanned != 1) break;
     }
-    releaseValueScanner(&scanner);
-    std::fclose(in);
     return reads;
 }
 
