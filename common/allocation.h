@@ -1,7 +1,7 @@
 // Allocation for a run's tables. Without memory a run can neither go on nor unwind usefully,
 // so a failed allocation prints a message and ends the process. Both libraries allocate
-// through these helpers and hold what they get in owners (Block) or in tables their memory
-// unit releases.
+// through these helpers and hold what they get in the owners below (Block, RowTable), which
+// release it when they go.
 #pragma once
 
 #include <malloc.h>
@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <utility>
 
 namespace common {
 
@@ -63,39 +62,11 @@ T* zeroAllocArray(size_t count, const OutOfMemory& failure = anyTable) {
     return static_cast<T*>(zeroAllocOrExit(sizeof(T) * count, failure));
 }
 
-// Makes room for at least `needed` elements, growing by half, and keeps what the array
-// holds.
-template <typename T>
-void reserveArray(T** array, size_t* allocated, size_t needed,
-                  const OutOfMemory& failure = anyTable) {
-    if (needed <= *allocated) return;
-    size_t grown = *allocated < 16 ? 16 : *allocated;
-    while (grown < needed) grown += grown / 2;
-    *array = static_cast<T*>(reallocOrExit(*array, sizeof(T) * grown, failure));
-    *allocated = grown;
-}
-
 // Hands the memory a finished call freed back to the system. In a JVM, an allocator heap the
 // call's threads share with JVM threads keeps the JVM's blocks between those the call freed,
 // so it cannot shrink, and the freed pages stayed resident: about 2.4 KB more per reg-cluster
 // call on yeast_cc, though every block of the call was freed.
 inline void returnFreedMemory() { malloc_trim(0); }
-
-// Releases a table made by the helpers above and leaves its pointer empty.
-template <typename T>
-void freeTable(T*& table) {
-    std::free(table);
-    table = nullptr;
-}
-
-// The same for a table of rows, each row a block of its own.
-template <typename T>
-void freeRows(T**& table, size_t rows) {
-    if (table == nullptr) return;
-    for (size_t r = 0; r < rows; ++r) std::free(table[r]);
-    std::free(table);
-    table = nullptr;
-}
 
 struct FreeBlock {
     void operator()(void* block) const { std::free(block); }
@@ -115,49 +86,52 @@ Block<T> zeroAllocBlock(size_t count, const OutOfMemory& failure = anyTable) {
     return Block<T>(zeroAllocArray<T>(count, failure));
 }
 
+// Moves the block to one of count elements, keeping its contents as far as they fit.
+template <typename T>
+void resizeBlock(Block<T>& block, size_t count, const OutOfMemory& failure = anyTable) {
+    block.reset(static_cast<T*>(reallocOrExit(block.release(), sizeof(T) * count, failure)));
+}
+
 // Makes room in the block for at least `needed` elements, growing by half, and keeps what it
 // holds; *allocated counts the elements it has room for. For tables that grow as a run goes.
 template <typename T>
 void reserveBlock(Block<T>& block, size_t* allocated, size_t needed,
                   const OutOfMemory& failure = anyTable) {
     if (needed <= *allocated) return;
-    T* array = block.release();
-    reserveArray(&array, allocated, needed, failure);
-    block.reset(array);
+    size_t grown = *allocated < 16 ? 16 : *allocated;
+    while (grown < needed) grown += grown / 2;
+    resizeBlock(block, grown, failure);
+    *allocated = grown;
 }
 
-// A table of rows, each row a zeroed block of its own, owned as a whole: its rows go with it.
-// Rows are reached as table[r][c], as with a plain table of row pointers.
+// Frees a table of rows, each row a block of its own: the rows made so far, then the table.
 template <typename T>
-class RowTable {
-public:
-    RowTable() = default;
-    RowTable(size_t rows, size_t columns, const OutOfMemory& failure = anyTable)
-        : rows_(zeroAllocBlock<T*>(rows, failure)), rowCount_(rows) {
-        for (size_t r = 0; r < rows; ++r) rows_[r] = zeroAllocArray<T>(columns, failure);
+struct FreeRows {
+    size_t rowCount = 0;
+    void operator()(T** rows) const {
+        for (size_t r = 0; r < rowCount; ++r) std::free(rows[r]);
+        std::free(rows);
     }
-    RowTable(RowTable&& other) noexcept
-        : rows_(std::move(other.rows_)), rowCount_(std::exchange(other.rowCount_, 0)) {}
-    RowTable& operator=(RowTable&& other) noexcept {
-        freeRowBlocks();
-        rows_ = std::move(other.rows_);
-        rowCount_ = std::exchange(other.rowCount_, 0);
-        return *this;
-    }
-    ~RowTable() { freeRowBlocks(); }
-
-    T* operator[](size_t row) const { return rows_[row]; }
-    T* const* rows() const { return rows_.get(); }
-    size_t rowCount() const { return rowCount_; }
-    bool made() const { return rows_ != nullptr; }
-
-private:
-    void freeRowBlocks() {
-        for (size_t r = 0; rows_ != nullptr && r < rowCount_; ++r) std::free(rows_[r]);
-    }
-
-    Block<T*> rows_;
-    size_t rowCount_ = 0;
 };
+
+// A table of rows owned as a whole: every row it was given goes with it. Rows are reached
+// as table[r][c], as with a plain table of row pointers.
+template <typename T>
+using RowTable = std::unique_ptr<T*[], FreeRows<T>>;
+
+// A table of rows zeroed rows of columns entries.
+template <typename T>
+RowTable<T> zeroedRowTable(size_t rows, size_t columns, const OutOfMemory& failure = anyTable) {
+    RowTable<T> table(zeroAllocArray<T*>(rows, failure), FreeRows<T>{rows});
+    for (size_t r = 0; r < rows; ++r) table[r] = zeroAllocArray<T>(columns, failure);
+    return table;
+}
+
+// A table of rows whose row pointers start empty, each row given a block as it is filled,
+// so that a table declared larger than its input never gets the rows it does not use.
+template <typename T>
+RowTable<T> emptyRowTable(size_t rows, const OutOfMemory& failure = anyTable) {
+    return RowTable<T>(zeroAllocArray<T*>(rows, failure), FreeRows<T>{rows});
+}
 
 }  // namespace common

@@ -183,7 +183,7 @@ bool readMatrix(const ClusteringArguments& args, FILE* out, ExpressionMatrix* ma
     ExpressionMatrix read;
     read.numGenes = args.numGenes;
     read.numConditions = args.numConditions;
-    read.values = emptyRowBlocks<float>(args.numGenes, matrixMessage);
+    read.values = emptyRowTable<float>(args.numGenes, matrixMessage);
     read.geneRange = allocBlock<float>(args.numGenes, matrixMessage);
     int32_t lineSize = 8 * args.numConditions;
     Block<char> line = allocBlock<char>(lineSize, matrixMessage);

@@ -47,7 +47,7 @@ struct GeneRegulationIndex {
 struct ExpressionMatrix {
     int32_t numGenes = 0;
     int32_t numConditions = 0;
-    RowBlocks<float> values;                // numGenes rows of numConditions values
+    RowTable<float> values;                // numGenes rows of numConditions values
     Block<float> geneRange;                 // per gene, its largest value minus its smallest
     Block<GeneRegulationIndex> valueOrder;  // per gene, pointing into the two blocks below
     Block<int16_t> rankBlock;

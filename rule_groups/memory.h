@@ -14,6 +14,7 @@ namespace rule_groups {
 // share; the run's tables print the size they asked for.
 using common::allocBlock;
 using common::Block;
+using common::resizeBlock;
 using common::zeroAllocBlock;
 
 // Releases a block made by allocWrittenBlock.
@@ -44,12 +45,6 @@ Block<T*> allocRowBlock(int32_t rows, int32_t columns) {
     char* first = reinterpret_cast<char*>(table.get()) + pointerBytes;
     for (int32_t r = 0; r < rows; ++r) table[r] = reinterpret_cast<T*>(first + rowBytes * r);
     return table;
-}
-
-// Moves the block to one of count elements, keeping its contents as far as they fit.
-template <typename T>
-void resizeBlock(Block<T>& block, size_t count) {
-    block.reset(static_cast<T*>(common::reallocOrExit(block.release(), sizeof(T) * count)));
 }
 
 }  // namespace rule_groups

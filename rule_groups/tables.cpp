@@ -15,8 +15,8 @@ RunContext newRunContext(const TopKArguments& args, FILE* out) {
 
 void allocTopKLists(RunContext& run) {
     run.rowTally = allocBlock<int32_t>(run.totalRows);
-    run.topkConf = common::RowTable<double>(run.args.pTrans, run.args.kValue);
-    run.topkSupport = common::RowTable<int32_t>(run.args.pTrans, run.args.kValue);
+    run.topkConf = common::zeroedRowTable<double>(run.args.pTrans, run.args.kValue);
+    run.topkSupport = common::zeroedRowTable<int32_t>(run.args.pTrans, run.args.kValue);
 }
 
 void allocRuleGroupStore(RunContext& run) {
@@ -25,7 +25,7 @@ void allocRuleGroupStore(RunContext& run) {
     run.groupItemCount = zeroAllocBlock<int32_t>(capacity);
     run.groupRows = allocRowBlock<uint8_t>(capacity, run.totalRows);
     run.groupCount = 0;
-    run.topkGroup = common::RowTable<int32_t>(run.posCount, run.args.kValue);
+    run.topkGroup = common::zeroedRowTable<int32_t>(run.posCount, run.args.kValue);
 }
 
 void allocHoldingSets(RunContext& run) {

@@ -6,20 +6,21 @@
 
 namespace {
 
-TEST(RowTable, RowsStartZeroedAndMoveWithTheirOwner) {
-    common::RowTable<int> table(3, 4);
+TEST(RowTable, RowsGoWithTheTableThatHoldsThem) {
+    common::RowTable<int> table = common::zeroedRowTable<int>(3, 4);
     EXPECT_EQ(table[2][3], 0);
     table[1][2] = 7;
 
     common::RowTable<int> moved = std::move(table);
-    EXPECT_FALSE(table.made());
-    EXPECT_EQ(table.rowCount(), 0u);
-    ASSERT_TRUE(moved.made());
+    EXPECT_EQ(table, nullptr);
     EXPECT_EQ(moved[1][2], 7);
 
-    // Assigning over a table that holds rows frees them; the sanitizer runs see any leak.
-    moved = common::RowTable<int>(1, 1);
-    EXPECT_EQ(moved.rowCount(), 1u);
+    // A table made without rows frees only the rows it was given; assigning over a table
+    // frees the rows it held. The sanitizer runs see any block left behind.
+    moved = common::emptyRowTable<int>(3);
+    EXPECT_EQ(moved[0], nullptr);
+    moved[1] = common::zeroAllocArray<int>(5);
+    EXPECT_EQ(moved[1][4], 0);
 }
 
 TEST(ReserveBlock, GrowsByHalfAndKeepsWhatTheBlockHolds) {
