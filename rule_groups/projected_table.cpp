@@ -38,30 +38,35 @@ void linkFirstNodesBelowChain(RowTreeNode* chain, RowHeaderTable* table, const R
 }
 
 // How many of the new row set's items each later row holds.
-SET_HELPER void tallySharedItems(const RunContext& run, int32_t position,
+SET_HELPER void tallySharedItems(SearchContext& search, int32_t position,
                                  const RowHeaderTable* table) {
+    const RunContext& run = *search.run;
+    int32_t* tally = search.rowTally.get();
     for (int32_t p = position + 1; p < table->entryCount; ++p) {
         int32_t row = table->entries[p].rowId;
         const uint64_t* held = run.itemsOfRow.get() + static_cast<size_t>(row) * run.itemWords;
-        run.rowTally[row] = sharedCount(run.chainWords, held);
+        tally[row] = sharedCount(search.chainWords, held);
     }
 }
 
-void markChildPositives(const RunContext& run, const RowHeaderTable* child) {
-    std::memset(run.childPositives.get(), 0, sizeof(uint64_t) * run.rowWords);
+void markChildPositives(SearchContext& search, const RowHeaderTable* child) {
+    const RunContext& run = *search.run;
+    uint64_t* positives = search.childPositives.get();
+    std::memset(positives, 0, sizeof(uint64_t) * run.rowWords);
     for (int32_t e = 0; e < child->entryCount; ++e) {
         int32_t row = child->entries[e].rowId;
-        if (isPositiveRow(run, row)) addToSet(run.childPositives.get(), row);
+        if (isPositiveRow(run, row)) addToSet(positives, row);
     }
 }
 
 // The path of an item below a chain node passes the item's later rows. A path counts the
 // child's positive rows on it; its first row below the chain node counts too when it is a
 // negative row of the child, as the bound has always counted it.
-SET_HELPER int32_t pathPositives(const RunContext& run, int32_t item, int32_t chainRow,
+SET_HELPER int32_t pathPositives(const SearchContext& search, int32_t item, int32_t chainRow,
                                  const RowHeaderTable* child) {
+    const RunContext& run = *search.run;
     const uint64_t* rows = run.rowsOfItem.get() + static_cast<size_t>(item) * run.rowWords;
-    int32_t positives = sharedCount(rows, run.childPositives.get(), run.rowWords);
+    int32_t positives = sharedCount(rows, search.childPositives.get(), run.rowWords);
     int32_t first = nextInSet(rows, chainRow + 1, run.rowWords);
     bool firstNegativeInChild =
         first != -1 && child->positionOfRow[first] != -1 && !isPositiveRow(run, first);
@@ -70,14 +75,15 @@ SET_HELPER int32_t pathPositives(const RunContext& run, int32_t item, int32_t ch
 
 // The most positive rows a branch below the new row set can add: the most that one path
 // below the chain passes, with the child still holding every later row.
-SET_HELPER int32_t mostPathPositives(const RunContext& run, const RowTreeNode* chain,
+SET_HELPER int32_t mostPathPositives(SearchContext& search, const RowTreeNode* chain,
                                      const RowHeaderTable* child) {
-    markChildPositives(run, child);
+    markChildPositives(search, child);
+    const RunContext& run = *search.run;
     int32_t most = 0;
     for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
         for (int32_t i = 0; i < x->count; ++i) {
             int32_t item = run.holdingIndex[x->items[i]];
-            most = std::max(most, pathPositives(run, item, x->rowId, child));
+            most = std::max(most, pathPositives(search, item, x->rowId, child));
         }
     }
     return most;
@@ -100,13 +106,16 @@ void foldAbsorbedBar(const RunContext& run, int32_t row, LowestBar* bar) {
     if (bar->barSingle == 0 && slotHoldsSingle(run, row, barSlot(run))) bar->barSingle = 1;
 }
 
-RowClasses classifyRows(const RunContext& run, int32_t position, const RowHeaderTable* table,
-                        RowHeaderTable* child, int32_t* coveredRows, LowestBar* bar) {
+RowClasses classifyRows(const SearchContext& search, int32_t position,
+                        const RowHeaderTable* table, RowHeaderTable* child, int32_t* coveredRows,
+                        LowestBar* bar) {
+    const RunContext& run = *search.run;
+    const int32_t* rowTally = search.rowTally.get();
     int32_t k = table->entries[position].itemCount;
     RowClasses classes{0, 0, 0, 0};
     for (int32_t p = position + 1; p < table->entryCount; ++p) {
         int32_t row = table->entries[p].rowId;
-        int32_t tally = run.rowTally[row];
+        int32_t tally = rowTally[row];
         bool positive = isPositiveRow(run, row);
         if (tally == k) {
             coveredRows[row] = 1;
@@ -128,15 +137,16 @@ RowClasses classifyRows(const RunContext& run, int32_t position, const RowHeader
 }
 
 // Rewrites the staying rows to the front of the child's entries, keeping their order.
-void compactEntries(const RunContext& run, int32_t position, const RowHeaderTable* table,
+void compactEntries(const SearchContext& search, int32_t position, const RowHeaderTable* table,
                     RowHeaderTable* child) {
+    const int32_t* rowTally = search.rowTally.get();
     int32_t k = table->entries[position].itemCount;
     RowHeaderEntry* entries = child->entries.get();
     int32_t* positionOfRow = child->positionOfRow.get();
     int32_t next = 0;
     for (int32_t p = position + 1; p < table->entryCount; ++p) {
         int32_t row = table->entries[p].rowId;
-        int32_t tally = run.rowTally[row];
+        int32_t tally = rowTally[row];
         if (tally >= minRuleItems && tally != k) {
             RowTreeNode* chain = entries[p - position - 1].nodeChain;
             entries[next] = RowHeaderEntry{row, tally, chain};
@@ -167,17 +177,17 @@ void initProjectedTable(const RunContext& run, int32_t position, const RowHeader
     }
 }
 
-COUNTS_WITH_SETS int32_t projectTable(RunContext& run, int32_t position,
+COUNTS_WITH_SETS int32_t projectTable(SearchContext& search, int32_t position,
                                       const RowHeaderTable* table, RowHeaderTable* child,
                                       int32_t* coveredRows, LowestBar* bar) {
     RowTreeNode* chain = table->entries[position].nodeChain;
-    tallySharedItems(run, position, table);
-    int32_t most = mostPathPositives(run, chain, child);
+    tallySharedItems(search, position, table);
+    int32_t most = mostPathPositives(search, chain, child);
     auto inChild = [child](int32_t row) { return child->positionOfRow[row] != -1; };
     linkFirstNodesBelowChain(chain, child, inChild);
-    RowClasses classes = classifyRows(run, position, table, child, coveredRows, bar);
+    RowClasses classes = classifyRows(search, position, table, child, coveredRows, bar);
     if (classes.staying > 0) relinkRemovedRows(table->entryCount - position - 1, child);
-    compactEntries(run, position, table, child);
+    compactEntries(search, position, table, child);
     child->negSupport += classes.absorbedNeg;
     child->entryCount = classes.staying;
     child->posSupport += classes.absorbedPos;

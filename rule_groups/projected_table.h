@@ -15,7 +15,7 @@ void initProjectedTable(const RunContext& run, int32_t position, const RowHeader
 // absorbs the rows holding all of them (marking them covered and folding their bars into
 // the record), drops the rows sharing fewer than minRuleItems, relinks and compacts.
 // Returns maxPathPositives, the most positive rows a branch below can add to the support.
-int32_t projectTable(RunContext& run, int32_t position, const RowHeaderTable* table,
+int32_t projectTable(SearchContext& search, int32_t position, const RowHeaderTable* table,
                      RowHeaderTable* child, int32_t* coveredRows, LowestBar* bar);
 
 // Hands the paths below the rows that left the child to the child's remaining rows.

@@ -54,28 +54,29 @@ bool boundLeavesRoom(const RunContext& run, int32_t row, const RowHeaderTable* c
     return !barAboveBound(reach, confidence(l + maxPathPositives, n));
 }
 
-void descend(RunContext& run, RowHeaderTable* child, int32_t* coveredRows, const LowestBar& bar) {
+void descend(SearchContext& search, RowHeaderTable* child, int32_t* coveredRows,
+             const LowestBar& bar) {
     if (child->entryCount >= 2) {
-        extendRowSet(run, child, coveredRows, bar);
+        extendRowSet(search, child, coveredRows, bar);
     } else if (child->entryCount == 1) {
-        extendLastRow(run, child, coveredRows, bar);
+        extendLastRow(search, child, coveredRows, bar);
     }
 }
 
 // Projects the entry at position into the level's child table and judges its row set.
-void projectAndJudge(RunContext& run, int32_t position, RowHeaderTable* table, SearchLevel& level,
-                     LowestBar* bar) {
+void projectAndJudge(SearchContext& search, int32_t position, RowHeaderTable* table,
+                     SearchLevel& level, LowestBar* bar) {
     RowHeaderTable* child = &level.child;
-    initProjectedTable(run, position, table, child);
-    int32_t h = projectTable(run, position, table, child, level.coveredRows.get(), bar);
-    tryCandidate(run, position, table, child, h, level.coveredRows.get(), bar);
+    initProjectedTable(*search.run, position, table, child);
+    int32_t h = projectTable(search, position, table, child, level.coveredRows.get(), bar);
+    tryCandidate(search, position, table, child, h, level.coveredRows.get(), bar);
 }
 
-bool reachedThroughEarlierRow(RunContext& run, const RowHeaderEntry& entry,
+bool reachedThroughEarlierRow(SearchContext& search, const RowHeaderEntry& entry,
                               const int32_t* coveredRows) {
     // The entry's items stay marked for its projection, which follows this test.
-    markChainItems(run, entry.nodeChain);
-    return earlierRowHoldsAll(run, entry.nodeChain, entry.itemCount, coveredRows);
+    markChainItems(search, entry.nodeChain);
+    return earlierRowHoldsAll(search, entry.nodeChain, entry.itemCount, coveredRows);
 }
 
 // Before each entry but the first, the record is rebuilt from the covered positive rows,
@@ -110,16 +111,17 @@ bool entryWorthTrying(const RunContext& run, const RowHeaderTable* table, int32_
 
 }  // namespace
 
-void tryCandidate(RunContext& run, int32_t position, const RowHeaderTable* table,
+void tryCandidate(SearchContext& search, int32_t position, const RowHeaderTable* table,
                   RowHeaderTable* child, int32_t maxPathPositives, int32_t* coveredRows,
                   LowestBar* bar) {
+    const RunContext& run = *search.run;
     int32_t l = child->posSupport;
     double conf = confidence(l, child->negSupport);
     bool deeper;
-    if (l >= run.minSupport) {
+    if (l >= search.minSupport) {
         if (admits(conf, l, *bar)) {
             *bar = LowestBar{conf, l, 0};
-            storeRuleGroup(run, position, table, coveredRows, conf, l, bar);
+            storeRuleGroup(search, position, table, coveredRows, conf, l, bar);
             deeper = true;
         } else {
             // An equal group cannot enter, but a superset of rows can still add support.
@@ -128,35 +130,38 @@ void tryCandidate(RunContext& run, int32_t position, const RowHeaderTable* table
         }
     } else {
         deeper =
-            l + maxPathPositives >= run.minSupport &&
+            l + maxPathPositives >= search.minSupport &&
             boundLeavesRoom(run, table->entries[position].rowId, child, maxPathPositives, *bar);
     }
-    if (deeper) descend(run, child, coveredRows, *bar);
+    if (deeper) descend(search, child, coveredRows, *bar);
 }
 
-void searchRuleGroups(RunContext& run, RowHeaderTable* header) {
+void searchRuleGroups(SearchContext& search, RowHeaderTable* header) {
+    const RunContext& run = *search.run;
     SearchLevel level(run, header->entryCount);
     // A row set starting at position i reaches at most posSupport + posEntryCount - i
     // positive rows.
     int32_t last = std::min(header->posEntryCount - 1,
-                            header->posSupport + header->posEntryCount - run.minSupport);
+                            header->posSupport + header->posEntryCount - search.minSupport);
     for (int32_t i = 0; i <= last; ++i) {
         const RowHeaderEntry& entry = header->entries[i];
         std::memset(level.coveredRows.get(), 0, sizeof(int32_t) * run.totalRows);
         level.coveredRows[entry.rowId] = 1;
-        if (!reachedThroughEarlierRow(run, entry, level.coveredRows.get())) {
+        if (!reachedThroughEarlierRow(search, entry, level.coveredRows.get())) {
             std::fprintf(run.out, "%d, %d\n", i, entry.itemCount);
             LowestBar bar = rowBar(run, entry.rowId);
-            projectAndJudge(run, i, header, level, &bar);
+            projectAndJudge(search, i, header, level, &bar);
         }
         pushDownRow(i, header);
     }
 }
 
-void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* coveredIn, LowestBar bar) {
+void extendRowSet(SearchContext& search, RowHeaderTable* table, const int32_t* coveredIn,
+                  LowestBar bar) {
+    const RunContext& run = *search.run;
     SearchLevel level(run, table->entryCount);
-    int32_t limit =
-        std::min(table->entryCount, table->posSupport + table->posEntryCount - run.minSupport + 1);
+    int32_t limit = std::min(table->entryCount,
+                             table->posSupport + table->posEntryCount - search.minSupport + 1);
     double reach = 0.0;
     for (int32_t m = 0; m < limit; ++m) {
         const RowHeaderEntry& entry = table->entries[m];
@@ -164,15 +169,17 @@ void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* covered
         if (entryWorthTrying(run, table, m, &bar, &reach)) {
             std::memcpy(level.coveredRows.get(), coveredIn, sizeof(int32_t) * run.totalRows);
             level.coveredRows[entry.rowId] = 1;
-            if (!reachedThroughEarlierRow(run, entry, level.coveredRows.get())) {
-                projectAndJudge(run, m, table, level, &bar);
+            if (!reachedThroughEarlierRow(search, entry, level.coveredRows.get())) {
+                projectAndJudge(search, m, table, level, &bar);
             }
         }
         if (m != limit - 1) pushDownRow(m, table);
     }
 }
 
-void extendLastRow(RunContext& run, RowHeaderTable* table, int32_t* coveredRows, LowestBar bar) {
+void extendLastRow(SearchContext& search, RowHeaderTable* table, int32_t* coveredRows,
+                   LowestBar bar) {
+    const RunContext& run = *search.run;
     const RowHeaderEntry& entry = table->entries[0];
     bool positive = isPositiveRow(run, entry.rowId);
     int32_t l = table->posSupport + (positive ? 1 : 0);
@@ -181,10 +188,10 @@ void extendLastRow(RunContext& run, RowHeaderTable* table, int32_t* coveredRows,
     // The added row is covered by the group as well, so its bar is part of the record;
     // without it a group that beats only that row's bar would be lost for good.
     if (positive) foldRowBar(run, entry.rowId, &bar);
-    if (l < run.minSupport || !admits(conf, l, bar)) return;
+    if (l < search.minSupport || !admits(conf, l, bar)) return;
     coveredRows[entry.rowId] = 1;
-    if (reachedThroughEarlierRow(run, entry, coveredRows)) return;
-    storeRuleGroup(run, 0, table, coveredRows, conf, l, &bar);
+    if (reachedThroughEarlierRow(search, entry, coveredRows)) return;
+    storeRuleGroup(search, 0, table, coveredRows, conf, l, &bar);
 }
 
 }  // namespace rule_groups

@@ -5,18 +5,20 @@
 
 namespace rule_groups {
 
-void searchRuleGroups(RunContext& run, RowHeaderTable* header);
+void searchRuleGroups(SearchContext& search, RowHeaderTable* header);
 
 // Tries the entries of a projected table with two or more entries, in position order.
-void extendRowSet(RunContext& run, RowHeaderTable* table, const int32_t* coveredIn, LowestBar bar);
+void extendRowSet(SearchContext& search, RowHeaderTable* table, const int32_t* coveredIn,
+                  LowestBar bar);
 
 // Judges the row set of the caller with the one entry of the table added; may mark that
 // entry's row covered.
-void extendLastRow(RunContext& run, RowHeaderTable* table, int32_t* coveredRows, LowestBar bar);
+void extendLastRow(SearchContext& search, RowHeaderTable* table, int32_t* coveredRows,
+                   LowestBar bar);
 
 // Judges the rule group of a freshly projected row set, stores it when it passes the
 // admission test, and descends when the bounds leave room for a better group below.
-void tryCandidate(RunContext& run, int32_t position, const RowHeaderTable* table,
+void tryCandidate(SearchContext& search, int32_t position, const RowHeaderTable* table,
                   RowHeaderTable* child, int32_t maxPathPositives, int32_t* coveredRows,
                   LowestBar* bar);
 

@@ -7,14 +7,12 @@ namespace rule_groups {
 RunContext newRunContext(const TopKArguments& args, FILE* out) {
     RunContext run{};
     run.args = args;
-    run.minSupport = args.support;
     run.out = out;
     run.totalRows = args.pTrans + args.nTrans;
     return run;
 }
 
 void allocTopKLists(RunContext& run) {
-    run.rowTally = allocBlock<int32_t>(run.totalRows);
     run.topkConf = common::zeroedRowTable<double>(run.args.pTrans, run.args.kValue);
     run.topkSupport = common::zeroedRowTable<int32_t>(run.args.pTrans, run.args.kValue);
 }
@@ -36,11 +34,16 @@ void allocHoldingSets(RunContext& run) {
     run.itemsOfRow = zeroAllocBlock<uint64_t>(static_cast<size_t>(run.totalRows) * run.itemWords);
     run.rowsOfItem =
         zeroAllocBlock<uint64_t>(static_cast<size_t>(run.frequentItemCount) * run.rowWords);
-    run.chainItems = zeroAllocBlock<uint64_t>(run.itemWords);
-    run.chainWords = SparseWords{zeroAllocBlock<int32_t>(run.itemWords),
-                                 zeroAllocBlock<uint64_t>(run.itemWords), 0};
-    run.childPositives = zeroAllocBlock<uint64_t>(run.rowWords);
 }
+
+SearchContext::SearchContext(RunContext& run)
+    : run(&run),
+      minSupport(run.args.support),
+      rowTally(allocBlock<int32_t>(run.totalRows)),
+      chainItems(zeroAllocBlock<uint64_t>(run.itemWords)),
+      chainWords{zeroAllocBlock<int32_t>(run.itemWords), zeroAllocBlock<uint64_t>(run.itemWords),
+                 0},
+      childPositives(zeroAllocBlock<uint64_t>(run.rowWords)) {}
 
 RowHeaderTable newRowHeaderTable(int32_t capacity, int32_t totalRows) {
     RowHeaderTable table{};

@@ -1,6 +1,7 @@
 // The records of one rule group mining run: the row prefix tree and its header tables, the
-// lowest bar of the search, and the run context that owns every table of a call; and the
-// functions that make them. Each record owns its tables: they go when it goes.
+// lowest bar of the search, the run context that owns every table of a call and the search
+// context of its search; and the functions that make them. Each record owns its tables:
+// they go when it goes.
 #pragma once
 
 #include <cstdint>
@@ -82,9 +83,6 @@ struct TopKArguments {
 // tables go with it at the end of the call, and nothing of it outlives the call.
 struct RunContext {
     TopKArguments args;
-    // Search state: the least support a group needs, args.support at first; it rises once
-    // every list is full of groups of confidence 1.
-    int32_t minSupport;
 
     // Counts.
     int32_t totalRows;
@@ -98,7 +96,6 @@ struct RunContext {
     Block<int32_t> frequentIndex;  // numItems entries
     Block<int32_t> rowLineIndex;   // totalRows entries
     Block<int32_t> setAsideRows;   // totalRows entries, setAsideCount in use
-    Block<int32_t> rowTally;       // totalRows entries of scratch
 
     // Which kept row holds which frequent item, both ways round, as bit sets: the search
     // counts shared items with them instead of walking the tree below a row set.
@@ -107,9 +104,6 @@ struct RunContext {
     Block<int32_t> holdingIndex;     // numItems entries: an item's number in the holding sets
     Block<uint64_t> itemsOfRow;      // totalRows sets of itemWords, by row id
     Block<uint64_t> rowsOfItem;      // frequentItemCount sets of rowWords, by holding index
-    Block<uint64_t> chainItems;      // scratch: the items of the row set being projected
-    SparseWords chainWords;          // scratch: the same, by the words that hold any
-    Block<uint64_t> childPositives;  // scratch: the positive rows of the child being projected
 
     // Top-k lists: slot s of positive row r is entry s of each row array.
     common::RowTable<double> topkConf;      // pTrans rows of kValue
@@ -127,6 +121,25 @@ struct RunContext {
     FILE* ruleOut;
 };
 
+// What the search works on: the run, whose tables it reads and whose top-k lists and rule
+// group store it fills (seeding fills them before it, the writer reads them after it, so
+// they stay the run's), borrowed for its lifetime; the support a group needs, which rises as
+// the search goes; and its own scratch tables, released when it goes.
+struct SearchContext {
+    explicit SearchContext(RunContext& run);
+    SearchContext(const SearchContext&) = delete;
+    SearchContext& operator=(const SearchContext&) = delete;
+
+    RunContext* run;
+    // The least support a group needs, args.support at first; it rises once every list is
+    // full of groups of confidence 1.
+    int32_t minSupport;
+    Block<int32_t> rowTally;         // totalRows entries: items a row shares with a row set
+    Block<uint64_t> chainItems;      // the items of the row set being projected
+    SparseWords chainWords;          // the same, by the words that hold any
+    Block<uint64_t> childPositives;  // the positive rows of the child being projected
+};
+
 constexpr int32_t lineBufferSize = 200000;
 constexpr int32_t minRuleItems = 2;
 
@@ -140,7 +153,7 @@ inline bool isPositiveRow(const RunContext& run, int32_t row) { return row < run
 // A context for the arguments with every count at 0 and no table made yet.
 RunContext newRunContext(const TopKArguments& args, FILE* out);
 
-// The top-k lists of confidence and support, and the row tally.
+// The top-k lists of confidence and support.
 void allocTopKLists(RunContext& run);
 
 // The rule group store at its full capacity and the group slots of the top-k lists; both

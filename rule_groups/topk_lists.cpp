@@ -68,13 +68,14 @@ void offerToCoveredRows(const RunContext& run, const int32_t* coveredRows, doubl
 
 // When every positive row's list is full of groups of confidence 1, no group of lower
 // support can enter any list, so the least bar support becomes the minimum support.
-void raiseSupport(RunContext& run) {
+void raiseSupport(SearchContext& search) {
+    const RunContext& run = *search.run;
     int32_t least = run.args.pTrans;
     for (int32_t j = 0; j < run.posCount; ++j) {
         if (barConfOf(run, j) != 1.0) return;
         least = std::min(least, barSupportOf(run, j));
     }
-    if (least > run.minSupport) run.minSupport = least;
+    if (least > search.minSupport) search.minSupport = least;
 }
 
 // A never-filled slot refers to entry 0, so entry 0 is referenced whenever a list is short.
@@ -120,35 +121,37 @@ void foldRowBar(const RunContext& run, int32_t row, LowestBar* bar) {
     }
 }
 
-void markChainItems(RunContext& run, const RowTreeNode* chain) {
-    std::memset(run.chainItems.get(), 0, sizeof(uint64_t) * run.itemWords);
+void markChainItems(SearchContext& search, const RowTreeNode* chain) {
+    const RunContext& run = *search.run;
+    uint64_t* items = search.chainItems.get();
+    std::memset(items, 0, sizeof(uint64_t) * run.itemWords);
     for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
-        for (int32_t i = 0; i < x->count; ++i) {
-            addToSet(run.chainItems.get(), run.holdingIndex[x->items[i]]);
-        }
+        for (int32_t i = 0; i < x->count; ++i) addToSet(items, run.holdingIndex[x->items[i]]);
     }
-    gatherWords(run.chainItems.get(), run.itemWords, &run.chainWords);
+    gatherWords(items, run.itemWords, &search.chainWords);
 }
 
-COUNTS_WITH_SETS bool earlierRowHoldsAll(const RunContext& run, const RowTreeNode* chain,
+COUNTS_WITH_SETS bool earlierRowHoldsAll(const SearchContext& search, const RowTreeNode* chain,
                                          int32_t itemCount, const int32_t* coveredRows) {
+    const RunContext& run = *search.run;
     for (int32_t row = 0; row < chain->rowId; ++row) {
         if (coveredRows[row] == 1) continue;
         const uint64_t* held = run.itemsOfRow.get() + static_cast<size_t>(row) * run.itemWords;
-        if (sharedCount(run.chainWords, held) == itemCount) return true;
+        if (sharedCount(search.chainWords, held) == itemCount) return true;
     }
     return false;
 }
 
-void storeRuleGroup(RunContext& run, int32_t position, const RowHeaderTable* table,
+void storeRuleGroup(SearchContext& search, int32_t position, const RowHeaderTable* table,
                     const int32_t* coveredRows, double conf, int32_t support, LowestBar* bar) {
+    RunContext& run = *search.run;
     if (run.groupCount == groupStoreCapacity(run)) compactRuleGroupStore(run);
     int32_t group = run.groupCount;
     collectGroupItems(run, table->entries[position].nodeChain, group);
     std::memset(run.groupRows[group], 0, run.totalRows);
     offerToCoveredRows(run, coveredRows, conf, support, group, bar);
     ++run.groupCount;
-    if (conf == 1.0) raiseSupport(run);
+    if (conf == 1.0) raiseSupport(search);
 }
 
 void compactRuleGroupStore(RunContext& run) {

@@ -45,17 +45,18 @@ LowestBar rowBar(const RunContext& run, int32_t row);
 // marks that a group equal to the record could still enter a list.
 void foldRowBar(const RunContext& run, int32_t row, LowestBar* bar);
 
-// Marks the items carried by the chain in the run's chain item set and its word list.
-void markChainItems(RunContext& run, const RowTreeNode* chain);
+// Marks the items carried by the chain in the search's chain item set and its word list.
+void markChainItems(SearchContext& search, const RowTreeNode* chain);
 
 // True when a row before the chain's row that is not covered holds every one of the
 // itemCount items carried by the chain, whose items markChainItems has marked.
-bool earlierRowHoldsAll(const RunContext& run, const RowTreeNode* chain, int32_t itemCount,
+bool earlierRowHoldsAll(const SearchContext& search, const RowTreeNode* chain, int32_t itemCount,
                         const int32_t* coveredRows);
 
 // Stores a rule group of the given confidence and support whose items are carried by the chain
-// of entry position of table, and offers it to every covered positive row's list.
-void storeRuleGroup(RunContext& run, int32_t position, const RowHeaderTable* table,
+// of entry position of table, and offers it to every covered positive row's list; raises the
+// search's minimum support when the lists leave no room below it.
+void storeRuleGroup(SearchContext& search, int32_t position, const RowHeaderTable* table,
                     const int32_t* coveredRows, double conf, int32_t support, LowestBar* bar);
 
 // Keeps only the store entries that some slot refers to, renumbered in their old order.

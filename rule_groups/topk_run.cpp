@@ -60,7 +60,8 @@ bool openOutputFiles(RunContext& run, OutputFiles& files) {
 // writes the results and the time the mining took.
 void mineAndWrite(RunContext& run, RowHeaderTable* header, const common::RunClock& clock) {
     if (header->posEntryCount != 0) {
-        searchRuleGroups(run, header);
+        SearchContext search(run);
+        searchRuleGroups(search, header);
     } else {
         writeSingleRule(run, header);
     }

@@ -13,14 +13,16 @@ using Chain = std::vector<const RowTreeNode*>;
 
 // Projects the entry at position of the table into a fresh child table.
 struct Projection {
-    Projection(RunContext& run, const RowHeaderTable& table, int32_t position,
+    Projection(SearchContext& search, const RowHeaderTable& table, int32_t position,
                LowestBar bar = {1.0, 99, 0})
-        : child(run, {}, 0, 0, table.entryCount), covered(run.totalRows, 0), record(bar) {
+        : child(*search.run, {}, 0, 0, table.entryCount),
+          covered(search.run->totalRows, 0),
+          record(bar) {
         covered[table.entries[position].rowId] = 1;
-        initProjectedTable(run, position, &table, &child.table);
-        markChainItems(run, table.entries[position].nodeChain);
+        initProjectedTable(*search.run, position, &table, &child.table);
+        markChainItems(search, table.entries[position].nodeChain);
         maxPathPositives =
-            projectTable(run, position, &table, &child.table, covered.data(), &record);
+            projectTable(search, position, &table, &child.table, covered.data(), &record);
     }
     std::vector<int32_t> rows() const {
         std::vector<int32_t> ids;
@@ -36,7 +38,7 @@ struct Projection {
 
 // Row 0 holds items 4, 7 and 9; items 4 and 7 have the row list (0, 3), item 9 (0, 5).
 TEST(ProjectTable, KeepsARowSharingTwoItemsAndDropsOneSharingOne) {
-    SearchContext ctx(6, 0, 1);
+    SmallRun ctx(6, 0, 1);
     RunContext& run = ctx.run;
     NodePool pool(run);
     RowTreeNode* top = pool.add(0, {4, 7, 9});
@@ -45,7 +47,7 @@ TEST(ProjectTable, KeepsARowSharingTwoItemsAndDropsOneSharingOne) {
     TableBuffer root(run, {0, 1, 2, 3, 4, 5});
     root.setChain(0, 3, {top});
 
-    Projection q(run, root.table, 0);
+    Projection q(ctx.search, root.table, 0);
     EXPECT_EQ(q.rows(), std::vector<int32_t>{3});
     EXPECT_EQ(q.child.table.entries[0].itemCount, 2);
     EXPECT_EQ(q.child.chainAt(0), Chain{n3});
@@ -61,7 +63,7 @@ TEST(ProjectTable, KeepsARowSharingTwoItemsAndDropsOneSharingOne) {
 // Items 4, 7 on rows (0, 1, 2), item 9 on (0, 2), item 12 on (0, 1). Below row 0 the row-2
 // node under row 1 is counted but left out of the chains until row 1 has been tried.
 TEST(ProjectTable, LinksOnlyTheFirstNodeOfEachPathThenPushDownHandsOnTheRest) {
-    SearchContext ctx(3, 0, 1);
+    SmallRun ctx(3, 0, 1);
     RunContext& run = ctx.run;
     NodePool pool(run);
     RowTreeNode* top = pool.add(0, {4, 7, 9, 12});
@@ -71,7 +73,7 @@ TEST(ProjectTable, LinksOnlyTheFirstNodeOfEachPathThenPushDownHandsOnTheRest) {
     TableBuffer root(run, {0, 1, 2});
     root.setChain(0, 4, {top});
 
-    Projection q(run, root.table, 0);
+    Projection q(ctx.search, root.table, 0);
     EXPECT_EQ(q.rows(), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(q.child.table.entries[0].itemCount, 3);
     EXPECT_EQ(q.child.table.entries[1].itemCount, 3);
@@ -101,7 +103,7 @@ TEST(ProjectTable, AbsorbsARowHoldingEveryItemAndRelinksTheNodesBelowIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchContext ctx(3, 1, 1);
+        SmallRun ctx(3, 1, 1);
         RunContext& run = ctx.run;
         const int32_t n = 3;
         ctx.setGroup(1, {4});
@@ -115,7 +117,7 @@ TEST(ProjectTable, AbsorbsARowHoldingEveryItemAndRelinksTheNodesBelowIt) {
         TableBuffer root(run, {0, 1, 2, n});
         root.setChain(0, 3, {top});
 
-        Projection q(run, root.table, 0, c.before);
+        Projection q(ctx.search, root.table, 0, c.before);
         EXPECT_EQ(q.rows(), std::vector<int32_t>{2});
         EXPECT_EQ(q.child.chainAt(0), Chain{n2});
         EXPECT_EQ(q.child.table.posSupport, 2);
@@ -131,7 +133,7 @@ TEST(ProjectTable, AbsorbsARowHoldingEveryItemAndRelinksTheNodesBelowIt) {
 // Items 4 and 7 on rows (0, N): N is absorbed; a child in the new table counts one row on
 // the path bound, whatever its class.
 TEST(ProjectTable, AbsorbsANegativeRow) {
-    SearchContext ctx(1, 1, 1);
+    SmallRun ctx(1, 1, 1);
     RunContext& run = ctx.run;
     NodePool pool(run);
     RowTreeNode* top = pool.add(0, {4, 7});
@@ -139,7 +141,7 @@ TEST(ProjectTable, AbsorbsANegativeRow) {
     TableBuffer root(run, {0, 1});
     root.setChain(0, 2, {top});
 
-    Projection q(run, root.table, 0);
+    Projection q(ctx.search, root.table, 0);
     EXPECT_EQ(q.child.table.entryCount, 0);
     EXPECT_EQ(q.child.table.posSupport, 1);
     EXPECT_EQ(q.child.table.negSupport, 1);
@@ -150,7 +152,7 @@ TEST(ProjectTable, AbsorbsANegativeRow) {
 // A table without row 1: the nodes below row 1's node go to the chains of rows 2 and N,
 // entering at the head.
 TEST(PushDownRow, LooksBelowNodesOfRowsOutsideTheTable) {
-    SearchContext ctx(3, 1, 1);
+    SmallRun ctx(3, 1, 1);
     RunContext& run = ctx.run;
     const int32_t n = 3;
     NodePool pool(run);
@@ -186,7 +188,7 @@ TEST(ProjectTable, MostPathPositivesCountsTheChildsPositiveRowsOnOnePath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchContext ctx(3, 2, 1);
+        SmallRun ctx(3, 2, 1);
         RunContext& run = ctx.run;
         NodePool pool(run);
         RowTreeNode* top = pool.add(0, {4});
@@ -194,7 +196,7 @@ TEST(ProjectTable, MostPathPositivesCountsTheChildsPositiveRowsOnOnePath) {
         for (int32_t row : c.pathBelow) node = pool.add(row, {4}, node);
         TableBuffer root(run, c.tableRows);
         root.setChain(0, 1, {top});
-        Projection q(run, root.table, 0);
+        Projection q(ctx.search, root.table, 0);
         EXPECT_EQ(q.maxPathPositives, c.expected);
     }
 }

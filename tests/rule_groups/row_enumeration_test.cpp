@@ -31,7 +31,7 @@ TEST(TryCandidate, AdmitsAgainstTheRecordWithEqualConfidence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchContext ctx(1, 1, 1, c.support);
+        SmallRun ctx(1, 1, 1, c.support);
         RunContext& run = ctx.run;
         NodePool pool(run);
         TableBuffer table(run, {0});
@@ -39,7 +39,7 @@ TEST(TryCandidate, AdmitsAgainstTheRecordWithEqualConfidence) {
         TableBuffer child(run, {}, 3, 1, 1);
         std::vector<int32_t> covered{1, 0};
         LowestBar record = c.record;
-        tryCandidate(run, 0, &table.table, &child.table, 0, covered.data(), &record);
+        tryCandidate(ctx.search, 0, &table.table, &child.table, 0, covered.data(), &record);
         EXPECT_EQ(run.groupCount, c.stored ? 1 : 0);
         if (c.stored) {
             EXPECT_EQ(ctx.list(0)[0], (Slot{0.75, 3, 0}));
@@ -61,7 +61,7 @@ TEST(BarAboveBound, PrunesOnlyBeyondTheTolerance) {
 // Row 0 chosen, with l = 2 and n = 2; the child's one entry, positive row 1, lies on one path
 // below it (h = 1), so the bound is 3 / 5, and adding row 1 gives a group of exactly that.
 TEST(TryCandidate, AReachEqualToTheBoundDescends) {
-    SearchContext ctx(2, 0, 1);
+    SmallRun ctx(2, 0, 1);
     RunContext& run = ctx.run;
     ctx.setGroup(0, {4, 7});
     const double seeded = 6.0 / 10.0;  // as a seeded item with 6 of 10 rows would have it
@@ -76,7 +76,7 @@ TEST(TryCandidate, AReachEqualToTheBoundDescends) {
     child.setChain(1, 2, {below});
     std::vector<int32_t> covered{1, 0};
     LowestBar record{seeded, 2, 0};
-    tryCandidate(run, 0, &table.table, &child.table, 1, covered.data(), &record);
+    tryCandidate(ctx.search, 0, &table.table, &child.table, 1, covered.data(), &record);
     EXPECT_EQ(run.groupCount, 2);
     EXPECT_EQ(ctx.list(1)[0], (Slot{0.6, 3, 1}));
 }
@@ -107,7 +107,7 @@ TEST(ExtendLastRow, FoldsTheAddedPositiveRowsBarIntoTheRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchContext ctx(3, 1, 1, c.support);
+        SmallRun ctx(3, 1, 1, c.support);
         RunContext& run = ctx.run;
         ctx.setGroup(1, {5});
         ctx.setGroup(2, {5, 6});
@@ -119,7 +119,7 @@ TEST(ExtendLastRow, FoldsTheAddedPositiveRowsBarIntoTheRecord) {
         TableBuffer table(run, {last}, 2, 1);
         table.setChain(last, 2, {below});
         std::vector<int32_t> covered{1, 0, 0, 0};
-        extendLastRow(run, &table.table, covered.data(), c.record);
+        extendLastRow(ctx.search, &table.table, covered.data(), c.record);
         EXPECT_EQ(run.groupCount, c.stored ? 4 : 3);
         if (c.stored) {
             // l = 3, n = 1 with the positive row, l = 2, n = 2 with the negative one.
@@ -137,7 +137,7 @@ TEST(ExtendLastRow, FoldsTheAddedPositiveRowsBarIntoTheRecord) {
 // row 0 and is skipped; row 0 absorbs it and stores {1, 2}; row 2's group {2, 3, 4} equals its
 // single-item bar and replaces it.
 TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
-    SearchContext ctx(3, 1, 2);
+    SmallRun ctx(3, 1, 2);
     RunContext& run = ctx.run;
     const int32_t n = 3;
     ctx.setGroup(0, {2});
@@ -162,7 +162,7 @@ TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
     root.setChain(n, 2, {});
 
     testing::internal::CaptureStdout();
-    searchRuleGroups(run, &root.table);
+    searchRuleGroups(ctx.search, &root.table);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "0, 2\n2, 3\n");
     EXPECT_EQ(run.groupCount, 5);
     EXPECT_EQ(ctx.groupItems(3), (std::vector<int32_t>{1, 2}));
@@ -171,7 +171,7 @@ TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
     EXPECT_EQ(ctx.list(0), (std::vector<Slot>{{1.0, 3, 0}, {1.0, 2, 3}}));
     EXPECT_EQ(ctx.list(1), (std::vector<Slot>{{1.0, 3, 0}, {1.0, 2, 3}}));
     EXPECT_EQ(ctx.list(2), (std::vector<Slot>{{1.0, 3, 0}, {1.0, 1, 4}}));
-    EXPECT_EQ(run.minSupport, 1);
+    EXPECT_EQ(ctx.search.minSupport, 1);
 }
 
 }  // namespace

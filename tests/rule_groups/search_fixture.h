@@ -1,4 +1,4 @@
-// Small run contexts, hand-built tree nodes and tables for the search's unit tests.
+// Small run and search contexts, hand-built tree nodes and tables for the search's unit tests.
 #pragma once
 
 #include <algorithm>
@@ -28,25 +28,31 @@ constexpr Slot emptySlot{0.0, 0, 0};
 // A run context with kept positive rows 0 .. posCount - 1 and kept negative rows from
 // pTrans on (pTrans defaults to posCount: no positive row set aside or dropped), empty top-k
 // lists and an empty rule group store at full capacity, made as a run makes them.
-class SearchContext {
+inline RunContext smallRunContext(int32_t posCount, int32_t negCount, int32_t kValue,
+                                  int32_t support, int32_t pTrans) {
+    TopKArguments args{};
+    args.pTrans = pTrans < 0 ? posCount : pTrans;
+    args.nTrans = negCount;
+    args.kValue = kValue;
+    args.support = support;
+    RunContext run = newRunContext(args, stdout);
+    run.posCount = posCount;
+    run.negCount = negCount;
+    run.args.numItems = run.frequentItemCount = 32;
+    allocTopKLists(run);
+    allocRuleGroupStore(run);
+    // Item values are their own numbers in the holding sets.
+    allocHoldingSets(run);
+    for (int32_t v = 0; v < run.args.numItems; ++v) run.holdingIndex[v] = v;
+    return run;
+}
+
+// A small run context and the search context over it, as the run makes it for its search.
+class SmallRun {
 public:
-    SearchContext(int32_t posCount, int32_t negCount, int32_t kValue, int32_t support = 1,
-                  int32_t pTrans = -1) {
-        TopKArguments args{};
-        args.pTrans = pTrans < 0 ? posCount : pTrans;
-        args.nTrans = negCount;
-        args.kValue = kValue;
-        args.support = support;
-        run = newRunContext(args, stdout);
-        run.posCount = posCount;
-        run.negCount = negCount;
-        run.args.numItems = run.frequentItemCount = 32;
-        allocTopKLists(run);
-        allocRuleGroupStore(run);
-        // Item values are their own numbers in the holding sets.
-        allocHoldingSets(run);
-        for (int32_t v = 0; v < run.args.numItems; ++v) run.holdingIndex[v] = v;
-    }
+    SmallRun(int32_t posCount, int32_t negCount, int32_t kValue, int32_t support = 1,
+             int32_t pTrans = -1)
+        : run(smallRunContext(posCount, negCount, kValue, support, pTrans)), search(run) {}
 
     // Fills a row's slots from the best one on; the others stay empty.
     void setList(int32_t row, const std::vector<Slot>& slots) {
@@ -83,6 +89,7 @@ public:
     }
 
     RunContext run;
+    SearchContext search;  // over run, so declared after it
 };
 
 // Tree nodes made by hand; a child is appended after its earlier siblings, so children

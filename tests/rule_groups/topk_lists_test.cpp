@@ -9,7 +9,7 @@ namespace {
 
 // Store entries used by the list cases: odd numbers hold two items, even ones a single item
 // (entry 0 too, as the seeding's first group would).
-void fillStore(SearchContext& ctx) {
+void fillStore(SmallRun& ctx) {
     ctx.setGroup(0, {5});
     ctx.setGroup(1, {1, 2});
     ctx.setGroup(2, {3});
@@ -18,8 +18,9 @@ void fillStore(SearchContext& ctx) {
 }
 
 // Stores a group of items 4 9 17, carried by a chain of two nodes, for the covered rows.
-void storeGroup(RunContext& run, const std::vector<int32_t>& covered, double conf, int32_t support,
-                LowestBar* bar) {
+void storeGroup(SearchContext& search, const std::vector<int32_t>& covered, double conf,
+                int32_t support, LowestBar* bar) {
+    RunContext& run = *search.run;
     NodePool pool(run);
     RowTreeNode* head = pool.add(0, {4, 9});
     RowTreeNode* tail = pool.add(0, {17});
@@ -27,7 +28,7 @@ void storeGroup(RunContext& run, const std::vector<int32_t>& covered, double con
     buf.setChain(0, 3, {head, tail});
     std::vector<int32_t> coveredRows(run.totalRows, 0);
     for (int32_t r : covered) coveredRows[r] = 1;
-    storeRuleGroup(run, 0, &buf.table, coveredRows.data(), conf, support, bar);
+    storeRuleGroup(search, 0, &buf.table, coveredRows.data(), conf, support, bar);
 }
 
 struct InsertionCase {
@@ -82,12 +83,12 @@ TEST(StoreRuleGroup, InsertsAtItsPlaceAndPushesOutTheFirstSingleItemGroup) {
     };
     for (const InsertionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchContext ctx(6, 0, c.kValue);
+        SmallRun ctx(6, 0, c.kValue);
         RunContext& run = ctx.run;
         fillStore(ctx);
         ctx.setList(0, c.before);
         LowestBar bar{c.conf, c.support, 0};
-        storeGroup(run, {0}, c.conf, c.support, &bar);
+        storeGroup(ctx.search, {0}, c.conf, c.support, &bar);
         EXPECT_EQ(ctx.list(0), c.after);
         // Taken or not, the group keeps its entry with its items and rows.
         EXPECT_EQ(run.groupCount, 6);
@@ -114,8 +115,7 @@ TEST(StoreRuleGroup, FoldsTheNewBarOfEachTakingRowIntoTheRecord) {
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchContext ctx(3, 0, 2);
-        RunContext& run = ctx.run;
+        SmallRun ctx(3, 0, 2);
         fillStore(ctx);
         // The group beats slot 0; a single-item slot 0 is replaced, a multi-item one moves
         // down, so the bar afterwards is group 4 (single) or group 3 (multi).
@@ -125,7 +125,7 @@ TEST(StoreRuleGroup, FoldsTheNewBarOfEachTakingRowIntoTheRecord) {
             ctx.setList(0, {{0.8, 5, 3}, {0.7, 1, 1}});
         }
         LowestBar bar = c.before;
-        storeGroup(run, {0}, 0.99, 9, &bar);
+        storeGroup(ctx.search, {0}, 0.99, 9, &bar);
         EXPECT_EQ(ctx.list(0)[1], (Slot{0.8, 5, c.singleBar ? 4 : 3}));
         EXPECT_EQ(bar.barConf, c.after.barConf);
         EXPECT_EQ(bar.barSupport, c.after.barSupport);
@@ -134,13 +134,13 @@ TEST(StoreRuleGroup, FoldsTheNewBarOfEachTakingRowIntoTheRecord) {
 }
 
 TEST(StoreRuleGroup, CompactsAFullStoreBeforeStoring) {
-    SearchContext ctx(2, 0, 2);
+    SmallRun ctx(2, 0, 2);
     RunContext& run = ctx.run;  // capacity 5
     for (int32_t g = 0; g < 5; ++g) ctx.setGroup(g, {10 + g, 20 + g});
     ctx.setList(0, {{0.9, 4, 3}});  // slot 1 empty: refers to entry 0
     ctx.setList(1, {{0.9, 4, 3}, {0.7, 2, 1}});
     LowestBar bar{0.8, 3, 0};
-    storeGroup(run, {1}, 0.8, 3, &bar);
+    storeGroup(ctx.search, {1}, 0.8, 3, &bar);
     // Entries 0, 1 and 3 are kept and renumbered 0, 1, 2; the new group takes number 3.
     EXPECT_EQ(run.groupCount, 4);
     EXPECT_EQ(ctx.list(0), (std::vector<Slot>{{0.9, 4, 2}, emptySlot}));
@@ -169,16 +169,15 @@ TEST(StoreRuleGroup, RaisesTheSupportWhenEveryListIsFullOfConfidenceOne) {
     };
     for (const RaiseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchContext ctx(3, 0, 1, c.support, 10);
-        RunContext& run = ctx.run;
+        SmallRun ctx(3, 0, 1, c.support, 10);
         ctx.setGroup(1, {1, 2});
         ctx.setList(0, {{1.0, 2, 1}});
         ctx.setList(1, {{c.row1Bar, 7, 1}});
         ctx.setList(2, {{1.0, 9, 1}});
         LowestBar bar{c.conf, 5, 0};
         // Row 0 takes the group when its confidence is 1.0; rows 1 and 2 are not covered.
-        storeGroup(run, {0}, c.conf, 5, &bar);
-        EXPECT_EQ(run.minSupport, c.expected);
+        storeGroup(ctx.search, {0}, c.conf, 5, &bar);
+        EXPECT_EQ(ctx.search.minSupport, c.expected);
     }
 }
 
@@ -201,7 +200,7 @@ TEST(EarlierRowHoldsAll, CountsUncoveredAncestorsOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchContext ctx(3, 0, 1);
+        SmallRun ctx(3, 0, 1);
         RunContext& run = ctx.run;
         NodePool pool(run);
         RowTreeNode* top = pool.add(0, {1, 2, 3});
@@ -209,20 +208,20 @@ TEST(EarlierRowHoldsAll, CountsUncoveredAncestorsOnly) {
         RowTreeNode* deep = pool.add(2, {1, 2}, mid);
         RowTreeNode* near = pool.add(2, {3}, top);
         deep->nodeLink = c.fullChain ? near : nullptr;
-        markChainItems(run, deep);
-        EXPECT_EQ(earlierRowHoldsAll(run, deep, c.itemCount, c.coveredValues.data()), c.expected);
+        markChainItems(ctx.search, deep);
+        EXPECT_EQ(earlierRowHoldsAll(ctx.search, deep, c.itemCount, c.coveredValues.data()), c.expected);
     }
 }
 
 TEST(EarlierRowHoldsAll, FalseForAChainOfTopLevelNodes) {
-    SearchContext ctx(3, 0, 1);
+    SmallRun ctx(3, 0, 1);
     RunContext& run = ctx.run;
     NodePool pool(run);
     RowTreeNode* first = pool.add(2, {1});
     first->nodeLink = pool.add(2, {2, 3});
     std::vector<int32_t> covered(3, 0);
-    markChainItems(run, first);
-    EXPECT_FALSE(earlierRowHoldsAll(run, first, 3, covered.data()));
+    markChainItems(ctx.search, first);
+    EXPECT_FALSE(earlierRowHoldsAll(ctx.search, first, 3, covered.data()));
 }
 
 }  // namespace
