@@ -62,11 +62,10 @@ void markChildPositives(SearchContext& search, const RowHeaderTable* child) {
 // The path of an item below a chain node passes the item's later rows. A path counts the
 // child's positive rows on it; its first row below the chain node counts too when it is a
 // negative row of the child, as the bound has always counted it.
-SET_HELPER int32_t pathPositives(const SearchContext& search, int32_t item, int32_t chainRow,
-                                 const RowHeaderTable* child) {
-    const RunContext& run = *search.run;
+SET_HELPER int32_t pathPositives(const RunContext& run, const uint64_t* childPositives,
+                                 int32_t item, int32_t chainRow, const RowHeaderTable* child) {
     const uint64_t* rows = run.rowsOfItem.get() + static_cast<size_t>(item) * run.rowWords;
-    int32_t positives = sharedCount(rows, search.childPositives.get(), run.rowWords);
+    int32_t positives = sharedCount(rows, childPositives, run.rowWords);
     int32_t first = nextInSet(rows, chainRow + 1, run.rowWords);
     bool firstNegativeInChild =
         first != -1 && child->positionOfRow[first] != -1 && !isPositiveRow(run, first);
@@ -79,11 +78,12 @@ SET_HELPER int32_t mostPathPositives(SearchContext& search, const RowTreeNode* c
                                      const RowHeaderTable* child) {
     markChildPositives(search, child);
     const RunContext& run = *search.run;
+    const uint64_t* childPositives = search.childPositives.get();
     int32_t most = 0;
     for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
         for (int32_t i = 0; i < x->count; ++i) {
             int32_t item = run.holdingIndex[x->items[i]];
-            most = std::max(most, pathPositives(search, item, x->rowId, child));
+            most = std::max(most, pathPositives(run, childPositives, item, x->rowId, child));
         }
     }
     return most;
