@@ -1,6 +1,6 @@
 # The library jar published as a Maven artifact: beside build/miners.jar the build writes its
 # POM (build/miners.pom), a sources jar and a javadoc jar, the javadoc checked by doclint.
-# README's "Maven" section installs the four into a local repository.
+# docs/java-api.md ("As a Maven artifact") installs the four into a local repository.
 set(MINERS_MAVEN_GROUP miners)
 set(MINERS_MAVEN_ARTIFACT miners)
 set(MINERS_MAVEN_VERSION 1.0.0)

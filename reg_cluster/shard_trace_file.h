@@ -1,5 +1,5 @@
 // Shard trace files: what one shard of a search found, task by task, with what identifies
-// the run it belongs to. The format is described in the README (Shard trace files).
+// the run it belongs to. The format is described in docs/shards.md.
 #pragma once
 
 #include <cstddef>

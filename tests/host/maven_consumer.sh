@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The jar published like a library: README's install command puts the POM, the jar, the
-# sources and the javadoc into a scratch local Maven repository; the consumer project under
-# tests/maven builds offline against it and runs on the samples. Its standard output must be
+# The jar published like a library: the Java API page's install command puts the POM, the
+# jar, the sources and the javadoc into a scratch local Maven repository; the consumer project
+# under tests/maven builds offline against it and runs on the samples. Its standard output must be
 # its own three lines: the API prints nothing of its own. Skipped (77) without Maven.
 #   maven_consumer.sh SOURCE_DIR BUILD_DIR JAVA
 set -u
@@ -14,10 +14,10 @@ repo=$work/repo
 mvn_offline=(mvn -o -B -q -Daether.offline.protocols=file -s "$source_dir/cmake/maven/settings.xml"
              -Dmaven.repo.local="$repo")
 
-# The command of README's Maven paragraph, run from the source folder.
-install=$(sed -n '/^    mvn -o /,/^$/p' "$source_dir/README.md" \
+# The command of the Java API page's Maven section, run from the source folder.
+install=$(sed -n '/^    mvn -o /,/^$/p' "$source_dir/docs/java-api.md" \
             | sed 's/^    //; s/\\$//' | tr '\n' ' ')
-[ -n "$install" ] || fail "no install command in README"
+[ -n "$install" ] || fail "no install command in docs/java-api.md"
 (cd "$source_dir" && eval "$install -Dmaven.repo.local=$repo -B -q") > "$work/install.log" 2>&1 \
   || { cat "$work/install.log"; fail "the install command"; }
 installed=$repo/miners/miners/1.0.0

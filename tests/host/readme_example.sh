@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Compiles and runs the README's Java example from another folder, with nothing but the jar
+# Compiles and runs the Java API page's example from another folder, with nothing but the jar
 # on the class path, on the real data sets; it must print five rule groups in words and a
 # named cluster and nothing else (the API is quiet), and leave no status.tmp behind.
 # Skipped (77) without the data.
 set -u
-readme=$(readlink -f "$1") jar=$(readlink -f "$2") java=$3 data=$4
+page=$(readlink -f "$1") jar=$(readlink -f "$2") java=$3 data=$4
 [ -d "$data/trans" ] && [ -d "$data/matrix" ] || { echo "no data at $data"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-sed -n '/^    import java.nio.file/,/^    }$/s/^    //p' "$readme" > "$work/Example.java"
+sed -n '/^    import java.nio.file/,/^    }$/s/^    //p' "$page" > "$work/Example.java"
 cd "$work" || exit 1
 if ! "${java%java}javac" -cp "$jar" Example.java; then
   echo "FAIL: the example does not compile"

@@ -131,7 +131,7 @@ PROGRAMS = {"quorant": os.path.join(BUILD, "quorant-run"),
             "crossval": repo_path("scripts/classify")}
 for name in ACTIVE:
     if not os.access(PROGRAMS[name], os.X_OK):
-        raise WorkflowError("%s: not found; build first (see README.md)" % PROGRAMS[name])
+        raise WorkflowError("%s: not found; build first (see docs/setup.md)" % PROGRAMS[name])
 
 # What `snakemake` with no target makes: each active sweep's table and plot. Further targets
 # of a file under rules/ join them here.

@@ -14,7 +14,7 @@ SHARD_SEARCHES = shard_jobs.searches(
 MERGE_PROGRAM = os.path.join(BUILD, "belmise-merge")
 RUN_STEP = quoted([os.path.join(SCRIPTS, "run_step.sh")])
 if SHARD_SEARCHES and not os.access(MERGE_PROGRAM, os.X_OK):
-    raise WorkflowError("%s: not found; build first (see README.md)" % MERGE_PROGRAM)
+    raise WorkflowError("%s: not found; build first (see docs/setup.md)" % MERGE_PROGRAM)
 
 TARGETS.extend("results/shards/%s.clusters.txt" % name for name in SHARD_SEARCHES)
 

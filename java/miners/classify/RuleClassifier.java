@@ -74,7 +74,7 @@ public final class RuleClassifier {
 
     /**
      * Writes the model as text: a format line, the classes, each gene's cut points, then
-     * each class's rules in the order they are tried (README, "Model file").
+     * each class's rules in the order they are tried (docs/classifier.md, "Model file").
      *
      * @param file where the model goes (replaced once it is whole)
      * @throws IOException when the file cannot be written
