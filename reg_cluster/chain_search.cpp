@@ -368,12 +368,13 @@ void fillChildMembers(SearchStep* step, int32_t lo, int32_t hi) {
     }
 }
 
-// A full store ends the whole search, and so do a trace that overflows and another thread
-// that abandons the search.
+// A full store ends the whole search, and so do a trace that overflows, another thread
+// that abandons the search and the caller's request to stop, read after every child.
 bool searchStopped(const SearchContext& search) {
     return clusterStoreFull(*search.store) ||
            (search.trace != nullptr && search.trace->overflowed) ||
-           (search.abandoned != nullptr && search.abandoned->load(std::memory_order_relaxed));
+           (search.abandoned != nullptr && search.abandoned->load(std::memory_order_relaxed)) ||
+           (search.cancelled != nullptr && search.cancelled->load(std::memory_order_relaxed));
 }
 
 // Searches below the child the step has made; answers false when the search is to stop.
@@ -427,13 +428,25 @@ bool extendAsTask(SearchContext& search, SearchStep* step, int32_t nextCondition
     return split.end(search, task, goOn, split.coordinator);
 }
 
+// The subtrees below the root are the units of a run's progress: one per condition that
+// enough members can take first.
+int64_t subtreesBelow(const SearchContext& search, const SearchStep& step) {
+    int64_t subtrees = 0;
+    for (int32_t c = 0; c < search.matrix->numConditions; ++c)
+        if (step.nextCounts[c] >= search.args->MinGene) ++subtrees;
+    return subtrees;
+}
+
 void extendChildren(SearchContext& search, SearchStep* step) {
     int32_t MinGene = search.args->MinGene;
     bool asTasks = search.split != nullptr && step->n == search.split->level;
+    miners::CallMonitor* progress = step->n == 0 ? search.progress : nullptr;
+    if (progress != nullptr) progress->setTotal(subtreesBelow(search, *step));
     bool goOn = true;
     for (int32_t c = 0; goOn && c < search.matrix->numConditions; ++c) {
         if (step->nextCounts[c] < MinGene) continue;
         goOn = asTasks ? extendAsTask(search, step, c) : extendWithCondition(search, step, c);
+        if (progress != nullptr && goOn) progress->finishUnit();
     }
 }
 
@@ -454,6 +467,7 @@ OfferAnswer offerNode(SearchContext& search, const int16_t* chain, const int32_t
                       const int32_t* nMembers) {
     OfferAnswer answer = offerCluster(*search.store, chain, pMembers, nMembers);
     if (search.writer != nullptr) reportOffer(*search.writer, answer, chain, pMembers, nMembers);
+    if (search.progress != nullptr) search.progress->setFound(search.store->count);
     return answer;
 }
 
@@ -468,7 +482,8 @@ SearchContext::SearchContext(const ClusteringArguments& args, const ExpressionMa
       firstSteps(zeroAllocBlock<float>(static_cast<size_t>(matrix.numGenes) + 2,
                                        firstStepsMessage)),
       levels(newRecords<SearchLevel>(static_cast<size_t>(matrix.numConditions) + 2,
-                                     searchMessage)) {}
+                                     searchMessage)),
+      cancelled(args.monitor != nullptr ? &args.monitor->cancelFlag() : nullptr) {}
 
 // Here, where a level's tables are known.
 SearchContext::~SearchContext() = default;

@@ -53,6 +53,12 @@ struct SearchContext {
     SearchTrace* trace = nullptr;  // when set, every node offered to the store is recorded here
     TaskSplit* split = nullptr;    // when set, the search shares its tasks with other threads
     const std::atomic<bool>* abandoned = nullptr;  // when set and true, the search stops
+    // The caller's request to stop, when it watches the call: every search of the call
+    // reads it, so that no thread goes on with a task nobody will wait for.
+    const std::atomic<bool>* cancelled = nullptr;
+    // Where the search that stores the run's clusters counts the subtrees below the root it
+    // has finished and the clusters stored; none for the other searches of a call.
+    miners::CallMonitor* progress = nullptr;
     uint64_t chainsVisited = 0;                    // nodes extendChain has been called on
 };
 

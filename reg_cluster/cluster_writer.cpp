@@ -82,13 +82,25 @@ void writeCluster(const ClusterWriter& writer, const int16_t* chain, const int32
     line.flush();
 }
 
+// Standard output keeps its fixed line; standard error tells a person at once that the
+// result will not hold every cluster, and what to change.
+void warnStoreFilled(const ClusteringArguments& args) {
+    std::fprintf(stderr,
+                 "Warning: the search stopped at the store's limit of %d clusters, so the result "
+                 "holds only the clusters met first; a larger MinGene (now %d) or MinC (now %d), "
+                 "or a larger regthreshold (now %.2f), finds fewer\n",
+                 maxClusterCount, args.MinGene, args.MinC, static_cast<double>(args.regthreshold));
+}
+
 }  // namespace
 
 void reportOffer(const ClusterWriter& writer, OfferAnswer answer, const int16_t* chain,
                  const int32_t* pMembers, const int32_t* nMembers) {
     if (answer == OfferAnswer::stored) writeCluster(writer, chain, pMembers, nMembers);
-    if (answer == OfferAnswer::filled)
+    if (answer == OfferAnswer::filled) {
         std::fputs("Maximal Cluster Number is Reached.\n", writer.out);
+        if (writer.args != nullptr) warnStoreFilled(*writer.args);
+    }
 }
 
 void writeResultHeader(FILE* resultOut) {

@@ -13,6 +13,9 @@ namespace reg_cluster {
 struct ClusterWriter {
     FILE* out;        // the call's printed lines: standard output, or the log of a quiet call
     FILE* resultOut;  // the result file
+    // The run's parameters, for the warning on standard error when the store fills; none:
+    // no warning.
+    const ClusteringArguments* args = nullptr;
 };
 
 // The result file's first line, written when the file is opened.
@@ -21,7 +24,8 @@ void writeResultHeader(FILE* resultOut);
 // Writes what the store's answer to an offered node calls for: for a stored cluster,
 // "c1 c2 ... (np:nn)" on the call's output and in the result file the same head followed by
 // its p-members and n-members; for the cluster that filled the store, only the line that
-// says so; nothing for a duplicate or a full store.
+// says so, and on standard error which parameters find fewer; nothing for a duplicate or a
+// full store.
 void reportOffer(const ClusterWriter& writer, OfferAnswer answer, const int16_t* chain,
                  const int32_t* pMembers, const int32_t* nMembers);
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "common/allocation.h"
-#include "common/file_owner.h"
+#include "common/staged_file.h"
 #include "common/run_clock.h"
 #include "reg_cluster/call_error.h"
 #include "reg_cluster/cluster_store.h"
@@ -35,7 +35,7 @@ struct RunContext {
     const ClusteringArguments& args;  // as the caller passed them
     FILE* out;                        // the call's printed lines
     common::RunClock clock;
-    common::FileOwner resultOut;
+    common::StagedFile resultFile;
     ExpressionMatrix matrix;
     ClusterStore store;
 };
@@ -51,30 +51,43 @@ void printArguments(FILE* out, const ClusteringArguments& args) {
     std::fprintf(out, "epsilon: %.2f \n", static_cast<double>(args.epsilon));
 }
 
-// The result file starts with its header before anything else is read, so that a call
-// that rejects its input leaves the header alone in it: a run that found no cluster.
+// The result file is opened before anything is read, so that a file that cannot be written
+// is said before the search. It is written beside its target and takes the target's place
+// only when the run completes: a call that is rejected or cancelled leaves an earlier file
+// of that name as it was.
 bool openResultFile(RunContext* run) {
-    run->resultOut = common::openFile(run->args.resultfile, "w");
-    if (run->resultOut == nullptr) {
-        printCallError(run->out, "Error: %s: cannot open for writing\n",
-                          run->args.resultfile);
+    if (!run->resultFile.open(run->args.resultfile)) {
+        printCallError(run->out, "Error: %s: cannot open for writing\n", run->args.resultfile);
         return false;
     }
-    writeResultHeader(run->resultOut.get());
+    writeResultHeader(run->resultFile.get());
     return true;
 }
 
-void searchAndReport(RunContext* run, const ClusterSource* source) {
+bool reportCancelled(const RunContext& run) {
+    printCallError(run.out, "Error: getRegCluster: cancelled; %s is left as it was\n",
+                   run.args.resultfile);
+    return false;
+}
+
+bool searchAndReport(RunContext* run, const ClusterSource* source) {
     run->store = newClusterStore();
-    ClusterWriter writer{run->out, run->resultOut.get()};
+    ClusterWriter writer{run->out, run->resultFile.get(), &run->args};
     if (source != nullptr)
         source->fillStore(run->args, run->matrix, &run->store, &writer, source->context);
     else
         searchFromRoot(run->args, run->matrix, &run->store, &writer,
                        searchThreads(run->args.threads));
+    if (run->args.monitor != nullptr && run->args.monitor->cancelRequested())
+        return reportCancelled(*run);
     std::fprintf(run->out, "Runtime: %.3f\n", run->clock.seconds());
     std::fprintf(run->out, "number of discovered clusters: %d.\n", run->store.count);
+    if (!run->resultFile.commit()) {
+        printCallError(run->out, "Error: %s: cannot write\n", run->args.resultfile);
+        return false;
+    }
     clustersOfLastRun = run->store.count;
+    return true;
 }
 
 }  // namespace
@@ -144,7 +157,8 @@ bool echoResultFileAndRun(const CallArguments& call, FILE* out, const ClusterSou
                              static_cast<float>(call.epsilon),
                              call.datafile,
                              call.resultfile,
-                             call.threads};
+                             call.threads,
+                             call.monitor};
     bool done = runClustering(args, out, source);
     common::returnFreedMemory();
     return done;
@@ -153,11 +167,11 @@ bool echoResultFileAndRun(const CallArguments& call, FILE* out, const ClusterSou
 bool runClustering(const ClusteringArguments& args, FILE* out, const ClusterSource* source) {
     printArguments(out, args);
     clustersOfLastRun = 0;
+    if (args.monitor != nullptr) args.monitor->startProgress();
     RunContext run(args, out);
     if (!openResultFile(&run)) return false;
-    bool valid = validArguments(out, args) && readMatrix(args, out, &run.matrix);
-    if (valid) searchAndReport(&run, source);
-    return valid;
+    return validArguments(out, args) && readMatrix(args, out, &run.matrix) &&
+           searchAndReport(&run, source);
 }
 
 int32_t lastClusterCount() { return clustersOfLastRun; }

@@ -21,6 +21,7 @@ struct CallArguments {
     double epsilon;
     const char* resultfile;
     int32_t threads;  // 0: BELMISE_THREADS or the machine's cores
+    miners::CallMonitor* monitor = nullptr;
 };
 
 // Where a run's clusters come from: by default the search from the root; a merge of shard
@@ -45,7 +46,8 @@ bool echoResultFileAndRun(const CallArguments& call, FILE* out,
 
 // Prints the parameters as the run uses them, checks them, reads the matrix, searches it
 // (or has the source fill the store) and writes every cluster found, printing its lines on
-// out. Answers false when it rejected the arguments or the input, after printing why.
+// out. Answers false when it rejected the arguments or the input, or was cancelled, after
+// printing why; then the result file is left as it was.
 bool runClustering(const ClusteringArguments& args, FILE* out,
                    const ClusterSource* source = nullptr);
 

@@ -14,7 +14,7 @@ int mineRegClusters(const RegClusterArguments& args, FILE* out) {
         clearCallError();
         CallArguments call{args.datafile, args.numGenes,   args.numConditions,
                            args.regthreshold, args.MinGene, args.MinC,
-                           args.epsilon, args.resultfile, args.threads};
+                           args.epsilon, args.resultfile, args.threads, args.monitor};
         std::fputs(callBanner, out);
         printCallArguments(out, call);
         bool done = echoResultFileAndRun(call, out);

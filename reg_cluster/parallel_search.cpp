@@ -237,6 +237,7 @@ void* searchRoot(void* rootSearch) {
     const RootSearch& root = *static_cast<RootSearch*>(rootSearch);
     SearchContext live(root.args, root.matrix, root.store);
     live.writer = root.writer;
+    live.progress = root.args.monitor;
     Block<int32_t> rootMembers = newRootMembers(root.matrix);
     if (root.threads <= 1) {
         searchFromRootMembers(live, rootMembers.get());

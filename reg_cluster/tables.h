@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "miners/call_monitor.h"
 #include "reg_cluster/memory.h"
 
 namespace reg_cluster {
@@ -27,6 +28,7 @@ struct ClusteringArguments {
     const char* datafile;
     const char* resultfile;
     int32_t threads;  // search threads; 0: BELMISE_THREADS or the machine's cores
+    miners::CallMonitor* monitor = nullptr;  // the caller's, when it watches the call
 };
 
 // One place in a gene's value order, lowest value first. Two positions are linked when

@@ -10,8 +10,8 @@ namespace miners {
 namespace {
 
 rule_groups::TopKArguments runArguments(const RuleGroupArguments& args) {
-    return {args.datafile, args.classlabel, args.support,  args.pTrans,    args.nTrans,
-            args.numItems, args.kValue,     args.ruleFile, args.statusFile};
+    return {args.datafile, args.classlabel, args.support,  args.pTrans,     args.nTrans,
+            args.numItems, args.kValue,     args.ruleFile, args.statusFile, args.monitor};
 }
 
 }  // namespace

@@ -72,6 +72,12 @@ void projectAndJudge(SearchContext& search, int32_t position, RowHeaderTable* ta
     tryCandidate(search, position, table, child, h, level.coveredRows.get(), bar);
 }
 
+// Read before every entry a level tries: a stopped search unwinds level by level, and the
+// run then discards what it found.
+bool searchCancelled(const SearchContext& search) {
+    return search.cancelled != nullptr && search.cancelled->load(std::memory_order_relaxed);
+}
+
 bool reachedThroughEarlierRow(SearchContext& search, const RowHeaderEntry& entry,
                               const int32_t* coveredRows) {
     // The entry's items stay marked for its projection, which follows this test.
@@ -109,6 +115,11 @@ bool entryWorthTrying(const RunContext& run, const RowHeaderTable* table, int32_
     return !barAboveBound(*reach, confidence(most, table->negSupport));
 }
 
+void reportProgress(const RunContext& run, miners::CallMonitor* progress) {
+    progress->setFound(run.groupCount);
+    progress->finishUnit();
+}
+
 }  // namespace
 
 void tryCandidate(SearchContext& search, int32_t position, const RowHeaderTable* table,
@@ -143,7 +154,10 @@ void searchRuleGroups(SearchContext& search, RowHeaderTable* header) {
     // positive rows.
     int32_t last = std::min(header->posEntryCount - 1,
                             header->posSupport + header->posEntryCount - search.minSupport);
-    for (int32_t i = 0; i <= last; ++i) {
+    // The positive rows the search starts from are the units of a run's progress.
+    miners::CallMonitor* progress = run.args.monitor;
+    if (progress != nullptr) progress->setTotal(std::max(last + 1, 0));
+    for (int32_t i = 0; i <= last && !searchCancelled(search); ++i) {
         const RowHeaderEntry& entry = header->entries[i];
         std::memset(level.coveredRows.get(), 0, sizeof(int32_t) * run.totalRows);
         level.coveredRows[entry.rowId] = 1;
@@ -153,6 +167,7 @@ void searchRuleGroups(SearchContext& search, RowHeaderTable* header) {
             projectAndJudge(search, i, header, level, &bar);
         }
         pushDownRow(i, header);
+        if (progress != nullptr) reportProgress(run, progress);
     }
 }
 
@@ -163,7 +178,7 @@ void extendRowSet(SearchContext& search, RowHeaderTable* table, const int32_t* c
     int32_t limit = std::min(table->entryCount,
                              table->posSupport + table->posEntryCount - search.minSupport + 1);
     double reach = 0.0;
-    for (int32_t m = 0; m < limit; ++m) {
+    for (int32_t m = 0; m < limit && !searchCancelled(search); ++m) {
         const RowHeaderEntry& entry = table->entries[m];
         if (m > 0) refreshRecord(run, coveredIn, &bar);
         if (entryWorthTrying(run, table, m, &bar, &reach)) {

@@ -43,7 +43,8 @@ SearchContext::SearchContext(RunContext& run)
       chainItems(zeroAllocBlock<uint64_t>(run.itemWords)),
       chainWords{zeroAllocBlock<int32_t>(run.itemWords), zeroAllocBlock<uint64_t>(run.itemWords),
                  0},
-      childPositives(zeroAllocBlock<uint64_t>(run.rowWords)) {}
+      childPositives(zeroAllocBlock<uint64_t>(run.rowWords)),
+      cancelled(run.args.monitor != nullptr ? &run.args.monitor->cancelFlag() : nullptr) {}
 
 RowHeaderTable newRowHeaderTable(int32_t capacity, int32_t totalRows) {
     RowHeaderTable table{};

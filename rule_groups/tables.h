@@ -4,10 +4,12 @@
 // they go when it goes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
 #include "common/allocation.h"
+#include "miners/call_monitor.h"
 #include "rule_groups/bit_sets.h"
 #include "rule_groups/memory.h"
 
@@ -77,6 +79,7 @@ struct TopKArguments {
     int32_t kValue;
     const char* ruleFile;
     const char* statusFile;  // "status.tmp" for the host classes' calls
+    miners::CallMonitor* monitor = nullptr;  // the caller's, when it watches the call
 };
 
 // Everything one call works on. The run creates it and hands it down to the units; its
@@ -138,6 +141,8 @@ struct SearchContext {
     Block<uint64_t> chainItems;      // the items of the row set being projected
     SparseWords chainWords;          // the same, by the words that hold any
     Block<uint64_t> childPositives;  // the positive rows of the child being projected
+    // The caller's request to stop, when it watches the call; read before every entry.
+    const std::atomic<bool>* cancelled;
 };
 
 constexpr int32_t lineBufferSize = 200000;

@@ -33,41 +33,67 @@ common::FileOwner openForAppending(FILE* out, const char* path, bool* created = 
     return file;
 }
 
-// The run's two output files, owned here and lent to the run context while it writes.
+// The run's two output files, owned here and lent to the run context while it writes; a
+// file this call created goes again when the call writes nothing to it.
 struct OutputFiles {
+    OutputFiles() = default;
+    OutputFiles(const OutputFiles&) = delete;
+    OutputFiles& operator=(const OutputFiles&) = delete;
+    ~OutputFiles() {
+        status.reset();
+        rules.reset();
+        if (!kept && statusCreated != nullptr) std::remove(statusCreated);
+        if (!kept && rulesCreated != nullptr) std::remove(rulesCreated);
+    }
+
     common::FileOwner status;
     common::FileOwner rules;
+    const char* statusCreated = nullptr;
+    const char* rulesCreated = nullptr;
+    bool kept = false;
 };
 
 // Opened only once the input is known to be good, so a bad call leaves both files as they
 // were; when one cannot be opened, neither is written nor left behind newly created.
 bool openOutputFiles(RunContext& run, OutputFiles& files) {
-    bool statusCreated = false;
-    files.status = openForAppending(run.out, run.args.statusFile, &statusCreated);
+    bool created = false;
+    files.status = openForAppending(run.out, run.args.statusFile, &created);
     if (files.status == nullptr) return false;
-    files.rules = openForAppending(run.out, run.args.ruleFile);
-    if (files.rules == nullptr) {
-        files.status.reset();
-        if (statusCreated) std::remove(run.args.statusFile);
-        return false;
-    }
+    if (created) files.statusCreated = run.args.statusFile;
+    files.rules = openForAppending(run.out, run.args.ruleFile, &created);
+    if (files.rules == nullptr) return false;
+    if (created) files.rulesCreated = run.args.ruleFile;
     run.statusOut = files.status.get();
     run.ruleOut = files.rules.get();
     return true;
 }
 
+// The status block and the rule groups are appended only once the search has ended, so a
+// cancelled search appends nothing.
+bool reportCancelled(const RunContext& run) {
+    printCallError(run.out,
+                   "Error: constructTopKRules: cancelled; %s and %s are left as they were\n",
+                   run.args.ruleFile, run.args.statusFile);
+    return false;
+}
+
 // Searches, or writes the single rule when no positive row is left to enumerate, then
 // writes the results and the time the mining took.
-void mineAndWrite(RunContext& run, RowHeaderTable* header, const common::RunClock& clock) {
+bool mineAndWrite(RunContext& run, RowHeaderTable* header, const common::RunClock& clock,
+                  OutputFiles& files) {
     if (header->posEntryCount != 0) {
         SearchContext search(run);
         searchRuleGroups(search, header);
+        if (run.args.monitor != nullptr && run.args.monitor->cancelRequested())
+            return reportCancelled(run);
     } else {
         writeSingleRule(run, header);
     }
     double seconds = clock.seconds();
     writeRuleGroups(run);
+    files.kept = true;
     std::fprintf(run.out, "Runtime: %.3f\n", seconds);
+    return true;
 }
 
 }  // namespace
@@ -107,15 +133,15 @@ bool checkRunArguments(const TopKArguments& args, FILE* out) {
 
 bool runTopKMining(const TopKArguments& args, FILE* out) {
     if (!checkRunArguments(args, out)) return false;
+    if (args.monitor != nullptr) args.monitor->startProgress();
     RunContext run = newRunContext(args, out);
     common::RunClock clock;
     allocTopKLists(run);
     RowHeaderTable header = newRowHeaderTable(run.totalRows, run.totalRows);
     std::optional<RowPrefixTree> tree = buildRowPrefixTree(run, &header);
     OutputFiles files;
-    bool done = tree.has_value() && openOutputFiles(run, files);
-    if (done) mineAndWrite(run, &header, clock);
-    return done;
+    return tree.has_value() && openOutputFiles(run, files) &&
+           mineAndWrite(run, &header, clock, files);
 }
 
 }  // namespace rule_groups

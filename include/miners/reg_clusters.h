@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "miners/call_monitor.h"
+
 namespace miners {
 
 // The arguments of one call, as the Java method names them.
@@ -20,12 +22,16 @@ struct RegClusterArguments {
     double epsilon;        // how far the step ratios of a cluster's genes may spread
     const char* resultfile;  // replaced by the clusters found
     int threads;           // search threads; 0: BELMISE_THREADS or the machine's cores
+    CallMonitor* monitor = nullptr;  // progress and cancellation; none when null
 };
 
 // Mines the reg-clusters of the matrix, writes them to the result file and prints the call's
 // lines on out; no path may be null. Answers the number of clusters found (at most 60000:
-// the search stops there), or -1, after printing one "Error: ..." line on out, when the
-// library rejected the arguments or the data.
+// the search stops there, and says so on standard error), or -1, after printing one
+// "Error: ..." line on out, when the library rejected the arguments or the data or the call
+// was cancelled through its monitor (then monitor->cancelRequested() is true). The result
+// file is replaced only when the call completes: otherwise an earlier file of that name is
+// left as it was.
 int mineRegClusters(const RegClusterArguments& args, FILE* out);
 
 // The error line that rejected the last call, or an empty text when it ran.

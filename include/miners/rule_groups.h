@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "miners/call_monitor.h"
+
 namespace miners {
 
 // The arguments of one call, as the Java method names them.
@@ -20,12 +22,14 @@ struct RuleGroupArguments {
     int kValue;              // groups kept per row
     const char* ruleFile;    // the rule groups are appended here
     const char* statusFile;  // the status block is appended here
+    CallMonitor* monitor = nullptr;  // progress and cancellation; none when null
 };
 
 // Mines the top-k covering rule groups of every row of the class and prints the call's lines
 // (its parameters, progress and run time) on out; no path may be null. Answers false, after
 // printing one "Error: ..." line on out, when the library rejected the arguments or the
-// data; then neither output file is written.
+// data, or the call was cancelled through its monitor (then monitor->cancelRequested() is
+// true); then neither output file is written.
 bool mineRuleGroups(const RuleGroupArguments& args, FILE* out);
 
 // The error line that rejected the last call, or an empty text when it ran.

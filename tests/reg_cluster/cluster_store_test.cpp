@@ -34,7 +34,7 @@ protected:
         nMembers.insert(nMembers.end(), n.begin(), n.end());
         ::testing::internal::CaptureStdout();
         OfferAnswer answer = offerCluster(store_, chain.data(), pMembers.data(), nMembers.data());
-        reportOffer(ClusterWriter{stdout, resultOut_.get()}, answer, chain.data(), pMembers.data(),
+        reportOffer(ClusterWriter{stdout, resultOut_.get(), args_}, answer, chain.data(), pMembers.data(),
                     nMembers.data());
         printed_ += ::testing::internal::GetCapturedStdout();
         return answer;
@@ -46,6 +46,7 @@ protected:
     }
 
     ClusterStore store_ = newClusterStore();
+    const ClusteringArguments* args_ = nullptr;
     common::FileOwner resultOut_;
     std::string path_;
     std::string printed_;
@@ -87,10 +88,17 @@ TEST_F(ClusterStoreTest, DuplicateTestIgnoresChainOrderAndRoles) {
 TEST_F(ClusterStoreTest, FullStoreTakesNoMoreClusters) {
     EXPECT_EQ(store_.capacity, 60000);
     store_.capacity = 3;
+    ClusteringArguments args{8, 5, 0.2f, 3, 2, 0.1f, "data.txt", "result.txt", 1};
+    args_ = &args;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(offer({1, 2}, {1, 2}, {}), OfferAnswer::stored);
     EXPECT_EQ(offer({1, 3}, {1, 2}, {}), OfferAnswer::stored);
     EXPECT_EQ(offer({1, 4}, {1, 2}, {}), OfferAnswer::filled);
     EXPECT_EQ(offer({1, 5}, {1, 2}, {}), OfferAnswer::full);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Warning: the search stopped at the store's limit of 60000 clusters, so the result "
+              "holds only the clusters met first; a larger MinGene (now 3) or MinC (now 2), or a "
+              "larger regthreshold (now 0.20), finds fewer\n");
     EXPECT_EQ(store_.count, 3);
     EXPECT_EQ(printed_, "1 2 (2:0)\n1 3 (2:0)\nMaximal Cluster Number is Reached.\n");
     EXPECT_EQ(resultLines(), "1 2 (2:0): 1 2 ; \n1 3 (2:0): 1 2 ; \n");

@@ -76,7 +76,7 @@ TEST_F(RunTest, ClusterCountIsTheLastRunsCount) {
     EXPECT_EQ(readTextFile(resultPath_), resultHeader);
 }
 
-TEST_F(RunTest, RejectedRunLeavesTheHeaderAloneInTheResultFile) {
+TEST_F(RunTest, RejectedRunLeavesTheEarlierResultFile) {
     struct BadRun {
         const char* name;
         int32_t numGenes, numConditions;
@@ -103,13 +103,14 @@ TEST_F(RunTest, RejectedRunLeavesTheHeaderAloneInTheResultFile) {
     for (const BadRun& c : cases) {
         run(sampleMatrix, 8, 5, 0.2f, 3, 3, 0.2f);
         ASSERT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 6);
+        const std::string earlierResult = readTextFile(resultPath_);
         std::string out = run(sampleMatrix, c.numGenes, c.numConditions, c.regthreshold, c.MinGene,
                               c.MinC, c.epsilon);
         std::string fileEnds = "Error: " + dataPath_ +
                                ": file ends at gene 8, condition 0; 9 genes of 5 values declared\n";
         EXPECT_EQ(lastLine(out), c.message.empty() ? fileEnds : c.message) << c.name;
         EXPECT_EQ(out.find("Runtime"), std::string::npos) << c.name;
-        EXPECT_EQ(readTextFile(resultPath_), resultHeader) << c.name;
+        EXPECT_EQ(readTextFile(resultPath_), earlierResult) << c.name;
         EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0) << c.name;
     }
 }
@@ -196,6 +197,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
     };
     for (const Case& c : cases) {
         jstring data = MinimalJniEnv::toJString(c.datafile.c_str());
+        std::remove(resultPath_.c_str());
         ::testing::internal::CaptureStdout();
         getRegClusterCall(jni.env(), data, 8, 5, 0.2, 3, 3, 0.2, result);
         std::string hostPrinted = ::testing::internal::GetCapturedStdout();
