@@ -10,6 +10,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.Base64;
 import java.util.LinkedHashMap;
+import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.regex.Pattern;
@@ -36,14 +37,23 @@ public final class ClusterReport {
             + "|genes/cluster-[0-9]+(\\.rising|\\.falling)?\\.txt|assets/report\\.(js|css)"
             + "|assets/gene-index\\.js|enrichment\\.tsv");
 
+    /** Gene sets shown per family and direction; the rest are in enrichment.tsv. */
+    static final int SHOWN_SETS = 5;
+    static final String ENRICHMENT_HEADER =
+            "family\tdirection\tset\toverlap\tset_size\tlist_size\tp\tq\n";
+
     private final Analysis analysis;
     private final Provenance provenance;
+    private final GeneSets geneSets;
     private final PageData data;
     private final Map<String, String> files = new LinkedHashMap<>();
+    private final StringBuilder enrichment = new StringBuilder(ENRICHMENT_HEADER);
 
-    private ClusterReport(Analysis analysis, Provenance provenance, int inPage, int withPage) {
+    private ClusterReport(Analysis analysis, Provenance provenance, GeneSets geneSets,
+            int inPage, int withPage) {
         this.analysis = analysis;
         this.provenance = provenance;
+        this.geneSets = geneSets;
         this.data = new PageData(analysis, inPage, withPage);
     }
 
@@ -51,11 +61,13 @@ public final class ClusterReport {
      * @param inPage   how many families are drawn in index.html
      * @param withPage how many families (counting those) have plots at all
      * @param provenance where the clusters come from and what the report assumed
+     * @param geneSets   sets to test each family with plots against; null for none
      */
     public static void write(Path outDir, Analysis analysis, int inPage, int withPage,
-            Provenance provenance) throws IOException {
+            Provenance provenance, GeneSets geneSets) throws IOException {
         int pages = Math.max(inPage, withPage);
-        new ClusterReport(analysis, provenance, inPage, pages).writeAll(outDir, inPage, pages);
+        new ClusterReport(analysis, provenance, geneSets, inPage, pages)
+                .writeAll(outDir, inPage, pages);
     }
 
     private void writeAll(Path outDir, int inPage, int withPage) throws IOException {
@@ -102,6 +114,9 @@ public final class ClusterReport {
             files.put("assets/report.css", resource("report.css"));
         }
         addGeneLists(Math.max(data.tableRows(), Math.min(withPage, families)), withPage);
+        if (geneSets != null) {
+            files.put("enrichment.tsv", enrichment.toString());
+        }
         files.put("clusters.tsv", ClusterExport.tsv(analysis));
         files.put("clusters.json", ClusterExport.json(analysis));
         removeEarlierFiles(outDir);
@@ -196,7 +211,36 @@ public final class ClusterReport {
                 .append(escape(names(c.pMembers(), true)))
                 .append("</p>\n<p class=\"members\"><b>n-members (falling):</b> ")
                 .append(escape(names(c.nMembers(), true))).append("</p>\n");
+        if (geneSets != null) {
+            html.append(enrichment(family, "rising", c.pMembers()))
+                    .append(enrichment(family, "falling", c.nMembers()));
+        }
         return html.append(memberTable(members, up)).append("</section>\n").toString();
+    }
+
+    /** The family's top gene sets in a small table; every set with an overlap in the TSV. */
+    private String enrichment(int family, String direction, int[] genes) {
+        List<GeneSets.Hit> hits = geneSets.enrichment(genes);
+        for (GeneSets.Hit hit : hits) {
+            enrichment.append(family + 1).append('\t').append(direction).append('\t')
+                    .append(hit.set).append('\t').append(hit.overlap).append('\t')
+                    .append(hit.setSize).append('\t').append(hit.listSize).append('\t')
+                    .append(String.format(Locale.ROOT, "%.3g\t%.3g\n", hit.p, hit.q));
+        }
+        StringBuilder html = new StringBuilder("<table class=\"enrichment\"><caption>Gene sets"
+                + " of " + escape(geneSets.file.getFileName().toString()) + " in the "
+                + direction + " genes (hypergeometric against the matrix's genes,"
+                + " Benjamini–Hochberg q)</caption>\n<tr><th>set</th><th>overlap</th>"
+                + "<th>set size</th><th>p</th><th>q</th></tr>\n");
+        for (GeneSets.Hit hit : hits.subList(0, Math.min(SHOWN_SETS, hits.size()))) {
+            html.append(String.format(Locale.ROOT, "<tr><td>%s</td><td>%d of %d</td><td>%d</td>"
+                    + "<td>%.3g</td><td>%.3g</td></tr>\n", escape(hit.set), hit.overlap,
+                    hit.listSize, hit.setSize, hit.p, hit.q));
+        }
+        if (hits.isEmpty()) {
+            html.append("<tr><td colspan=\"5\">no set holds any of these genes</td></tr>\n");
+        }
+        return html.append("</table>\n").toString();
     }
 
     private static String geneLink(String up, int cluster, String kind, String label) {

@@ -187,6 +187,12 @@ public final class ReportCommand implements Callable<Integer> {
         if (parameters == null && copies == 0) {
             notes.add("the mining parameters are unknown (no --log): no significance computed");
         }
+        GeneSets sets = geneSets == null ? null : GeneSets.read(geneSets, matrix);
+        if (sets != null && sets.missingGenes > 0) {
+            notes.add(String.format(Locale.ROOT, "%,d genes of %s are not in the matrix: the"
+                    + " sets are tested with the genes the matrix holds", sets.missingGenes,
+                    geneSets.getFileName()));
+        }
         for (String note : notes) {
             System.err.println("report-clusters: " + note);
         }
@@ -197,7 +203,7 @@ public final class ReportCommand implements Callable<Integer> {
                 rankBy, maxJaccard, nulls);
         Provenance provenance = new Provenance(matrixFile, resultFile, parameters, log, notes);
         provenance.addOptions(this, copies);
-        ClusterReport.write(outDir, analysis, top, plots, provenance);
+        ClusterReport.write(outDir, analysis, top, plots, provenance, sets);
         System.out.printf(Locale.ROOT, "%s (%.1f s)%n", outDir.resolve("index.html"),
                 (System.nanoTime() - start) / 1e9);
     }

@@ -20,11 +20,17 @@ final class ResultCheck {
     private final Path resultFile;
     private final Path matrixFile;
     private final ExpressionMatrix matrix;
+    /** Each gene's range (highest less lowest value), the unit of the threshold. */
+    private final double[] ranges;
 
     ResultCheck(Path resultFile, Path matrixFile, ExpressionMatrix matrix) {
         this.resultFile = resultFile;
         this.matrixFile = matrixFile;
         this.matrix = matrix;
+        ranges = new double[matrix.numGenes()];
+        for (int gene = 0; gene < ranges.length; gene++) {
+            ranges[gene] = range(gene);
+        }
     }
 
     /**
@@ -124,7 +130,7 @@ final class ResultCheck {
         double least = 0;
         if (parameters != null) {
             // the library compares in float: a step on the threshold may land a hair below it
-            least = Math.max(0, parameters.threshold - parameters.thresholdSlack) * range(gene)
+            least = Math.max(0, parameters.threshold - parameters.thresholdSlack) * ranges[gene]
                     * (1 - 1e-5);
         }
         for (int i = 1; i < chain.length; i++) {

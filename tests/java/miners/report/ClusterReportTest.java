@@ -32,7 +32,8 @@ public class ClusterReportTest {
         Analysis analysis = new Analysis(
                 MATRIX, clusters, new Coherence(MATRIX, 10, 1), Ranking.SIZE, 0.5);
         ClusterReport.write(outDir, analysis, inPage, 2,
-                new Provenance(Path.of("m.matrix"), Path.of("r.txt"), null, null, List.of()));
+                new Provenance(Path.of("m.matrix"), Path.of("r.txt"), null, null, List.of()),
+                null);
     }
 
     private static List<String> files(Path outDir) throws IOException {

@@ -16,7 +16,8 @@ import org.junit.rules.TemporaryFolder;
 /**
  * Inputs the report refuses rather than drawing a plausible page: bad matrices and name
  * files, result files cut short or of another matrix or run, clusters whose members do not
- * move the way their chain says. One message naming the file and the place.
+ * move the way their chain says, malformed gene sets. One message naming the file and the
+ * place.
  */
 public class ReportInputTest {
     private static final String MATRIX = "title\n@data\n1,2,3\n4,5,6\n7,8,9\n";
@@ -35,7 +36,7 @@ public class ReportInputTest {
                 content.getBytes(StandardCharsets.UTF_8));
     }
 
-    private String problem(String matrix, String genes, String result, String log)
+    private String problem(String matrix, String genes, String result, String log, String gmt)
             throws IOException {
         Path resultFile = file("result.txt", result);
         try {
@@ -45,6 +46,9 @@ public class ReportInputTest {
             RunLog runLog = log == null ? null : RunLog.read(file("run.log", log));
             ResultCheck.readChecked(resultFile, matrixFile, m, runLog,
                     runLog == null ? null : runLog.parameters);
+            if (gmt != null) {
+                GeneSets.read(file("sets.gmt", gmt), m);
+            }
         } catch (IOException e) {
             return e.getMessage().replace(folder.getRoot() + "/", "");
         }
@@ -95,9 +99,18 @@ public class ReportInputTest {
                         + " epsilon 0.5 (read from run.log)"},
             {MATRIX, null, cluster, "MinGene: 2\n", "run.log: no line \"#gene: ...\"; expected"
                         + " the standard output of the run that wrote the result file"},
+            // gene sets: a line without genes (or not tab-separated), a name given twice
+            {MATRIX, null, cluster, null, "A\tfirst\t0\t1\n\nB description 0 1\n",
+                "sets.gmt: line 3: expected a set name, a description and at least one gene,"
+                        + " separated by tabs"},
+            {MATRIX, null, cluster, null, "A\t\t0\nB\tx\t\t\n", "sets.gmt: line 2: expected a"
+                        + " set name, a description and at least one gene, separated by tabs"},
+            {MATRIX, null, cluster, null, "A\tx\t0\nA\ty\t1\n",
+                "sets.gmt: line 2: the set \"A\" is named a second time"},
         };
         for (String[] c : cases) {
-            assertEquals(c[4], problem(c[0], c[1], c[2], c[3]));
+            assertEquals(c[c.length - 1],
+                    problem(c[0], c[1], c[2], c[3], c.length > 5 ? c[4] : null));
         }
     }
 }
