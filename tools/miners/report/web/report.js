@@ -360,6 +360,12 @@
         (list.length === 1 ? ' family' : ' families') + ':<ul class="hits">' + list.join('') +
         '</ul>';
     });
+    // index.html?gene=NAME opens with that gene looked up: a search one can link to
+    var asked = new URLSearchParams(location.search).get('gene');
+    if (asked) {
+      input.value = asked;
+      input.dispatchEvent(new Event('input'));
+    }
   }
 
   // The table and the overview first; then each family in a task of its own, so that the
