@@ -58,7 +58,7 @@ public final class ReportCommand implements Callable<Integer> {
                     + "shuffle-1.log, ... made by the workflow) instead of mining them here")
     Path shuffleResults;
 
-    @Option(names = "--seed", defaultValue = "1",
+    @Option(names = "--seed", paramLabel = "S", defaultValue = "1",
             description = "seed of the shuffled copies and the random gene sets; default: "
                     + "${DEFAULT-VALUE}")
     long seed;
