@@ -35,9 +35,9 @@ final class PageText {
                         + " per copy on average. A family's <b>FDR</b> is, among the clusters at"
                         + " least as large (genes × conditions) and at least as coherent as its"
                         + " representative, the mean number per shuffled copy over the number in"
-                        + " the data (at most 1); with %d copies an FDR of 0 means fewer than"
-                        + " 1/%d such clusters per copy.", nulls.copies(), nulls.seed,
-                found / (double) nulls.copies(), nulls.copies(), nulls.copies()));
+                        + " the data (at most 1); an FDR of 0 means that no copy gave such a"
+                        + " cluster (one in one copy would count 1/%d).", nulls.copies(),
+                nulls.seed, found / (double) nulls.copies(), nulls.copies()));
         int stopped = nulls.stoppedCopies();
         if (stopped > 0) {
             text.append(String.format(Locale.ROOT, " <b>%d of the %d shuffled searches stopped at"
