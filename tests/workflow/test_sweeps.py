@@ -1,7 +1,11 @@
 """Job lists of the sweeps, counts read from the data files, and the figures of a job's log.
 Needs workflow/scripts on the module path (PYTHONPATH)."""
 import os
+import signal
+import subprocess
+import sys
 import tempfile
+import time
 import unittest
 
 import data_counts
@@ -80,6 +84,26 @@ class DataCounts(unittest.TestCase):
         with self.assertRaises(data_counts.DataError) as raised:
             data_counts.transaction_counts("/no/such/file")
         self.assertEqual(str(raised.exception), "/no/such/file: cannot open for reading")
+
+
+# A job stopped by SIGTERM (a cancel, or Slurm's time limit) passes the signal on to its
+# program and fails with 143, saying so, and without figures.
+class StoppedJob(unittest.TestCase):
+    PROGRAM = "open('started', 'w').close()\nimport time\ntime.sleep(60)"
+
+    def test_the_program_is_stopped_and_the_job_fails_without_figures(self):
+        run_job = os.path.join(os.path.dirname(sweeps.__file__), "run_job.py")
+        with tempfile.TemporaryDirectory() as folder:
+            job = subprocess.Popen(
+                [sys.executable, run_job, "belmise", folder, sys.executable, "-c", self.PROGRAM],
+                stderr=subprocess.PIPE, text=True)
+            while not os.path.exists(os.path.join(folder, "started")):
+                time.sleep(0.05)
+            job.send_signal(signal.SIGTERM)
+            _, errors = job.communicate(timeout=20)
+            self.assertEqual(job.returncode, 143)
+            self.assertIn("stopped by SIGTERM", errors)
+            self.assertFalse(os.path.exists(os.path.join(folder, "figures.tsv")))
 
 
 if __name__ == "__main__":
