@@ -1,5 +1,6 @@
 """Builds the package's extension module with the project's CMake build, for the Python
-that runs this script, and puts it in the package."""
+that runs this script, and puts it in the package. With MINERS_MODULE naming a module the
+build has made already (build/python/miners/_engines*.so), that one is packed instead."""
 
 import os
 import shutil
@@ -15,6 +16,11 @@ ROOT = Path(__file__).resolve().parent
 
 class CMakeModule(build_ext):
     def build_extension(self, extension):
+        target = Path(self.get_ext_fullpath(extension.name))
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(os.environ.get("MINERS_MODULE") or self.cmake_module(), target)
+
+    def cmake_module(self):
         build_dir = Path(self.build_temp).resolve() / "cmake"
         subprocess.run(
             ["cmake", "-S", str(ROOT), "-B", str(build_dir), "-DCMAKE_BUILD_TYPE=Release",
@@ -26,10 +32,7 @@ class CMakeModule(build_ext):
             ["cmake", "--build", str(build_dir), "--target", "miners_engines", "-j", jobs],
             check=True,
         )
-        built = next((build_dir / "python" / "miners").glob("_engines*.so"))
-        target = Path(self.get_ext_fullpath(extension.name))
-        target.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copyfile(built, target)
+        return next((build_dir / "python" / "miners").glob("_engines*.so"))
 
 
 setup(ext_modules=[Extension("miners._engines", sources=[])], cmdclass={"build_ext": CMakeModule})
