@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import numbers
 import os
 import re
 import tempfile
@@ -20,11 +21,13 @@ _SEPARATORS = re.compile(r"[,\s]+")
 class Transactions:
     """A labelled transaction table: the items of each row and its class label.
 
-    Items are whole numbers from 1; rows are numbered from 0 in order.
+    Items are whole numbers from 1; rows are numbered from 0 in order. ``path`` is the
+    file it was read from, which the engine then reads itself.
     """
 
     rows: List[np.ndarray]
     labels: np.ndarray
+    path: Optional[str] = None
 
     @property
     def num_items(self) -> int:
@@ -103,7 +106,7 @@ def read_transactions(path: Union[str, os.PathLike]) -> Transactions:
         labels.append(values[-1])
     if not rows:
         raise ValueError(f"{os.fspath(path)}: no transaction after \"@data\"")
-    return Transactions(rows, np.asarray(labels))
+    return Transactions(rows, np.asarray(labels), os.fspath(path))
 
 
 def read_items(path: Union[str, os.PathLike]) -> Any:
@@ -152,6 +155,16 @@ def _write_transactions(path: str, table: Transactions, class_label: Any) -> Non
         for row, label in zip(table.rows, table.labels):
             items = " ".join(map(str, row.tolist()))
             out.write(f"{items} {1 if label == class_label else 0}\n")
+
+
+def _engine_input(folder: str, table: Transactions, class_label: Any) -> Tuple[str, int]:
+    """The file the engine reads and the class label it is given: the table's own file when
+    its labels are whole numbers, else a copy labelled 1 (the class) and 0."""
+    if table.path is not None and isinstance(class_label, numbers.Integral):
+        return table.path, int(class_label)
+    datafile = os.path.join(folder, "data.txt")
+    _write_transactions(datafile, table, class_label)
+    return datafile, 1
 
 
 def _parse_rules(text: str, class_label: Any) -> List[RuleGroup]:
@@ -213,13 +226,11 @@ def mine_rule_groups(
         raise ValueError(f"support must be at most {p_trans}, the rows of the class; got {support}")
     k = whole_number("k", k, 1)
     with tempfile.TemporaryDirectory(prefix="miners-") as folder:
-        datafile, rule_file, status_file = (
-            os.path.join(folder, name) for name in ("data.txt", "rules.txt", "status.tmp")
-        )
-        _write_transactions(datafile, table, class_label)
+        rule_file, status_file = (os.path.join(folder, name) for name in ("rules.txt", "status.tmp"))
+        datafile, engine_label = _engine_input(folder, table, class_label)
         with progress_bar(progress, "rule groups", "subtree") as advance:
             answer = _engines.mine_rule_groups(
-                datafile, 1, support, p_trans, len(table.labels) - p_trans,
+                datafile, engine_label, support, p_trans, len(table.labels) - p_trans,
                 table.num_items, k, rule_file, status_file, advance,
             )
         log_lines("rule groups", answer["log"])
