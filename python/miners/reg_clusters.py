@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import os
+from functools import cached_property
 from typing import Any, List, Optional
 
 import numpy as np
@@ -156,29 +157,44 @@ class RegClusterBiclustering(BiclusterMixin, BaseEstimator):
             raise_rejected(answer["error"], answer["log"])
         self.log_ = answer["log"]
         self.truncated_ = bool(answer["truncated"])
-        self.chains_ = _split(answer["chains"])
-        self.p_members_ = _split(answer["p_members"])
-        self.n_members_ = _split(answer["n_members"])
+        # Kept flat; the lists of arrays are made when first read.
+        self._flat = {name: answer[name] for name in ("chains", "p_members", "n_members")}
+        for name in ("chains_", "p_members_", "n_members_"):
+            self.__dict__.pop(name, None)
         self.n_features_in_ = values.shape[1]
         self._n_genes = values.shape[0]
         self.gene_names_ = np.asarray(X.index) if hasattr(X, "index") else None
         self.condition_names_ = np.asarray(X.columns) if hasattr(X, "columns") else None
         return self
 
+    @cached_property
+    def chains_(self) -> List[np.ndarray]:
+        return _split(self._flat["chains"])
+
+    @cached_property
+    def p_members_(self) -> List[np.ndarray]:
+        return _split(self._flat["p_members"])
+
+    @cached_property
+    def n_members_(self) -> List[np.ndarray]:
+        return _split(self._flat["n_members"])
+
     @property
     def rows_(self) -> np.ndarray:
-        rows = np.zeros((len(self.chains_), self._n_genes), dtype=bool)
-        for cluster, (p, n) in enumerate(zip(self.p_members_, self.n_members_)):
-            rows[cluster, p] = True
-            rows[cluster, n] = True
-        return rows
+        return self._indicators(self._n_genes, "p_members", "n_members")
 
     @property
     def columns_(self) -> np.ndarray:
-        columns = np.zeros((len(self.chains_), self.n_features_in_), dtype=bool)
-        for cluster, chain in enumerate(self.chains_):
-            columns[cluster, chain] = True
-        return columns
+        return self._indicators(self.n_features_in_, "chains")
+
+    def _indicators(self, width: int, *lists: str) -> np.ndarray:
+        """One row of booleans per cluster, True at the numbers its lists hold."""
+        clusters = len(self._flat["chains"][1]) - 1
+        marks = np.zeros((clusters, width), dtype=bool)
+        for name in lists:
+            numbers, starts = self._flat[name]
+            marks[np.repeat(np.arange(clusters), np.diff(starts)), numbers] = True
+        return marks
 
     def to_frame(self) -> Any:
         """One row per cluster: its chain, p-members and n-members (names when X had them).
