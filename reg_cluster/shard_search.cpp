@@ -11,6 +11,7 @@
 #include "reg_cluster/call_error.h"
 #include "reg_cluster/chain_search.h"
 #include "reg_cluster/cluster_store.h"
+#include "reg_cluster/cluster_writer.h"
 #include "reg_cluster/matrix_reader.h"
 #include "reg_cluster/parallel_search.h"
 #include "reg_cluster/shard_plan.h"
@@ -79,6 +80,16 @@ TaskStart beginShardTask(SearchContext& search, size_t task, void* coordinator) 
     return TaskStart::search;
 }
 
+// Said at once, since the shard goes on with its other threads' tasks: a search that fills
+// the store costs each shard about as much as the single run.
+void warnShardStoreFilled(const ShardSearch& shard, uint64_t task) {
+    std::fprintf(stderr,
+                 "Warning: a thread of this shard met as many clusters as a run stores (%d) at "
+                 "task %llu, and a search that fills the store gains nothing from shards; ",
+                 maxClusterCount, static_cast<unsigned long long>(task));
+    printFewerClustersAdvice(stderr, shard.parameters);
+}
+
 // A task in which the thread's store filled is left untraced, and so is every later one.
 bool endShardTask(SearchContext& search, size_t task, bool goOn, void* coordinator) {
     ShardThread& thread = *static_cast<ShardThread*>(coordinator);
@@ -93,6 +104,8 @@ bool endShardTask(SearchContext& search, size_t task, bool goOn, void* coordinat
         uint64_t stop = shard.stopTask.load();
         while (task < stop && !shard.stopTask.compare_exchange_weak(stop, task)) {
         }
+        if (stop == noStopTask && clusterStoreFull(*search.store))
+            warnShardStoreFilled(shard, task);
         thread.finished = true;
     }
     thread.trace = SearchTrace{};
