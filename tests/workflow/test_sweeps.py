@@ -52,6 +52,39 @@ class BelmiseFigures(unittest.TestCase):
         self.assertEqual(sweeps.belmise_figures(stopped), ["60000", "yes", "9.25", "ok"])
 
 
+class FilledStoreLogs(unittest.TestCase):
+    """An earlier run's log marks a call as one that fills the store only when it prints the
+    same data file and settings and the stop."""
+
+    @staticmethod
+    def log_text(datafile, settings, stopped):
+        call = dict(zip(sweeps.BELMISE_CALL_KEYS[1:], settings))
+        lines = ["", " In C++, getRegClusterdatafile: %s " % datafile, "",
+                 " " + sweeps.BELMISE_CALL_HEADING + " ", "datafile: %s " % datafile]
+        lines += ["%s: %s " % (key, call[key]) for key in sweeps.BELMISE_CALL_KEYS[1:]]
+        lines += ["0 1 2 (30:0)"] * 2 + ([sweeps.STORE_FULL] if stopped else [])
+        return "\n".join(lines + ["Runtime: 9.25"]) + "\n"
+
+    def test_only_a_stopped_run_of_the_same_call_counts(self):
+        printed = ["2884", "17", "0.05", "3", "6", "1.00"]
+        other = ["2884", "17", "0.05", "4", "6", "1.00"]
+        with tempfile.TemporaryDirectory() as folder:
+            data = os.path.join(folder, "data.matrix")
+            open(data, "w").close()
+            logs = {"relative": ("data.matrix", printed, True),
+                    "completed": (data, printed, False),
+                    "other_settings": (data, other, True),
+                    "other_file": (os.path.join(folder, "missing"), printed, True)}
+            for name, (datafile, settings, stopped) in logs.items():
+                with open(os.path.join(folder, name), "w") as log:
+                    log.write(self.log_text(datafile, settings, stopped))
+            paths = [os.path.join(folder, name) for name in logs]
+            call = [data, 2884, 17, 0.05, 3, 6, 1.0]
+            self.assertEqual(sweeps.filled_store_log(call, paths), paths[0])
+            self.assertIsNone(sweeps.filled_store_log(call, paths[1:]))
+            self.assertIsNone(sweeps.filled_store_log(call, [os.path.join(folder, "none")]))
+
+
 class DataCounts(unittest.TestCase):
     def data_file(self, text):
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as data:
