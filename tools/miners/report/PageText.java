@@ -18,7 +18,7 @@ final class PageText {
     }
 
     /** What the FDR is, from how many shuffled copies, and where it is only a bound. */
-    static String significance(Analysis analysis) {
+    static String significance(Analysis analysis, boolean dataStopped) {
         ShuffledSearches nulls = analysis.nulls;
         if (analysis.fdr == null) {
             return "<p class=\"significance\"><b>Significance:</b> none computed (--shuffles 0,"
@@ -43,6 +43,10 @@ final class PageText {
             text.append(String.format(Locale.ROOT, " <b>%d of the %d shuffled searches stopped at"
                     + " the store's limit of %,d clusters</b>: their counts, and so the FDRs, are"
                     + " lower bounds.", stopped, nulls.copies(), RegClusterResult.CLUSTER_LIMIT));
+        }
+        if (dataStopped) {
+            text.append(" The search of the data stopped at the store's limit too: its counts are"
+                    + " lower bounds, which makes the FDRs larger than they would be.");
         }
         return text.append("</p>\n").toString();
     }
