@@ -106,12 +106,19 @@ void writeCluster(const ClusterWriter& writer, const int16_t* chain, const int32
 void warnStoreFilled(FILE* to, const ClusteringArguments& args) {
     std::fprintf(to,
                  "Warning: the search stopped at the store's limit of %d clusters, so the result "
-                 "holds only the clusters met first; a larger MinGene (now %d) or MinC (now %d), "
-                 "or a larger regthreshold (now %.2f), finds fewer\n",
-                 maxClusterCount, args.MinGene, args.MinC, static_cast<double>(args.regthreshold));
+                 "holds only the clusters met first; ",
+                 maxClusterCount);
+    printFewerClustersAdvice(to, args);
 }
 
 }  // namespace
+
+void printFewerClustersAdvice(FILE* out, const ClusteringArguments& args) {
+    std::fprintf(out,
+                 "a larger MinGene (now %d) or MinC (now %d), or a larger regthreshold (now "
+                 "%.2f), finds fewer\n",
+                 args.MinGene, args.MinC, static_cast<double>(args.regthreshold));
+}
 
 void reportOffer(const ClusterWriter& writer, OfferAnswer answer, const int16_t* chain,
                  const int32_t* pMembers, const int32_t* nMembers) {

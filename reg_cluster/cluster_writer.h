@@ -22,6 +22,10 @@ struct ClusterWriter {
     miners::RegClusterList* found = nullptr;
 };
 
+// Ends a warning that the store's limit cut a search with the parameters that find fewer
+// clusters, and the end of the line.
+void printFewerClustersAdvice(FILE* out, const ClusteringArguments& args);
+
 // The result file's first line, written when the file is opened.
 void writeResultHeader(FILE* resultOut);
 
