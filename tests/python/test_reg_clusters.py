@@ -124,6 +124,15 @@ def test_bicluster_attributes_on_a_hand_made_matrix(capfd):
     assert capfd.readouterr() == ("", "")
 
 
+def test_a_search_stopped_at_the_store_limit_says_so_quietly(capfd):
+    matrix, parameters = long_search()
+    model = miners.RegClusterBiclustering(**parameters).fit(matrix[:800])
+    assert model.truncated_ and len(model.chains_) == 59999
+    assert "Maximal Cluster Number is Reached." in model.log_
+    assert "finds fewer" in model.log_
+    assert capfd.readouterr() == ("", "")
+
+
 @pytest.mark.parametrize(
     "parameters, X, error, message",
     [
