@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "miners/call_monitor.h"
 
@@ -33,6 +34,38 @@ struct RegClusterArguments {
 // file is replaced only when the call completes: otherwise an earlier file of that name is
 // left as it was.
 int mineRegClusters(const RegClusterArguments& args, FILE* out);
+
+// A matrix held in memory, for a call that returns its clusters instead of writing a file.
+struct RegClusterMatrixArguments {
+    const double* values;  // numGenes rows of numConditions values, row after row
+    int numGenes;
+    int numConditions;
+    double regthreshold;
+    int MinGene;
+    int MinC;
+    double epsilon;
+    int threads;           // search threads; 0: BELMISE_THREADS or the machine's cores
+    CallMonitor* monitor = nullptr;  // progress and cancellation; none when null
+};
+
+// One cluster as the result file gives it; genes and conditions are numbered from 0.
+struct RegCluster {
+    std::vector<int> chain;     // the conditions in the order the p-members rise through them
+    std::vector<int> pMembers;  // genes that follow the chain
+    std::vector<int> nMembers;  // genes that run against it
+};
+
+struct RegClusterList {
+    std::vector<RegCluster> clusters;  // in the order the result file would list them
+    bool truncated = false;            // the search stopped at 60000 clusters
+};
+
+// The same search on a matrix in memory: the values are rounded to float as the file route
+// reads them, and the clusters it would write to the result file, in the same order, are
+// appended to found instead. Prints the call's lines on out (without the data file's header)
+// and answers as the call above. Values that are not numbers leave their gene out of every
+// cluster, as in the file route.
+int mineRegClusters(const RegClusterMatrixArguments& args, RegClusterList* found, FILE* out);
 
 // The error line that rejected the last call, or an empty text when it ran.
 const char* lastRegClustersError();

@@ -1,12 +1,10 @@
 package miners.classify;
 
-import java.math.BigDecimal;
+import java.io.IOException;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
-import java.util.stream.IntStream;
 import miners.ItemTable;
 
 /**
@@ -53,31 +51,15 @@ public final class Discretisation {
      * @return the kept genes' cut points
      */
     public static Discretisation learn(LabelledSamples training, int maxGenes, int cutDepth) {
-        ExpressionTable table = training.table();
-        List<Integer> kept = new ArrayList<>();
-        List<double[]> keptCuts = new ArrayList<>();
-        List<Double> gains = new ArrayList<>();
-        for (int g = 0; g < table.geneCount(); g++) {
-            int gene = g;
-            int[] present = IntStream.range(0, training.sampleCount())
-                    .filter(s -> !Double.isNaN(training.value(gene, s))).toArray();
-            double[] values = Arrays.stream(present).mapToDouble(s -> training.value(gene, s))
-                    .toArray();
-            int[] classes = Arrays.stream(present).map(training::classOf).toArray();
-            double[] geneCuts =
-                    EntropyCuts.cutPoints(values, classes, training.classCount(), cutDepth);
-            if (geneCuts.length > 0) {
-                kept.add(g);
-                keptCuts.add(geneCuts);
-                gains.add(EntropyCuts.gain(values, classes, training.classCount(), geneCuts));
-            }
+        Object[] kept;
+        try {
+            kept = NativeClassifier.learnCuts(training.geneIds(), training.valuesByGene(),
+                    training.sampleCount(), training.classes(), training.classNames(), maxGenes,
+                    cutDepth);
+        } catch (IOException e) {
+            throw new IllegalStateException(e);
         }
-        int[] chosen = IntStream.range(0, kept.size()).boxed()
-                .sorted(Comparator.comparingDouble(i -> -gains.get(i)))
-                .limit(maxGenes).mapToInt(Integer::intValue).sorted().toArray();
-        return new Discretisation(
-                Arrays.stream(chosen).mapToObj(i -> table.gene(kept.get(i))).toArray(String[]::new),
-                Arrays.stream(chosen).mapToObj(keptCuts::get).toArray(double[][]::new));
+        return new Discretisation((String[]) kept[0], (double[][]) kept[1]);
     }
 
     /**
@@ -209,10 +191,5 @@ public final class Discretisation {
             items.add(item(item));
         }
         return ItemTable.of(items);
-    }
-
-    /** A cut as written in the data: its shortest decimal form, without a trailing ".0". */
-    static String number(double value) {
-        return new BigDecimal(Double.toString(value)).stripTrailingZeros().toPlainString();
     }
 }

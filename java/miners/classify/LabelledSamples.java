@@ -204,4 +204,29 @@ public final class LabelledSamples {
         }
         return sizes;
     }
+
+    /** @return the table's gene ids, one per row */
+    String[] geneIds() {
+        String[] ids = new String[table.geneCount()];
+        for (int g = 0; g < ids.length; g++) {
+            ids[g] = table.gene(g);
+        }
+        return ids;
+    }
+
+    /** @return the samples' values gene by gene: [gene * sampleCount + sample] */
+    double[] valuesByGene() {
+        double[] values = new double[table.geneCount() * columns.length];
+        for (int g = 0; g < table.geneCount(); g++) {
+            for (int s = 0; s < columns.length; s++) {
+                values[g * columns.length + s] = table.value(g, columns[s]);
+            }
+        }
+        return values;
+    }
+
+    /** @return each sample's class number */
+    int[] classes() {
+        return classOf.clone();
+    }
 }

@@ -1,6 +1,8 @@
 package miners.classify;
 
+import java.io.BufferedReader;
 import java.io.IOException;
+import java.io.StringReader;
 import java.io.Writer;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -11,7 +13,6 @@ import java.util.Arrays;
 import java.util.HashMap;
 import java.util.LinkedHashMap;
 import java.util.List;
-import java.util.Locale;
 import java.util.Map;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
@@ -41,43 +42,12 @@ final class ModelFile {
         this.lines = lines;
     }
 
-    static void write(RuleClassifier model, Path file) throws IOException {
-        Discretisation cuts = model.discretisation;
-        StringBuilder out = new StringBuilder("# rule classifier: cut points per gene, then"
-                + " each class's rules in the order they are tried\n");
-        out.append("format\t").append(FORMAT).append('\t').append(VERSION).append('\n');
-        out.append("# class\tname\ttraining samples\n");
-        for (int c = 0; c < model.classNames.length; c++) {
-            out.append("class\t").append(model.classNames[c]).append('\t')
-                    .append(model.classSizes[c]).append('\n');
-        }
-        out.append("# gene\tname\tcut points (a value equal to a cut falls below it)\n");
-        for (int g = 0; g < cuts.geneCount(); g++) {
-            out.append("gene\t").append(cuts.gene(g));
-            for (double cut : cuts.cuts(g)) {
-                out.append('\t').append(Discretisation.number(cut));
-            }
-            out.append('\n');
-        }
-        out.append("# rule\tsupport\texceptions\tconfidence\tconditions\n");
-        for (int c = 0; c < model.classNames.length; c++) {
-            out.append("rules\t").append(model.classNames[c]).append('\t')
-                    .append(model.rulesByClass[c].length).append('\n');
-            for (Rule rule : model.rulesByClass[c]) {
-                out.append(String.format(Locale.ROOT, "rule\t%d\t%d\t%.3f", rule.support,
-                        rule.exceptions, rule.confidence()));
-                for (int item : rule.items) {
-                    out.append('\t').append(cuts.item(item));
-                }
-                out.append('\n');
-            }
-        }
-        out.append("end\n");
-        // Written beside the file and moved over it, so that no half-written model is left.
+    /** Writes the model's text beside the file and moves it over, leaving no half model. */
+    static void write(String text, Path file) throws IOException {
         Path partial = file.resolveSibling(file.getFileName() + ".partial");
         try {
             try (Writer writer = Files.newBufferedWriter(partial, StandardCharsets.UTF_8)) {
-                writer.write(out.toString());
+                writer.write(text);
             }
             Files.move(partial, file, StandardCopyOption.REPLACE_EXISTING);
         } catch (IOException e) {
@@ -87,14 +57,24 @@ final class ModelFile {
     }
 
     static RuleClassifier read(Path file) throws IOException {
-        try (NumberedLines lines = new NumberedLines(file)) {
-            return new ModelFile(lines).model();
+        String text;
+        try {
+            text = Files.readString(file, StandardCharsets.UTF_8);
         } catch (java.nio.charset.MalformedInputException e) {
             throw new IOException(file + ": not a rule classifier model (not UTF-8 text)");
         }
+        return parse(text, file.toString());
     }
 
-    private RuleClassifier model() throws IOException {
+    /** The model of a model file's text; messages name the text as {@code name}. */
+    static RuleClassifier parse(String text, String name) throws IOException {
+        try (NumberedLines lines = new NumberedLines(name,
+                new BufferedReader(new StringReader(text)))) {
+            return new ModelFile(lines).model(text);
+        }
+    }
+
+    private RuleClassifier model(String text) throws IOException {
         String[] format = next();
         if (format == null || !format[0].equals("format") || format.length != 3
                 || !format[1].equals(FORMAT)) {
@@ -145,7 +125,7 @@ final class ModelFile {
         }
         expectLine(fields, "end");
         return new RuleClassifier(cuts, classNames,
-                classSizes.values().stream().mapToInt(Integer::intValue).toArray(), rules);
+                classSizes.values().stream().mapToInt(Integer::intValue).toArray(), rules, text);
     }
 
     private Rule rule(String[] fields, int classIndex, Discretisation cuts,

@@ -10,13 +10,18 @@ import java.util.function.Predicate;
 
 /** The lines of a UTF-8 text file, counted, so that a problem can name its file and line. */
 final class NumberedLines implements Closeable {
-    private final Path file;
+    private final String name;
     private final BufferedReader in;
     private int lineNumber;
 
     NumberedLines(Path file) throws IOException {
-        this.file = file;
-        this.in = Files.newBufferedReader(file, StandardCharsets.UTF_8);
+        this(file.toString(), Files.newBufferedReader(file, StandardCharsets.UTF_8));
+    }
+
+    /** The lines of a text already read, named {@code name} in messages. */
+    NumberedLines(String name, BufferedReader in) {
+        this.name = name;
+        this.in = in;
     }
 
     /** The next line that {@code skip} does not pass over, or null at the end of the file. */
@@ -34,7 +39,7 @@ final class NumberedLines implements Closeable {
 
     /** An error naming the file and the line last read. */
     IOException problem(String what) {
-        return new IOException(file + ": line " + lineNumber + ": " + what);
+        return new IOException(name + ": line " + lineNumber + ": " + what);
     }
 
     @Override

@@ -1,7 +1,6 @@
 package miners.classify;
 
 import java.util.Arrays;
-import java.util.BitSet;
 import java.util.Locale;
 
 /**
@@ -21,19 +20,6 @@ public final class Rule {
         this.items = items;
         this.support = support;
         this.exceptions = exceptions;
-    }
-
-    /** The rule with these items, its support and exceptions counted on the training rows. */
-    static Rule measure(int classIndex, int[] items, BitSet[] itemRows, int[] rowClass) {
-        BitSet rows = (BitSet) itemRows[items[0]].clone();
-        for (int item : items) {
-            rows.and(itemRows[item]);
-        }
-        int support = 0;
-        for (int row = rows.nextSetBit(0); row >= 0; row = rows.nextSetBit(row + 1)) {
-            support += rowClass[row] == classIndex ? 1 : 0;
-        }
-        return new Rule(classIndex, items, support, rows.cardinality() - support);
     }
 
     /** @return the training samples of the rule's class that satisfy it */
@@ -59,15 +45,6 @@ public final class Rule {
     /** Confidence × the share of its class's training samples that satisfy it. */
     double weight(int classSize) {
         return confidence() * support / classSize;
-    }
-
-    /** How many of the rule's items the sample lacks. */
-    int missingItems(BitSet sampleItems) {
-        int missing = 0;
-        for (int item : items) {
-            missing += sampleItems.get(item) ? 0 : 1;
-        }
-        return missing;
     }
 
     /** The rule as text: its conditions with gene names, its class and training figures. */

@@ -4,7 +4,6 @@ import java.io.IOException;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.BitSet;
 import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
@@ -21,23 +20,21 @@ import java.util.stream.IntStream;
  * most training samples wins, among the tied classes if there are any.
  */
 public final class RuleClassifier {
-    /** The share of its weight that a rule missing one item of the sample counts with. */
-    static final double PARTIAL_WEIGHT = 0.5;
-
     final Discretisation discretisation;
     final String[] classNames;
     final int[] classSizes;
     /** rulesByClass[c]: the rules of class c in the order they are tried, heaviest first. */
     final Rule[][] rulesByClass;
-    private final double[] classWeights;
+    /** The model file's text, as the core wrote it or the file held it. */
+    private final String modelText;
 
     RuleClassifier(Discretisation discretisation, String[] classNames, int[] classSizes,
-            List<Rule> rules) {
+            List<Rule> rules, String modelText) {
+        this.modelText = modelText;
         this.discretisation = discretisation;
         this.classNames = classNames;
         this.classSizes = classSizes;
         this.rulesByClass = new Rule[classNames.length][];
-        this.classWeights = new double[classNames.length];
         for (int c = 0; c < classNames.length; c++) {
             int classIndex = c;
             rulesByClass[c] = rules.stream().filter(rule -> rule.classIndex == classIndex)
@@ -45,9 +42,6 @@ public final class RuleClassifier {
                             classSizes[classIndex])).thenComparingInt(Rule::conditionCount)
                             .thenComparing(rule -> rule.items, Arrays::compare))
                     .toArray(Rule[]::new);
-            for (Rule rule : rulesByClass[c]) {
-                classWeights[c] += rule.weight(classSizes[c]);
-            }
         }
     }
 
@@ -63,13 +57,12 @@ public final class RuleClassifier {
      */
     public static RuleClassifier train(LabelledSamples training, TrainingOptions options)
             throws IOException {
-        if (training.classCount() < 2) {
-            throw new IOException("training needs samples of at least two classes");
-        }
-        Discretisation discretisation = Discretisation.learn(training,
-                options.genesFor(training.sampleCount()), options.cutDepth);
-        return new RuleClassifier(discretisation, training.classNames(), training.classSizes(),
-                Training.rules(discretisation, training, options));
+        String text = NativeClassifier.train(training.geneIds(), training.valuesByGene(),
+                training.sampleCount(), training.classes(), training.classNames(),
+                options.supportShare, new int[] {options.kValue, options.maxRuleLength,
+                    options.rulesPerGroup, options.searchBudget, options.exceptions,
+                    options.maxGenes, options.cutDepth, options.rowsPerCall});
+        return ModelFile.parse(text, "the trained model");
     }
 
     /**
@@ -80,7 +73,7 @@ public final class RuleClassifier {
      * @throws IOException when the file cannot be written
      */
     public void save(Path file) throws IOException {
-        ModelFile.write(this, file);
+        ModelFile.write(modelText, file);
     }
 
     /**
@@ -170,16 +163,20 @@ public final class RuleClassifier {
             throw new IOException(tableName + ": none of the model's " + geneRows.length
                     + " genes is a row of the table" + transposeHint(table));
         }
-        List<Prediction> predictions = new ArrayList<>();
-        for (int column : columns) {
-            int[] items = discretisation.items(table, geneRows, column);
-            if (missing(items) == items.length) {
-                throw new IOException(tableName + ": sample '" + table.sample(column)
-                        + "' has a value for none of the model's " + items.length + " genes");
+        double[] values = new double[columns.length * geneRows.length];
+        for (int s = 0; s < columns.length; s++) {
+            int missing = 0;
+            for (int g = 0; g < geneRows.length; g++) {
+                double value = geneRows[g] < 0 ? Double.NaN : table.value(geneRows[g], columns[s]);
+                values[s * geneRows.length + g] = value;
+                missing += Double.isNaN(value) ? 1 : 0;
             }
-            predictions.add(predictItems(items));
+            if (missing == geneRows.length) {
+                throw new IOException(tableName + ": sample '" + table.sample(columns[s])
+                        + "' has a value for none of the model's " + geneRows.length + " genes");
+            }
         }
-        return predictions;
+        return predictValues(values, columns.length);
     }
 
     private String transposeHint(ExpressionTable table) {
@@ -200,87 +197,46 @@ public final class RuleClassifier {
      * @throws IllegalArgumentException when the sample has a value for none of the model's genes
      */
     public Prediction predict(Map<String, Double> valuesByGene) {
-        int[] items = discretisation.items(valuesByGene);
-        if (missing(items) == items.length) {
+        double[] values = new double[discretisation.geneCount()];
+        int missing = 0;
+        for (int g = 0; g < values.length; g++) {
+            Double value = valuesByGene.get(discretisation.gene(g));
+            values[g] = value == null ? Double.NaN : value;
+            missing += Double.isNaN(values[g]) ? 1 : 0;
+        }
+        if (missing == values.length) {
             throw new IllegalArgumentException("the sample has a value for none of the model's "
-                    + items.length + " genes");
+                    + values.length + " genes");
         }
-        return predictItems(items);
-    }
-
-    private static int missing(int[] items) {
-        return (int) Arrays.stream(items).filter(item -> item == Discretisation.NO_ITEM).count();
-    }
-
-    /** Predicts a sample given as its items, one per model gene, NO_ITEM where missing. */
-    Prediction predictItems(int[] sampleItems) {
-        BitSet items = new BitSet();
-        Arrays.stream(sampleItems).forEach(items::set);
-        items.clear(Discretisation.NO_ITEM);
-        int missingGenes = missing(sampleItems);
-        double[] scores = scores(items);
-        int[] best = bestClasses(scores);
-        if (best.length != 1) {
-            return fallback(best, missingGenes, sampleItems.length);
+        try {
+            return predictValues(values, 1).get(0);
+        } catch (IOException e) {
+            throw new IllegalStateException("the model's own text does not read back", e);
         }
-        List<Prediction.FiredRule> holding = rulesMissing(0, best[0], items);
-        return holding.isEmpty()
-                ? new Prediction(classNames[best[0]], classNames.clone(), scores,
-                        Prediction.Decision.PARTIAL, rulesMissing(1, best[0], items),
-                        missingGenes, sampleItems.length)
-                : new Prediction(classNames[best[0]], classNames.clone(), scores,
-                        Prediction.Decision.RULES, holding, missingGenes, sampleItems.length);
     }
 
-    /**
-     * Per class, the share of its rule weight that the sample bears out: a rule that holds
-     * counts in full, one that misses exactly one of its two or more items with
-     * {@link #PARTIAL_WEIGHT} of its weight.
-     */
-    private double[] scores(BitSet items) {
-        double[] scores = new double[classNames.length];
-        for (int c = 0; c < classNames.length; c++) {
-            double borneOut = 0;
-            for (Rule rule : rulesByClass[c]) {
-                int missing = rule.missingItems(items);
-                double share = missing == 0 ? 1 : missing == 1 && rule.items.length > 1
-                        ? PARTIAL_WEIGHT : 0;
-                borneOut += share * rule.weight(classSizes[c]);
+    /** Predicts samples given as values[sample * genes + gene] over the model's genes. */
+    private List<Prediction> predictValues(double[] values, int sampleCount) throws IOException {
+        Object[] outcome = NativeClassifier.predict(modelText, "the model", values, sampleCount);
+        int[] fields = (int[]) outcome[0];
+        double[] scores = (double[]) outcome[1];
+        String[] texts = (String[]) outcome[2];
+        List<Prediction> predictions = new ArrayList<>();
+        Prediction.Decision[] decisions = Prediction.Decision.values();
+        for (int s = 0, at = 0, text = 0; s < sampleCount; s++) {
+            int predicted = fields[at++];
+            Prediction.Decision decision = decisions[fields[at++]];
+            int missingGenes = fields[at++];
+            List<Prediction.FiredRule> fired = new ArrayList<>();
+            for (int count = fields[at++]; count > 0; count--) {
+                fired.add(new Prediction.FiredRule(rulesByClass[predicted][fields[at++]],
+                        texts[text++]));
             }
-            scores[c] = classWeights[c] > 0 ? borneOut / classWeights[c] : 0;
+            predictions.add(new Prediction(classNames[predicted], classNames.clone(),
+                    Arrays.copyOfRange(scores, s * classNames.length,
+                            (s + 1) * classNames.length),
+                    decision, fired, missingGenes, discretisation.geneCount()));
         }
-        return scores;
-    }
-
-    /** The class's rules that miss {@code missing} items of the sample (0: hold), in order. */
-    private List<Prediction.FiredRule> rulesMissing(int missing, int classIndex, BitSet items) {
-        List<Prediction.FiredRule> found = new ArrayList<>();
-        for (Rule rule : rulesByClass[classIndex]) {
-            if (rule.missingItems(items) == missing && rule.items.length > missing) {
-                found.add(new Prediction.FiredRule(rule, describe(rule)));
-            }
-        }
-        return found;
-    }
-
-    /** The classes of the highest score, when it is above 0. */
-    private static int[] bestClasses(double[] scores) {
-        double top = Arrays.stream(scores).max().orElse(0);
-        return top == 0 ? new int[0]
-                : IntStream.range(0, scores.length).filter(c -> scores[c] == top).toArray();
-    }
-
-    private Prediction fallback(int[] tied, int missingGenes, int geneCount) {
-        int[] candidates = tied.length > 0 ? tied
-                : IntStream.range(0, classNames.length).toArray();
-        int chosen = candidates[0];
-        for (int c : candidates) {
-            if (classSizes[c] > classSizes[chosen]) {
-                chosen = c;
-            }
-        }
-        return new Prediction(classNames[chosen], classNames.clone(),
-                new double[classNames.length], Prediction.Decision.FALLBACK, List.of(),
-                missingGenes, geneCount);
+        return predictions;
     }
 }

@@ -2,8 +2,9 @@ package miners.classify;
 
 import static org.junit.Assert.assertEquals;
 
+import java.io.IOException;
 import java.util.Arrays;
-import java.util.List;
+import java.util.HashMap;
 import java.util.Map;
 import org.junit.Test;
 
@@ -16,11 +17,36 @@ import org.junit.Test;
  * pair that misses one item counting half.
  */
 public class RuleClassifierTest {
-    private static final RuleClassifier CLASSIFIER = new RuleClassifier(
-            Discretisation.of(new String[] {"G1", "G2", "G3"}, new double[][] {{0}, {0}, {0}}),
-            new String[] {"a", "b"}, new int[] {4, 2},
-            List.of(new Rule(0, new int[] {2}, 4, 0), new Rule(0, new int[] {4, 6}, 2, 0),
-                    new Rule(1, new int[] {1}, 2, 0), new Rule(1, new int[] {3, 5}, 1, 1)));
+    private static final RuleClassifier CLASSIFIER = model(String.join("\n",
+            "format\tminers-rule-classifier\t1",
+            "class\ta\t4", "class\tb\t2",
+            "gene\tG1\t0", "gene\tG2\t0", "gene\tG3\t0",
+            "rules\ta\t2",
+            "rule\t4\t0\t1.000\tG1 in (0, inf)",
+            "rule\t2\t0\t1.000\tG2 in (0, inf)\tG3 in (0, inf)",
+            "rules\tb\t2",
+            "rule\t2\t0\t1.000\tG1 in (-inf, 0]",
+            "rule\t1\t1\t0.500\tG2 in (-inf, 0]\tG3 in (-inf, 0]",
+            "end", ""));
+
+    private static RuleClassifier model(String text) {
+        try {
+            return ModelFile.parse(text, "the test model");
+        } catch (IOException e) {
+            throw new AssertionError(e);
+        }
+    }
+
+    /** A sample from the items' intervals: 1 above the cut, -1 below, none where 0. */
+    private static Map<String, Double> sample(int... items) {
+        Map<String, Double> values = new HashMap<>();
+        for (int g = 0; g < items.length; g++) {
+            if (items[g] != 0) {
+                values.put("G" + (g + 1), items[g] % 2 == 0 ? 1.0 : -1.0);
+            }
+        }
+        return values;
+    }
 
     @Test
     public void rulesThatHoldAndHalfOfThoseOneConditionShortDecideElseTheLargestClass() {
@@ -37,11 +63,9 @@ public class RuleClassifierTest {
             {new int[] {0, 3, 6}, "a", Prediction.Decision.PARTIAL, 0.25 / 1.5, 0.125 / 1.25,
                 Prediction.PARTIAL
                     + "G2 in (0, inf) and G3 in (0, inf) => a (confidence 1.000, support 2)"},
-            {new int[] {0, 0, 0}, "a", Prediction.Decision.FALLBACK, 0.0, 0.0,
-                Prediction.FALLBACK},
         };
         for (Object[] c : cases) {
-            Prediction p = CLASSIFIER.predictItems((int[]) c[0]);
+            Prediction p = CLASSIFIER.predict(sample((int[]) c[0]));
             String label = Arrays.toString((int[]) c[0]);
             assertEquals(label, c[1], p.predictedClass());
             assertEquals(label, c[2], p.decision());

@@ -1,0 +1,91 @@
+// The rule classifier for C++ programs, and the core every language's binding calls: cut
+// points per gene, gene preselection, rule groups mined per class with the rule group
+// miner, their short rules, weights and the vote, the model file as text, and prediction.
+//
+// Link against miners::rule_groups. Training runs the rule group miner, so one training runs
+// at a time in a process (as one mining call does); prediction runs on any thread.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace miners {
+
+// Bad input or a failed mining call; the message is one line that names what went wrong.
+struct ClassifierError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A mining call that the rule group miner rejected; the message is its error line.
+struct MiningError : ClassifierError {
+    using ClassifierError::ClassifierError;
+};
+
+// Parameters of training, with the defaults the command line uses.
+struct ClassifierOptions {
+    double supportShare = 0.7;  // least support of a rule group, share of its class's samples
+    int kValue = 10;            // top-k rule groups per training sample of a class
+    int maxRuleLength = 5;      // longest short rule searched exactly
+    int rulesPerGroup = 20;     // short rules kept per rule group
+    int searchBudget = 20000;   // search nodes per rule group before the exact search gives up
+    int exceptions = 2;         // training samples of other classes a short rule may hold in
+    int maxGenes = 0;           // genes kept; 0: one per two training samples, 100 at most
+    int cutDepth = 1;           // how often a gene's values are cut again on either side
+    int rowsPerCall = 100;      // rows of one class given to one mining call
+};
+
+// Labelled samples: values[gene * sampleCount + sample], NaN for a missing value; classOf
+// indexes classNames, which are sorted.
+struct LabelledMatrix {
+    std::vector<std::string> genes;
+    int sampleCount = 0;
+    std::vector<double> values;
+    std::vector<int> classOf;
+    std::vector<std::string> classNames;
+};
+
+// Trains the classifier and answers its model file's text.
+// Throws ClassifierError for fewer than two classes, MiningError for a failed mining call.
+// Trainings in several threads take turns.
+std::string trainRuleClassifier(const LabelledMatrix& training, const ClassifierOptions& options);
+
+// The class predicted for one sample, the per-class scores that decided, and the winning
+// class's rules that decided (indexes into its rules, in the order they are tried).
+struct SamplePrediction {
+    enum class Decision {
+        rules,     // rules that hold in the sample
+        partial,   // rules that miss one condition, when no rule held
+        fallback,  // the most frequent training class, when neither decided (scores all 0)
+    };
+    int predictedClass = 0;
+    Decision decision = Decision::fallback;
+    std::vector<double> scores;
+    std::vector<int> firedRules;
+    int missingGenes = 0;  // model genes without a value in the sample
+};
+
+// A trained model, read from its model file's text. Copies share the model; it never changes.
+class RuleClassifierModel {
+public:
+    // Throws ClassifierError "NAME: line N: what" for text that is no model.
+    static RuleClassifierModel read(const std::string& text, const std::string& name);
+
+    const std::vector<std::string>& genes() const;
+    const std::vector<std::string>& classNames() const;
+    int ruleCount(int classIndex) const;
+
+    // values: one per model gene, in the order of genes(), NaN where missing.
+    SamplePrediction predict(const double* values) const;
+
+    // A rule of a class as text: "G in (a, b] and ... => CLASS (confidence C, support S)".
+    std::string describeRule(int classIndex, int rule) const;
+
+    struct Model;
+
+private:
+    std::shared_ptr<const Model> model_;
+};
+
+}  // namespace miners

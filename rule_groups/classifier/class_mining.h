@@ -1,0 +1,15 @@
+// One call of the rule group miner for one class: the items of its groups, in the order the
+// miner wrote them. The table goes to a private temporary folder, removed after the call.
+#pragma once
+
+#include <vector>
+
+namespace rule_groups::classifier {
+
+// rowItems: each row's ascending item ids; rowLabels: its class. Throws miners::MiningError
+// with the miner's error line when the call fails.
+std::vector<std::vector<int>> mineClassGroups(const std::vector<const std::vector<int>*>& rowItems,
+                                              const std::vector<int>& rowLabels, int classIndex,
+                                              int support, int kValue);
+
+}  // namespace rule_groups::classifier

@@ -1,0 +1,74 @@
+// The C++ route into the rule classifier (include/miners/rule_classifier.h).
+#include "miners/rule_classifier.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "rule_groups/classifier/discretisation.h"
+#include "rule_groups/classifier/model.h"
+#include "rule_groups/classifier/model_reader.h"
+#include "rule_groups/classifier/prediction.h"
+#include "rule_groups/classifier/training.h"
+
+namespace miners {
+
+namespace {
+
+// One gene for every two training samples unless a number is given, and 100 at most, so
+// that the genes a rule may draw on grow with the evidence and mining stays quick.
+int genesFor(const ClassifierOptions& options, int trainingSamples) {
+    return options.maxGenes > 0 ? options.maxGenes
+                                : std::max(1, std::min(100, trainingSamples / 2));
+}
+
+}  // namespace
+
+std::string trainRuleClassifier(const LabelledMatrix& training, const ClassifierOptions& options) {
+    using namespace rule_groups::classifier;
+    if (training.classNames.size() < 2) {
+        throw ClassifierError("training needs samples of at least two classes");
+    }
+    // The rule group miner runs one call at a time in a process.
+    static std::mutex oneTraining;
+    std::lock_guard<std::mutex> turn(oneTraining);
+    std::vector<int> classSizes(training.classNames.size());
+    for (int c : training.classOf) classSizes[c]++;
+    Discretisation discretisation =
+        learnDiscretisation(training, genesFor(options, training.sampleCount), options.cutDepth);
+    std::vector<Rule> rules = trainRules(discretisation, training, options);
+    return modelText(buildModel(std::move(discretisation), training.classNames,
+                                std::move(classSizes), rules));
+}
+
+struct RuleClassifierModel::Model : rule_groups::classifier::Model {};
+
+RuleClassifierModel RuleClassifierModel::read(const std::string& text, const std::string& name) {
+    RuleClassifierModel model;
+    model.model_ = std::make_shared<const Model>(Model{rule_groups::classifier::readModel(text, name)});
+    return model;
+}
+
+const std::vector<std::string>& RuleClassifierModel::genes() const {
+    return model_->discretisation.genes;
+}
+
+const std::vector<std::string>& RuleClassifierModel::classNames() const {
+    return model_->classNames;
+}
+
+int RuleClassifierModel::ruleCount(int classIndex) const {
+    return static_cast<int>(model_->rulesByClass.at(classIndex).size());
+}
+
+SamplePrediction RuleClassifierModel::predict(const double* values) const {
+    const auto& discretisation = model_->discretisation;
+    std::vector<int> items(discretisation.geneCount());
+    for (int g = 0; g < discretisation.geneCount(); g++) items[g] = discretisation.item(g, values[g]);
+    return rule_groups::classifier::predictItems(*model_, items);
+}
+
+std::string RuleClassifierModel::describeRule(int classIndex, int rule) const {
+    return rule_groups::classifier::describeRule(*model_, model_->rulesByClass.at(classIndex).at(rule));
+}
+
+}  // namespace miners

@@ -1,0 +1,20 @@
+// Prediction: each class scores the share of its rules' weight that the sample bears out —
+// a rule that holds counts in full, a rule of two conditions or more that misses one counts
+// half; the one class with the highest score above 0 wins. When none does, the class with
+// the most training samples wins, among the tied classes if there are any.
+#pragma once
+
+#include <vector>
+
+#include "miners/rule_classifier.h"
+#include "rule_groups/classifier/model.h"
+
+namespace rule_groups::classifier {
+
+// The sample as its items, one per model gene, noItem where the value is missing.
+miners::SamplePrediction predictItems(const Model& model, const std::vector<int>& sampleItems);
+
+// The rule as text: its conditions with gene names, its class and training figures.
+std::string describeRule(const Model& model, const Rule& rule);
+
+}  // namespace rule_groups::classifier

@@ -1,0 +1,21 @@
+// Training on discretised samples: for every class, rule groups mined against the rows of
+// all other classes, and from each group its short rules.
+#pragma once
+
+#include <vector>
+
+#include "miners/rule_classifier.h"
+#include "rule_groups/classifier/discretisation.h"
+#include "rule_groups/classifier/model.h"
+
+namespace rule_groups::classifier {
+
+// The distinct short rules of every class, in the order they were found.
+std::vector<Rule> trainRules(const Discretisation& discretisation,
+                             const miners::LabelledMatrix& training,
+                             const miners::ClassifierOptions& options);
+
+// The absolute support for a class of classSize samples: the share rounded half up, ≥ 1.
+int supportFor(const miners::ClassifierOptions& options, int classSize);
+
+}  // namespace rule_groups::classifier

@@ -1,0 +1,105 @@
+// The classifier core's units on hand-worked cases: numbers as the model file writes them,
+// entropy cut points, and the short rules of a rule group.
+#include <gtest/gtest.h>
+
+#include "rule_groups/classifier/entropy_cuts.h"
+#include "rule_groups/classifier/java_numbers.h"
+#include "rule_groups/classifier/short_rules.h"
+
+namespace rule_groups::classifier {
+namespace {
+
+TEST(ClassifierNumbers, ShortestDigitsRoundedHalfUpAndPlain) {
+    struct Case {
+        double value;
+        const char *plain, *fixed3, *bound;
+    } cases[] = {
+        {30.5, "30.5", "30.500", "30.5"},
+        {8.0, "8", "8.000", "8"},
+        {-0.0, "0", "-0.000", "0"},
+        {1e-4, "0.0001", "0.000", "0.0001"},
+        {1.5e7, "15000000", "15000000.000", "15000000"},
+        // 13/16 is exactly 0.8125: half up from its digits, not to the even neighbour.
+        {13.0 / 16, "0.8125", "0.813", "0.8125"},
+        // 0.9995 is a little below its decimal; the digits say 0.9995, which rounds up.
+        {0.9995, "0.9995", "1.000", "0.9995"},
+        {2.0 / 3, "0.6666666666666666", "0.667", "0.666666666666667"},
+        {1695.9850000000001, "1695.9850000000001", "1695.985", "1695.985"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plainNumber(c.value), c.plain) << c.plain;
+        EXPECT_EQ(fixedNumber(c.value, 3), c.fixed3) << c.plain;
+        EXPECT_EQ(boundNumber(c.value), c.bound) << c.plain;
+    }
+    EXPECT_EQ(fixedNumber(0.15, 1), "0.2");
+    EXPECT_EQ(fixedNumber(100.0 * 31 / 34, 1), "91.2");
+    EXPECT_EQ(boundNumber(-std::numeric_limits<double>::infinity()), "-inf");
+}
+
+// Cut points halfway between the values as written, with no binary noise.
+TEST(ClassifierNumbers, ACutIsTheDecimalMidpointOfItsNeighbours) {
+    EXPECT_EQ(plainNumber(decimalMidpoint(842.30, 842.31)), "842.305");
+    EXPECT_EQ(plainNumber(decimalMidpoint(0.1, 0.5)), "0.3");
+    EXPECT_EQ(plainNumber(decimalMidpoint(316, 318)), "317");
+    EXPECT_EQ(plainNumber(decimalMidpoint(-2.5, 0.25)), "-1.125");
+    EXPECT_EQ(plainNumber(decimalMidpoint(1e-3, 1e3)), "500.0005");
+}
+
+// 1 … 8 with classes 0 0 0 0 1 1 1 1: the cut 4.5 leaves two pure halves, a gain of 1 bit
+// against the bar (log2 7 + log2(3² − 2) − 2·1) / 8 = 0.452, so it stays; alternating
+// classes gain too little for any cut.
+TEST(EntropyCuts, CutPointsOnHandWorkedValues) {
+    struct Case {
+        std::vector<double> values;
+        std::vector<int> classes;
+        int classCount;
+        std::vector<double> cuts;
+    } cases[] = {
+        {{1, 2, 3, 4, 5, 6, 7, 8}, {0, 0, 0, 0, 1, 1, 1, 1}, 2, {4.5}},
+        {{1, 2, 3, 4, 5, 6}, {0, 1, 0, 1, 0, 1}, 2, {}},
+        // Equal values are never split: the cut falls between 5 and 8.
+        {{5, 1, 1, 2, 8, 8, 9, 9}, {0, 0, 0, 0, 1, 1, 1, 1}, 2, {6.5}},
+        // Three classes: the first cut and then one in a half.
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 0, 0, 1, 1, 1, 2, 2, 2}, 3, {3.5, 6.5}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(entropyCutPoints(c.values, c.classes, c.classCount, 1000), c.cuts);
+    }
+    // One level of recursion: the best cut only.
+    EXPECT_EQ(entropyCutPoints(cases[3].values, cases[3].classes, 3, 1), std::vector<double>{3.5});
+}
+
+// A hand-worked group over six training rows holding items 1 … 5 in rows 0, 1, 2. Outside
+// the group, item 1 is missing from rows 4 and 5, item 2 from 3 and 5, item 3 from 3 and 4,
+// item 4 from none, and item 5 (and 6) from 3, 4 and 5.
+TEST(ShortRules, CoversOfTheRowsToLeaveOut) {
+    auto rows = [](std::initializer_list<int> members) {
+        RowSet set(6);
+        for (int row : members) set.set(row);
+        return set;
+    };
+    std::vector<RowSet> itemRows = {RowSet(6),          rows({0, 1, 2, 3}), rows({0, 1, 2, 4}),
+                                    rows({0, 1, 2, 5}), rows({0, 1, 2, 3, 4, 5}),
+                                    rows({0, 1, 2}),    rows({0, 1, 2})};
+    using Rules = std::vector<std::vector<int>>;
+    struct Case {
+        const char* what;
+        std::vector<int> items;
+        ShortRuleLimits limits;  // maxLength, maxRules, nodeBudget, exceptions
+        Rules expected;
+    } cases[] = {
+        {"one item holding only in the group's rows", {1, 2, 3, 4, 5}, {3, 20, 1000, 0}, {{5}}},
+        {"interchangeable items each give a rule", {6, 5, 1}, {3, 20, 1000, 0}, {{5}, {6}}},
+        {"every pair found once", {1, 2, 3, 4}, {3, 20, 1000, 0}, {{1, 2}, {1, 3}, {2, 3}}},
+        {"at most maxRules", {1, 2, 3, 4}, {3, 1, 1000, 0}, {{1, 2}}},
+        {"an exception lets a rule hold in one row to leave out", {1, 2, 3, 4}, {3, 20, 1000, 1},
+         {{1}, {2}, {3}}},
+        {"beyond the length bound one greedy rule", {1, 2, 3}, {1, 20, 1000, 0}, {{1, 2}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(findShortRules(c.items, rows({3, 4, 5}), itemRows, c.limits), c.expected) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace rule_groups::classifier
