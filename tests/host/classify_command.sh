@@ -2,7 +2,7 @@
 # scripts/classify end to end: the hand-worked fixture gives its expected bytes through the
 # train-and-test form and through train → predict with the saved model; cv and --help of every
 # command work; bad input exits 1 with one line naming the file; bad arguments exit 2 with the
-# usage; missing genes and values are counted; on the shared golub split every test sample
+# usage; missing genes and values are counted; on the golub split of data/ every test sample
 # gets a line and the accuracy line closes the output.
 #   classify_command.sh SOURCE_DIR BUILD_DIR DATA_DIR
 set -uo pipefail
@@ -83,10 +83,8 @@ check 2 "'many' is not an int" --k many "${train[@]}" "$fixture/test.expr.tsv"
 check 2 "Missing required option: '--model=FILE'" predict "$fixture/test.expr.tsv"
 
 golub=$data/labelled
-if [ -f "$golub/golub_train.expr.tsv" ]; then
-  "$classify" "$golub/golub_train.expr.tsv" "$golub/golub_train.labels.tsv" \
-    "$golub/golub_test.expr.tsv" "$golub/golub_test.labels.tsv" >out.txt || fail "golub: exit status $?"
-  [ "$(grep -c $'^[0-9]*\t\(ALL\|AML\)\t\(ALL\|AML\)\t.' out.txt)" -eq 34 ] || fail "golub: not 34 prediction lines"
-  tail -n 1 out.txt | grep -qE '^accuracy: [0-9]+/34$' || fail "golub: last line $(tail -n 1 out.txt)"
-fi
+"$classify" "$golub/golub_train.expr.tsv" "$golub/golub_train.labels.tsv" \
+  "$golub/golub_test.expr.tsv" "$golub/golub_test.labels.tsv" >out.txt || fail "golub: exit status $?"
+[ "$(grep -c $'^[0-9]*\t\(ALL\|AML\)\t\(ALL\|AML\)\t.' out.txt)" -eq 34 ] || fail "golub: not 34 prediction lines"
+tail -n 1 out.txt | grep -qE '^accuracy: [0-9]+/34$' || fail "golub: last line $(tail -n 1 out.txt)"
 exit "$failed"
