@@ -85,7 +85,7 @@ check 2 "unknown command 'bogus'; the commands are train, predict and cv" bogus
 check 1 "twice.tsv: line 1: sample ids given twice: 't1'" predict --model model.txt twice.tsv
 check 1 "labels_twice.tsv: samples given twice: 't1'" predict --model model.txt "$fixture/test.expr.tsv" labels_twice.tsv
 check 1 "labels_unknown.tsv: 1 of 2 samples are no column of the expression table: 't9'" predict --model model.txt "$fixture/test.expr.tsv" labels_unknown.tsv
-check 1 "damaged.txt: line 15: condition 'G3 in (31, inf)': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
+check 1 "damaged.txt: line 16: condition 'G3 in (31, inf)': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
 check 1 "no_folder/model.txt: cannot write the model" train --model no_folder/model.txt "${train[@]}"
 check 1 "needs the columns 'sample' and 'subtype'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
 check 2 "Usage: classify" "${train[@]}"
