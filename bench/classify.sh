@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Accuracy of the rule classifier beside a nearest-centroid baseline and Weka's J48, PART,
-# JRip, SMO and random forest on the same folds: 10-fold stratified cross-validation on
-# colon, prostate, lung, all_bt and all_bcrabl, and golub_train → golub_test; a total row.
+# Accuracy of the rule classifier beside Weka's J48, PART, JRip, SMO and random forest at
+# their defaults, on the same splits: per data set, stratified splits of 2/3 for training and
+# 1/3 for testing, one per seed (seeds 1 to 5), on golub (train and test pooled), colon,
+# prostate, lung, all_bt and all_bcrabl, and golub's published split golub_train → golub_test.
+# Weka gets every gene of the training part, as a user of Weka would give it.
 #
-#   bench/classify.sh [BUILD_DIR] [DATA SET ...]
+#   bench/classify.sh [BUILD_DIR] [DATA SET ...]      data sets: golub golub_all colon ...
 #
 # Needs the jar (cmake --build BUILD_DIR) and Debian's weka package, which it installs when
 # /usr/share/java/weka.jar is missing (as root, or through sudo). The accuracy table is
-# printed as Markdown; the miner's own lines are dropped with the scratch folder.
+# printed as Markdown, with the rule classifier's lead over the best of J48, PART and JRip on
+# each split; the miner's own lines are dropped with the scratch folder.
 # Other training options for the rule classifier: CLASSIFY_OPTIONS="-Dsupport=0.5 -Dk=5
 # -DrulesPerGroup=50 -DmaxGenes=100 -DcutDepth=2 -Dexceptions=1 -DrowsPerCall=30";
 # CLASSIFY_OPTIONS="-Dmethods=rules,J48,PART,JRip" runs only the methods named (by column
-# head); "-Dseed=N" shuffles the folds differently.
+# head); "-Dseeds=1,2,3" chooses the splits. WEKA_CACHE=FILE keeps Weka's counts per split in
+# FILE and reuses them, so that a study of the rule classifier's options runs Weka once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -30,5 +34,5 @@ mkdir -p "$scratch/classes"
 # A copy of the jar, so that a rebuild during the run cannot change it under the JVM.
 cp "$build/miners.jar" "$scratch/miners.jar"
 javac -d "$scratch/classes" -cp "$scratch/miners.jar" bench/java/*.java
-java -Xmx4g ${CLASSIFY_OPTIONS:-} -cp "$scratch/classes:$scratch/miners.jar" ClassifierComparison \
+java -Xmx4g ${CLASSIFY_OPTIONS:-} ${WEKA_CACHE:+-DwekaCache="$WEKA_CACHE"} -cp "$scratch/classes:$scratch/miners.jar" ClassifierComparison \
   "$data" "$weka_jar" "$scratch" "$@" 2>&1 >"$scratch/miner.log"

@@ -1,6 +1,7 @@
 #include "reg_cluster/cluster_writer.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace reg_cluster {
 
@@ -64,6 +65,20 @@ void writeClusterHead(LineWriter* line, const int16_t* chain, const int32_t* pMe
     line->number(nMembers[0]);
 }
 
+// Appends a counted array (element 0 is the count) to a flat list and marks where it ends.
+template <typename Number>
+void append(const Number* counted, std::vector<int32_t>* numbers, std::vector<int64_t>* starts) {
+    numbers->insert(numbers->end(), counted + 1, counted + 1 + counted[0]);
+    starts->push_back(static_cast<int64_t>(numbers->size()));
+}
+
+void keepCluster(miners::RegClusterList* found, const int16_t* chain, const int32_t* pMembers,
+                 const int32_t* nMembers) {
+    append(chain, &found->chains, &found->chainStarts);
+    append(pMembers, &found->pMembers, &found->pMemberStarts);
+    append(nMembers, &found->nMembers, &found->nMemberStarts);
+}
+
 // Standard output shows the chain and the two member counts; the result file adds the
 // members, p-members before the semicolon.
 void writeCluster(const ClusterWriter& writer, const int16_t* chain, const int32_t* pMembers,
@@ -72,6 +87,10 @@ void writeCluster(const ClusterWriter& writer, const int16_t* chain, const int32
     writeClusterHead(&shown, chain, pMembers, nMembers);
     shown.text(")\n");
     shown.flush();
+    if (writer.found != nullptr) {
+        keepCluster(writer.found, chain, pMembers, nMembers);
+        return;
+    }
     LineWriter line(writer.resultOut);
     writeClusterHead(&line, chain, pMembers, nMembers);
     line.text("): ");
@@ -84,22 +103,31 @@ void writeCluster(const ClusterWriter& writer, const int16_t* chain, const int32
 
 // Standard output keeps its fixed line; standard error tells a person at once that the
 // result will not hold every cluster, and what to change.
-void warnStoreFilled(const ClusteringArguments& args) {
-    std::fprintf(stderr,
+void warnStoreFilled(FILE* to, const ClusteringArguments& args) {
+    std::fprintf(to,
                  "Warning: the search stopped at the store's limit of %d clusters, so the result "
-                 "holds only the clusters met first; a larger MinGene (now %d) or MinC (now %d), "
-                 "or a larger regthreshold (now %.2f), finds fewer\n",
-                 maxClusterCount, args.MinGene, args.MinC, static_cast<double>(args.regthreshold));
+                 "holds only the clusters met first; ",
+                 maxClusterCount);
+    printFewerClustersAdvice(to, args);
 }
 
 }  // namespace
+
+void printFewerClustersAdvice(FILE* out, const ClusteringArguments& args) {
+    std::fprintf(out,
+                 "a larger MinGene (now %d) or MinC (now %d), or a larger regthreshold (now "
+                 "%.2f), finds fewer\n",
+                 args.MinGene, args.MinC, static_cast<double>(args.regthreshold));
+}
 
 void reportOffer(const ClusterWriter& writer, OfferAnswer answer, const int16_t* chain,
                  const int32_t* pMembers, const int32_t* nMembers) {
     if (answer == OfferAnswer::stored) writeCluster(writer, chain, pMembers, nMembers);
     if (answer == OfferAnswer::filled) {
         std::fputs("Maximal Cluster Number is Reached.\n", writer.out);
-        if (writer.args != nullptr) warnStoreFilled(*writer.args);
+        if (writer.found != nullptr) writer.found->truncated = true;
+        if (writer.args != nullptr)
+            warnStoreFilled(writer.found != nullptr ? writer.out : stderr, *writer.args);
     }
 }
 

@@ -6,17 +6,25 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "miners/reg_clusters.h"
 #include "reg_cluster/cluster_store.h"
 
 namespace reg_cluster {
 
 struct ClusterWriter {
     FILE* out;        // the call's printed lines: standard output, or the log of a quiet call
-    FILE* resultOut;  // the result file
+    FILE* resultOut;  // the result file; unused when the clusters go to a list
     // The run's parameters, for the warning on standard error when the store fills; none:
     // no warning.
     const ClusteringArguments* args = nullptr;
+    // A call on a matrix in memory: the clusters go here instead of the result file, and the
+    // warning goes to the call's output, so that nothing reaches standard error.
+    miners::RegClusterList* found = nullptr;
 };
+
+// Ends a warning that the store's limit cut a search with the parameters that find fewer
+// clusters, and the end of the line.
+void printFewerClustersAdvice(FILE* out, const ClusteringArguments& args);
 
 // The result file's first line, written when the file is opened.
 void writeResultHeader(FILE* resultOut);

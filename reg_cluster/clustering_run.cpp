@@ -38,6 +38,7 @@ struct RunContext {
     common::StagedFile resultFile;
     ExpressionMatrix matrix;
     ClusterStore store;
+    miners::RegClusterList* found = nullptr;  // a call in memory: where its clusters go
 };
 
 void printArguments(FILE* out, const ClusteringArguments& args) {
@@ -65,14 +66,17 @@ bool openResultFile(RunContext* run) {
 }
 
 bool reportCancelled(const RunContext& run) {
-    printCallError(run.out, "Error: getRegCluster: cancelled; %s is left as it was\n",
-                   run.args.resultfile);
+    if (run.found != nullptr)
+        printCallError(run.out, "Error: getRegCluster: cancelled\n");
+    else
+        printCallError(run.out, "Error: getRegCluster: cancelled; %s is left as it was\n",
+                       run.args.resultfile);
     return false;
 }
 
 bool searchAndReport(RunContext* run, const ClusterSource* source) {
     run->store = newClusterStore();
-    ClusterWriter writer{run->out, run->resultFile.get(), &run->args};
+    ClusterWriter writer{run->out, run->resultFile.get(), &run->args, run->found};
     if (source != nullptr)
         source->fillStore(run->args, run->matrix, &run->store, &writer, source->context);
     else
@@ -82,7 +86,7 @@ bool searchAndReport(RunContext* run, const ClusterSource* source) {
         return reportCancelled(*run);
     std::fprintf(run->out, "Runtime: %.3f\n", run->clock.seconds());
     std::fprintf(run->out, "number of discovered clusters: %d.\n", run->store.count);
-    if (!run->resultFile.commit()) {
+    if (run->found == nullptr && !run->resultFile.commit()) {
         printCallError(run->out, "Error: %s: cannot write\n", run->args.resultfile);
         return false;
     }
@@ -147,19 +151,21 @@ void printCallArguments(FILE* out, const CallArguments& call) {
     std::fprintf(out, "epsilon: %.2f \n", call.epsilon);
 }
 
+namespace {
+
+// The decimals rounded to float, as the run uses them.
+ClusteringArguments roundedArguments(const CallArguments& call) {
+    return {call.numGenes,  call.numConditions, static_cast<float>(call.regthreshold),
+            call.MinGene,   call.MinC,          static_cast<float>(call.epsilon),
+            call.datafile,  call.resultfile,    call.threads,
+            call.monitor};
+}
+
+}  // namespace
+
 bool echoResultFileAndRun(const CallArguments& call, FILE* out, const ClusterSource* source) {
     std::fprintf(out, "resultfile: %s \n", call.resultfile);
-    ClusteringArguments args{call.numGenes,
-                             call.numConditions,
-                             static_cast<float>(call.regthreshold),
-                             call.MinGene,
-                             call.MinC,
-                             static_cast<float>(call.epsilon),
-                             call.datafile,
-                             call.resultfile,
-                             call.threads,
-                             call.monitor};
-    bool done = runClustering(args, out, source);
+    bool done = runClustering(roundedArguments(call), out, source);
     common::returnFreedMemory();
     return done;
 }
@@ -172,6 +178,26 @@ bool runClustering(const ClusteringArguments& args, FILE* out, const ClusterSour
     if (!openResultFile(&run)) return false;
     return validArguments(out, args) && readMatrix(args, out, &run.matrix) &&
            searchAndReport(&run, source);
+}
+
+bool runInMemory(const CallArguments& call, const double* values, miners::RegClusterList* found,
+                 FILE* out) {
+    ClusteringArguments args = roundedArguments(call);
+    printArguments(out, args);
+    clustersOfLastRun = 0;
+    if (args.monitor != nullptr) args.monitor->startProgress();
+    bool done = false;
+    {
+        RunContext run(args, out);
+        run.found = found;
+        if (validArguments(out, args)) {
+            matrixFromValues(args, values, &run.matrix);
+            done = searchAndReport(&run, nullptr);
+        }
+    }
+    if (!done) found->clear();
+    common::returnFreedMemory();
+    return done;
 }
 
 int32_t lastClusterCount() { return clustersOfLastRun; }

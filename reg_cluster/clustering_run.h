@@ -44,6 +44,13 @@ void printCallArguments(FILE* out, const CallArguments& call);
 bool echoResultFileAndRun(const CallArguments& call, FILE* out,
                           const ClusterSource* source = nullptr);
 
+// The run on a matrix in memory (numGenes rows of numConditions values): the same checks,
+// search and lines without a data file (its name is the call's label) or a result file; the
+// clusters the result file would hold are appended to found, which a rejected or cancelled
+// call leaves empty.
+bool runInMemory(const CallArguments& call, const double* values, miners::RegClusterList* found,
+                 FILE* out);
+
 // Prints the parameters as the run uses them, checks them, reads the matrix, searches it
 // (or has the source fill the store) and writes every cluster found, printing its lines on
 // out. Answers false when it rejected the arguments or the input, or was cancelled, after

@@ -24,6 +24,26 @@ int mineRegClusters(const RegClusterArguments& args, FILE* out) {
     return count;
 }
 
+int mineRegClusters(const RegClusterMatrixArguments& args, RegClusterList* found, FILE* out) {
+    using namespace reg_cluster;
+    static const char inMemory[] = "(in memory)";
+    int count = -1;
+    found->clear();
+    callGuard.run("getRegCluster", out, [&] {
+        clearCallError();
+        CallArguments call{inMemory,          args.numGenes, args.numConditions,
+                           args.regthreshold, args.MinGene,  args.MinC,
+                           args.epsilon,      inMemory,      args.threads,
+                           args.monitor};
+        std::fputs(callBanner, out);
+        printCallArguments(out, call);
+        bool done = runInMemory(call, args.values, found, out);
+        if (done) count = lastClusterCount();
+        return done;
+    });
+    return count;
+}
+
 const char* lastRegClustersError() { return reg_cluster::lastCallError(); }
 
 }  // namespace miners

@@ -4,6 +4,7 @@
 
 #include "common/file_owner.h"
 #include "common/jni_path.h"
+#include "common/monitor_handle.h"
 #include "reg_cluster/call_error.h"
 #include "reg_cluster/clustering_run.h"
 
@@ -21,13 +22,13 @@ bool reportPathString(FILE* out, const char* name) {
 // parameters echoed and the run, every line printed on out.
 bool convertAndRun(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                    jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
-                   jstring resultfile, jint threads, FILE* out) {
+                   jstring resultfile, jint threads, miners::CallMonitor* monitor, FILE* out) {
     clearCallError();
     std::fputs(callBanner, out);
     common::JniPath dataPath(env, datafile);
     if (!dataPath) return reportPathString(out, "datafile");
     CallArguments call{dataPath.chars(), numGenes, numConditions, regthreshold, MinGene,
-                       MinC,             epsilon,  nullptr,       threads};
+                       MinC,             epsilon,  nullptr,       threads,      monitor};
     printCallArguments(out, call);
     common::JniPath resultPath(env, resultfile);
     if (!resultPath) return reportPathString(out, "resultfile");
@@ -42,13 +43,14 @@ bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numCon
                        jstring resultfile) {
     return callGuard.run("getRegCluster", stdout, [&] {
         return convertAndRun(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
-                             epsilon, resultfile, 0, stdout);
+                             epsilon, resultfile, 0, nullptr, stdout);
     });
 }
 
 jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                              jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
-                             jstring resultfile, jint threads, jstring logFile) {
+                             jstring resultfile, jint threads, jstring logFile,
+                             miners::CallMonitor* monitor) {
     common::JniPath logPath(env, logFile);
     common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
     jint count = -1;
@@ -61,7 +63,7 @@ jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint 
             return false;
         }
         bool done = convertAndRun(env, datafile, numGenes, numConditions, regthreshold, MinGene,
-                                  MinC, epsilon, resultfile, threads, log.get());
+                                  MinC, epsilon, resultfile, threads, monitor, log.get());
         if (done) count = lastClusterCount();
         return done;
     });
@@ -81,10 +83,30 @@ JNIEXPORT void JNICALL Java_clusterers_RegClusterer_getRegCluster(
 
 JNIEXPORT jint JNICALL Java_miners_NativeCalls_getRegCluster(
     JNIEnv* env, jclass, jstring datafile, jint numGenes, jint numConditions, jdouble regthreshold,
-    jint MinGene, jint MinC, jdouble epsilon, jstring resultFile, jint threads, jstring logFile) {
+    jint MinGene, jint MinC, jdouble epsilon, jstring resultFile, jint threads, jstring logFile,
+    jlong monitor) {
     return reg_cluster::getRegClusterLoggedCall(env, datafile, numGenes, numConditions,
                                                 regthreshold, MinGene, MinC, epsilon, resultFile,
-                                                threads, logFile);
+                                                threads, logFile, common::monitorOf(monitor));
+}
+
+JNIEXPORT jlong JNICALL Java_miners_NativeCalls_newRegClusterMonitor(JNIEnv*, jclass) {
+    return common::newMonitorHandle();
+}
+
+JNIEXPORT void JNICALL Java_miners_NativeCalls_cancelRegCluster(JNIEnv*, jclass, jlong monitor) {
+    common::monitorOf(monitor)->requestCancel();
+}
+
+JNIEXPORT void JNICALL Java_miners_NativeCalls_regClusterProgress(JNIEnv* env, jclass,
+                                                                  jlong monitor,
+                                                                  jlongArray counts) {
+    common::readProgress(env, monitor, counts);
+}
+
+JNIEXPORT void JNICALL Java_miners_NativeCalls_freeRegClusterMonitor(JNIEnv*, jclass,
+                                                                     jlong monitor) {
+    common::freeMonitorHandle(monitor);
 }
 
 // While a run is in progress its count is still growing: there is no answer yet.

@@ -151,13 +151,9 @@ void allocValueOrder(ExpressionMatrix* matrix) {
     }
 }
 
-// Second pass: the header is echoed once more; each gene's conditions are put in value
-// order, with their ranks and regulation links, from the values the first pass read.
-bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
-    if (!openDataFile(pass)) return false;
-    bool ok = skipHeader(pass);
-    pass->in.reset();
-    if (!ok) return false;
+// Puts each gene's conditions in value order, with their ranks and regulation links, from
+// the values already in the matrix, into its allocated value order.
+void indexGenes(ExpressionMatrix* matrix, float regthreshold) {
     int32_t numConditions = matrix->numConditions;
     Block<int16_t> order = allocBlock<int16_t>(numConditions, indexMessage);
     int16_t* conditionOrder = order.get();
@@ -167,34 +163,66 @@ bool indexGenes(MatrixPass* pass, ExpressionMatrix* matrix) {
         sortConditionsByValue(conditionOrder, numConditions, geneValues);
         GeneRegulationIndex& index = matrix->valueOrder[g];
         linkPositions(index.positions, conditionOrder, geneValues, numConditions,
-                      matrix->geneRange[g], pass->args.regthreshold);
+                      matrix->geneRange[g], regthreshold);
         for (int32_t p = 0; p < numConditions; ++p) {
             index.positions[p].cond = conditionOrder[p];
             index.rank[conditionOrder[p]] = static_cast<int16_t>(p);
         }
     }
-    return true;
+}
+
+// Second pass: the header is echoed once more before the genes are indexed from the values
+// the first pass read.
+bool echoHeaderAgain(MatrixPass* pass) {
+    if (!openDataFile(pass)) return false;
+    bool ok = skipHeader(pass);
+    pass->in.reset();
+    return ok;
+}
+
+ExpressionMatrix emptyMatrix(const ClusteringArguments& args) {
+    ExpressionMatrix matrix;
+    matrix.numGenes = args.numGenes;
+    matrix.numConditions = args.numConditions;
+    matrix.values = emptyRowTable<float>(args.numGenes, matrixMessage);
+    matrix.geneRange = allocBlock<float>(args.numGenes, matrixMessage);
+    return matrix;
 }
 
 }  // namespace
 
 // The matrix is built apart and handed over whole, so that a caller never holds half of one.
 bool readMatrix(const ClusteringArguments& args, FILE* out, ExpressionMatrix* matrix) {
-    ExpressionMatrix read;
-    read.numGenes = args.numGenes;
-    read.numConditions = args.numConditions;
-    read.values = emptyRowTable<float>(args.numGenes, matrixMessage);
-    read.geneRange = allocBlock<float>(args.numGenes, matrixMessage);
+    ExpressionMatrix read = emptyMatrix(args);
     int32_t lineSize = 8 * args.numConditions;
     Block<char> line = allocBlock<char>(lineSize, matrixMessage);
     MatrixPass pass{args, out, line.get(), lineSize, nullptr, true};
     bool ok = readValues(&pass, &read);
     if (ok) {
         allocValueOrder(&read);
-        ok = indexGenes(&pass, &read);
+        ok = echoHeaderAgain(&pass);
     }
-    if (ok) *matrix = std::move(read);
+    if (ok) {
+        indexGenes(&read, args.regthreshold);
+        *matrix = std::move(read);
+    }
     return ok;
+}
+
+// Each value is rounded to float, as reading its text would round it.
+void matrixFromValues(const ClusteringArguments& args, const double* values,
+                      ExpressionMatrix* matrix) {
+    ExpressionMatrix built = emptyMatrix(args);
+    size_t numConditions = static_cast<size_t>(args.numConditions);
+    for (int32_t g = 0; g < built.numGenes; ++g) {
+        const double* geneValues = values + static_cast<size_t>(g) * numConditions;
+        float* row = built.values[g] = allocArray<float>(built.numConditions, matrixMessage);
+        for (size_t c = 0; c < numConditions; ++c) row[c] = static_cast<float>(geneValues[c]);
+        built.geneRange[g] = valueRange(row, built.numConditions);
+    }
+    allocValueOrder(&built);
+    indexGenes(&built, args.regthreshold);
+    *matrix = std::move(built);
 }
 
 // Equal values keep the order of the shared partition scheme; a value that is not a number

@@ -13,6 +13,10 @@ namespace reg_cluster {
 // false and leaves the matrix as it was; what it had made goes with it.
 bool readMatrix(const ClusteringArguments& args, FILE* out, ExpressionMatrix* matrix);
 
+// Fills the matrix from numGenes rows of numConditions values held in memory, row after row.
+void matrixFromValues(const ClusteringArguments& args, const double* values,
+                      ExpressionMatrix* matrix);
+
 void sortConditionsByValue(int16_t* conditions, int32_t count, const float* values);
 
 // Lowest position rising from p by at least the threshold share of the gene's range, or -1.

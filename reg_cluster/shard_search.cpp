@@ -11,6 +11,7 @@
 #include "reg_cluster/call_error.h"
 #include "reg_cluster/chain_search.h"
 #include "reg_cluster/cluster_store.h"
+#include "reg_cluster/cluster_writer.h"
 #include "reg_cluster/matrix_reader.h"
 #include "reg_cluster/parallel_search.h"
 #include "reg_cluster/shard_plan.h"
@@ -79,6 +80,16 @@ TaskStart beginShardTask(SearchContext& search, size_t task, void* coordinator) 
     return TaskStart::search;
 }
 
+// Said at once, since the shard goes on with its other threads' tasks: a search that fills
+// the store costs each shard about as much as the single run.
+void warnShardStoreFilled(const ShardSearch& shard, uint64_t task) {
+    std::fprintf(stderr,
+                 "Warning: a thread of this shard met as many clusters as a run stores (%d) at "
+                 "task %llu, and a search that fills the store gains nothing from shards; ",
+                 maxClusterCount, static_cast<unsigned long long>(task));
+    printFewerClustersAdvice(stderr, shard.parameters);
+}
+
 // A task in which the thread's store filled is left untraced, and so is every later one.
 bool endShardTask(SearchContext& search, size_t task, bool goOn, void* coordinator) {
     ShardThread& thread = *static_cast<ShardThread*>(coordinator);
@@ -93,6 +104,8 @@ bool endShardTask(SearchContext& search, size_t task, bool goOn, void* coordinat
         uint64_t stop = shard.stopTask.load();
         while (task < stop && !shard.stopTask.compare_exchange_weak(stop, task)) {
         }
+        if (stop == noStopTask && clusterStoreFull(*search.store))
+            warnShardStoreFilled(shard, task);
         thread.finished = true;
     }
     thread.trace = SearchTrace{};
@@ -176,19 +189,18 @@ bool searchIntoTrace(const ShardArguments& arguments, const ClusteringArguments&
 
 // Traced tasks are replayed into the run's store as a worker's are; a task no shard traced,
 // or whose block can no longer be read, is searched here.
-TaskStart beginMergedTask(SearchContext& live, size_t task, void* coordinator) {
-    const ShardMerge& merge = *static_cast<const ShardMerge*>(coordinator);
+enum class Replay { replayed, untraced, storeFull };
+
+Replay replayTask(SearchContext& live, const ShardMerge& merge, size_t task) {
     int32_t holder = task < merge.traceOfTask.size() ? merge.traceOfTask[task] : -1;
-    if (holder < 0) return TaskStart::search;
+    if (holder < 0) return Replay::untraced;
     const ShardTraceFile& file = merge.traces[holder];
     auto block = std::lower_bound(file.tasks.begin(), file.tasks.end(), task,
                                   [](const TracedTask& a, size_t t) { return a.task < t; });
     SearchTrace trace;
-    if (!loadTracedTask(file, *block, &trace)) return TaskStart::search;
-    return replayTrace(live, trace) ? TaskStart::skip : TaskStart::stop;
+    if (!loadTracedTask(file, *block, &trace)) return Replay::untraced;
+    return replayTrace(live, trace) ? Replay::replayed : Replay::storeFull;
 }
-
-bool afterMergedTask(SearchContext&, size_t, bool goOn, void*) { return goOn; }
 
 struct MergeRun {
     const ClusteringArguments& parameters;
@@ -196,14 +208,46 @@ struct MergeRun {
     ClusterStore* store;
     const ClusterWriter* writer;
     ShardMerge& merge;
+    size_t replayedTasks;  // the tasks offered before the walk, which skips them
 };
+
+TaskStart beginMergedTask(SearchContext& live, size_t task, void* coordinator) {
+    const MergeRun& run = *static_cast<const MergeRun*>(coordinator);
+    if (task < run.replayedTasks) return TaskStart::skip;
+    switch (replayTask(live, run.merge, task)) {
+        case Replay::replayed:
+            return TaskStart::skip;
+        case Replay::untraced:
+            return TaskStart::search;
+        case Replay::storeFull:
+            break;
+    }
+    return TaskStart::stop;
+}
+
+bool afterMergedTask(SearchContext&, size_t, bool goOn, void*) { return goOn; }
+
+// Tasks below the root or its children hang below nodes whose walk prints and offers
+// nothing (chain length 1 at most), so their traces are offered in task order without
+// walking the top, which costs as much as a shard's plan. Answers whether the walk must
+// take over, from the first task that is untraced or cannot be read.
+bool replayWithoutWalk(SearchContext& live, MergeRun* run) {
+    const ShardRunIdentity& identity = mergedRun(run->merge);
+    if (identity.taskLevel > 1) return true;
+    for (; run->replayedTasks < identity.taskCount; ++run->replayedTasks) {
+        Replay replay = replayTask(live, run->merge, run->replayedTasks);
+        if (replay == Replay::storeFull) return false;
+        if (replay == Replay::untraced) return true;
+    }
+    return false;
+}
 
 void* replayShards(void* argument) {
     MergeRun& run = *static_cast<MergeRun*>(argument);
     SearchContext live(run.parameters, run.matrix, run.store);
     live.writer = run.writer;
-    TaskSplit split{mergedRun(run.merge).taskLevel, 0, beginMergedTask, afterMergedTask,
-                    &run.merge, 0};
+    if (!replayWithoutWalk(live, &run)) return nullptr;
+    TaskSplit split{mergedRun(run.merge).taskLevel, 0, beginMergedTask, afterMergedTask, &run, 0};
     live.split = &split;
     searchFromRootMembers(live, newRootMembers(run.matrix).get());
     return nullptr;
@@ -211,7 +255,7 @@ void* replayShards(void* argument) {
 
 void fillStoreFromShards(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
                          ClusterStore* store, const ClusterWriter* writer, void* context) {
-    MergeRun run{parameters, matrix, store, writer, *static_cast<ShardMerge*>(context)};
+    MergeRun run{parameters, matrix, store, writer, *static_cast<ShardMerge*>(context), 0};
     runOnSearchThread(matrix, replayShards, &run);
 }
 

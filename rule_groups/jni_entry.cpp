@@ -4,6 +4,7 @@
 
 #include "common/file_owner.h"
 #include "common/jni_path.h"
+#include "common/monitor_handle.h"
 #include "rule_groups/call_error.h"
 #include "rule_groups/topk_run.h"
 
@@ -47,7 +48,8 @@ bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint
 
 bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
                                   jint pTrans, jint nTrans, jint numItems, jint kValue,
-                                  jstring ruleFile, jstring statusFile, jstring logFile) {
+                                  jstring ruleFile, jstring statusFile, jstring logFile,
+                                  miners::CallMonitor* monitor) {
     common::JniPath logPath(env, logFile);
     common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
     return callGuard.run("constructTopKRules", log.get(), [&] {
@@ -59,8 +61,8 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
         }
         common::JniPath statusPath(env, statusFile);
         if (!statusPath) return reportPathString(log.get(), "statusFile");
-        TopKArguments args{nullptr,  classlabel, support, pTrans,           nTrans,
-                           numItems, kValue,     nullptr, statusPath.chars()};
+        TopKArguments args{nullptr,  classlabel, support, pTrans,             nTrans,
+                           numItems, kValue,     nullptr, statusPath.chars(), monitor};
         return convertAndRun(env, datafile, ruleFile, args, log.get());
     });
 }
@@ -78,11 +80,31 @@ JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
 
 JNIEXPORT jboolean JNICALL Java_miners_NativeCalls_constructTopKRules(
     JNIEnv* env, jclass, jstring datafile, jint classlabel, jint support, jint pTrans, jint nTrans,
-    jint numItems, jint kValue, jstring ruleFile, jstring statusFile, jstring logFile) {
-    bool done = rule_groups::constructTopKRulesLoggedCall(env, datafile, classlabel, support,
-                                                          pTrans, nTrans, numItems, kValue,
-                                                          ruleFile, statusFile, logFile);
+    jint numItems, jint kValue, jstring ruleFile, jstring statusFile, jstring logFile,
+    jlong monitor) {
+    bool done = rule_groups::constructTopKRulesLoggedCall(
+        env, datafile, classlabel, support, pTrans, nTrans, numItems, kValue, ruleFile,
+        statusFile, logFile, common::monitorOf(monitor));
     return done ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jlong JNICALL Java_miners_NativeCalls_newRuleGroupsMonitor(JNIEnv*, jclass) {
+    return common::newMonitorHandle();
+}
+
+JNIEXPORT void JNICALL Java_miners_NativeCalls_cancelRuleGroups(JNIEnv*, jclass, jlong monitor) {
+    common::monitorOf(monitor)->requestCancel();
+}
+
+JNIEXPORT void JNICALL Java_miners_NativeCalls_ruleGroupsProgress(JNIEnv* env, jclass,
+                                                                  jlong monitor,
+                                                                  jlongArray counts) {
+    common::readProgress(env, monitor, counts);
+}
+
+JNIEXPORT void JNICALL Java_miners_NativeCalls_freeRuleGroupsMonitor(JNIEnv*, jclass,
+                                                                     jlong monitor) {
+    common::freeMonitorHandle(monitor);
 }
 
 JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env, jclass) {

@@ -5,13 +5,15 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.HashMap;
 import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import java.util.stream.Collectors;
+import java.util.stream.IntStream;
 import miners.classify.CrossValidation;
-import miners.classify.Discretisation;
 import miners.classify.ExpressionTable;
 import miners.classify.LabelledSamples;
 import miners.classify.Prediction;
@@ -19,120 +21,220 @@ import miners.classify.RuleClassifier;
 import miners.classify.TrainingOptions;
 
 /**
- * Accuracy of the rule classifier beside a nearest-centroid baseline and Weka's J48 (decision
- * tree), PART and JRip (rule learners), SMO (linear SVM) and random forest, all on the same
- * folds: stratified 10-fold cross-validation per data set, and the published golub
- * training/test split. Every fold's baselines see the genes that the fold's entropy cut
- * points keep, with their raw values.
+ * Accuracy of the rule classifier beside Weka's J48 (decision tree), PART and JRip (rule
+ * learners), SMO (linear SVM) and random forest, all at their defaults and on the same splits:
+ * per data set, stratified splits of two thirds for training and one third for testing, one
+ * per seed, and the published golub training/test split. Weka sees every gene of the
+ * training part with its raw values, as a user of Weka would give it.
  *
  * <p>Arguments: DATA_DIR WEKA_JAR SCRATCH_DIR [DATA SET ...]. The table goes to standard
  * error, since the rule miner prints its progress on standard output.
  */
 public final class ClassifierComparison {
-    private static final int FOLDS = 10;
     private static final Pattern WEKA_LINE =
             Pattern.compile("\\s*\\d+\\s+(\\d+):\\S+\\s+(\\d+):\\S+.*");
-    /** Column heads, then the Weka class of each Weka method (null: computed here). */
+    /** Column heads, then the Weka class of each Weka method (null: the rule classifier). */
     private static final String[][] METHODS = {
-        {"rules", null}, {"nearest centroid", null},
+        {"rules", null},
         {"J48", "weka.classifiers.trees.J48"}, {"PART", "weka.classifiers.rules.PART"},
         {"JRip", "weka.classifiers.rules.JRip"}, {"SMO", "weka.classifiers.functions.SMO"},
         {"random forest", "weka.classifiers.trees.RandomForest"},
     };
+    private static final int RULES = 0;
+    private static final int SMO = 4;
+    /** The readable-rule learners the rule classifier is held against: J48, PART, JRip. */
+    private static final int[] RULE_LEARNERS = {1, 2, 3};
     /** The methods to run, by column head (-Dmethods=rules,J48 for instance); all by default. */
     private static final List<String> CHOSEN = Arrays.asList(System.getProperty("methods",
             Arrays.stream(METHODS).map(m -> m[0]).collect(Collectors.joining(","))).split(","));
-    /** The folds' shuffle: -Dseed=N tries other splits. */
-    private static final long SEED = Long.getLong("seed", 20261212L);
-    private static final int FALLBACK = METHODS.length;
+    /** The seeds of the splits, one split each: -Dseeds=1,2,3 for instance. */
+    private static final long[] SEEDS = Arrays.stream(System.getProperty("seeds", "1,2,3,4,5")
+            .split(",")).mapToLong(Long::parseLong).toArray();
+    private static final int SPLIT_FOLDS = 3;
 
     private final Path data;
     private final String wekaJar;
     private final Path scratch;
+    /** Weka's correct predictions by split and method, read from and added to -DwekaCache. */
+    private final WekaCache cache;
 
-    private ClassifierComparison(Path data, String wekaJar, Path scratch) {
+    private ClassifierComparison(Path data, String wekaJar, Path scratch) throws IOException {
         this.data = data;
         this.wekaJar = wekaJar;
         this.scratch = scratch;
+        this.cache = new WekaCache(System.getProperty("wekaCache"));
+    }
+
+    /** Correct and total predictions of every method on one split, and the rule fallbacks. */
+    private static final class Outcome {
+        final int[] correct = new int[METHODS.length];
+        final boolean[] ran = new boolean[METHODS.length];
+        int total;
+        int fallbacks;
+        double rulesSeconds;
+        double wekaSeconds;
+
+        void add(Outcome other) {
+            for (int m = 0; m < METHODS.length; m++) {
+                correct[m] += other.correct[m];
+                ran[m] |= other.ran[m];
+            }
+            total += other.total;
+            fallbacks += other.fallbacks;
+            rulesSeconds += other.rulesSeconds;
+            wekaSeconds += other.wekaSeconds;
+        }
+
+        /** @return the rule classifier's lead over the best of J48, PART and JRip */
+        int leadOverRuleLearners() {
+            return correct[RULES] - Arrays.stream(RULE_LEARNERS).map(m -> correct[m]).max()
+                    .getAsInt();
+        }
+
+        boolean complete() {
+            for (boolean r : ran) {
+                if (!r) {
+                    return false;
+                }
+            }
+            return true;
+        }
     }
 
     public static void main(String[] args) throws Exception {
         ClassifierComparison bench =
                 new ClassifierComparison(Paths.get(args[0]), args[1], Paths.get(args[2]));
         List<String> sets = args.length > 3 ? Arrays.asList(args).subList(3, args.length)
-                : List.of("golub", "colon", "prostate", "lung", "all_bt", "all_bcrabl");
-        StringBuilder head = new StringBuilder("| data set | evaluation |");
+                : List.of("golub", "golub_all", "colon", "prostate", "lung", "all_bt",
+                        "all_bcrabl");
+        StringBuilder head = new StringBuilder("| data set | split |");
         for (String[] method : METHODS) {
             head.append(' ').append(method[0]).append(" |");
         }
-        System.err.println(head + " rules: fallback | time |");
-        System.err.println("|---|---|" + "---|".repeat(METHODS.length + 2));
-        int[][] total = new int[METHODS.length + 1][2];
+        System.err.println(head + " rules − best of J48/PART/JRip, per split | rules: fallback"
+                + " | time: rules / Weka |");
+        System.err.println("|---|---|" + "---|".repeat(METHODS.length + 3));
+        Outcome total = new Outcome();
+        List<String> verdicts = new ArrayList<>();
+        int worstLead = Integer.MAX_VALUE;
+        String worstSplit = "";
         for (String set : sets) {
-            long start = System.nanoTime();
-            int[][] tally = set.equals("golub") ? bench.golubSplit() : bench.crossValidate(set);
-            for (int m = 0; m < total.length; m++) {
-                total[m][0] += tally[m][0];
-                total[m][1] += tally[m][1];
+            List<Outcome> splits = bench.evaluate(set);
+            Outcome sum = new Outcome();
+            splits.forEach(sum::add);
+            total.add(sum);
+            List<String> leads = new ArrayList<>();
+            for (int s = 0; s < splits.size(); s++) {
+                if (splits.get(s).complete()) {
+                    int lead = splits.get(s).leadOverRuleLearners();
+                    leads.add(signed(lead));
+                    if (lead < worstLead) {
+                        worstLead = lead;
+                        worstSplit = set + (set.equals("golub") ? "" : ", seed " + SEEDS[s]);
+                    }
+                }
             }
-            printRow(set, set.equals("golub") ? "38 train → 34 test" : "10-fold CV", tally,
-                    String.format(Locale.ROOT, "%.0f s", (System.nanoTime() - start) / 1e9));
+            printRow(set, set.equals("golub") ? "38 train → 34 test"
+                    : SEEDS.length + " × 2/3 → 1/3", sum, String.join(" ", leads));
+            if (sum.complete() && sum.leadOverRuleLearners() < 0) {
+                verdicts.add(set);
+            }
         }
         printRow("total", "", total, "");
-    }
-
-    private static void printRow(String set, String evaluation, int[][] tally, String time) {
-        StringBuilder row = new StringBuilder("| " + set + " | " + evaluation + " |");
-        for (int m = 0; m < METHODS.length; m++) {
-            row.append(' ').append(tally[m][1] == 0 ? "–" : share(tally[m])).append(" |");
+        if (total.complete()) {
+            System.err.printf(Locale.ROOT, "%nSummed over the splits, rules below the best of"
+                    + " J48/PART/JRip on: %s; rules − SMO in total: %s; worst single split"
+                    + " against the best of J48/PART/JRip: %s (%s).%n",
+                    verdicts.isEmpty() ? "no set" : String.join(", ", verdicts),
+                    signed(total.correct[RULES] - total.correct[SMO]), signed(worstLead),
+                    worstSplit);
         }
-        System.err.println(row + " " + tally[FALLBACK][0] + " | " + time + " |");
     }
 
-    private static String share(int[] correctOfTotal) {
-        return String.format(Locale.ROOT, "%d/%d (%.1f %%)", correctOfTotal[0], correctOfTotal[1],
-                100.0 * correctOfTotal[0] / correctOfTotal[1]);
+    private static String signed(int value) {
+        return value > 0 ? "+" + value : value < 0 ? "−" + -value : "0";
+    }
+
+    private static void printRow(String set, String split, Outcome outcome, String leads) {
+        StringBuilder row = new StringBuilder("| " + set + " | " + split + " |");
+        for (int m = 0; m < METHODS.length; m++) {
+            row.append(' ').append(outcome.ran[m] ? share(outcome.correct[m], outcome.total)
+                    : "–").append(" |");
+        }
+        System.err.println(row + " " + leads + " | " + outcome.fallbacks + " | "
+                + String.format(Locale.ROOT, "%.0f s / %.0f s", outcome.rulesSeconds,
+                        outcome.wekaSeconds) + " |");
+    }
+
+    private static String share(int correct, int total) {
+        return String.format(Locale.ROOT, "%d/%d (%.1f %%)", correct, total,
+                100.0 * correct / total);
+    }
+
+    /** @return one outcome per split of the set: one per seed, or golub's published split */
+    private List<Outcome> evaluate(String set) throws IOException, InterruptedException {
+        List<Outcome> outcomes = new ArrayList<>();
+        if (set.equals("golub")) {
+            outcomes.add(evaluate(set, readSet("golub_train", "class"),
+                    readSet("golub_test", "class")));
+            return outcomes;
+        }
+        LabelledSamples samples = load(set);
+        for (long seed : SEEDS) {
+            CrossValidation split = new CrossValidation(samples, SPLIT_FOLDS, seed);
+            outcomes.add(evaluate(set + "\t" + seed, split.training(0), split.test(0)));
+        }
+        return outcomes;
+    }
+
+    private LabelledSamples readSet(String file, String column) throws IOException {
+        ExpressionTable table = ExpressionTable.read(data.resolve("labelled/" + file + ".expr.tsv"));
+        return LabelledSamples.read(table, data.resolve("labelled/" + file + ".labels.tsv"),
+                column);
     }
 
     private LabelledSamples load(String set) throws IOException {
-        String file = set.startsWith("all_") ? "all" : set;
-        String column = set.equals("all_bt") ? "BTclass"
-                : set.equals("all_bcrabl") ? "molbiol" : "class";
-        ExpressionTable table =
-                ExpressionTable.read(data.resolve("labelled/" + file + ".expr.tsv"));
-        LabelledSamples all = LabelledSamples.read(table,
-                data.resolve("labelled/" + file + ".labels.tsv"), column);
-        if (!set.equals("all_bcrabl")) {
+        if (set.equals("golub_all")) {
+            return pooled(readSet("golub_train", "class"), readSet("golub_test", "class"));
+        }
+        if (!set.startsWith("all_")) {
+            return readSet(set, "class");
+        }
+        LabelledSamples all = readSet("all", set.equals("all_bt") ? "BTclass" : "molbiol");
+        if (set.equals("all_bt")) {
             return all;
         }
         // The 17 samples of other molecular classes are left out, as in the transaction file.
         String[] names = all.classNames();
-        int[] kept = java.util.stream.IntStream.range(0, all.sampleCount())
+        return all.subset(IntStream.range(0, all.sampleCount())
                 .filter(s -> List.of("NEG", "BCR-ABL").contains(names[all.classOf(s)]))
-                .toArray();
-        return all.subset(kept);
+                .toArray());
     }
 
-    /** tally[method] = {correct, total}; tally[FALLBACK][0] = predictions by the fallback. */
-    private int[][] crossValidate(String set) throws IOException, InterruptedException {
-        CrossValidation folds = new CrossValidation(load(set), FOLDS, SEED);
-        int[][] tally = new int[METHODS.length + 1][2];
-        for (int fold = 0; fold < FOLDS; fold++) {
-            evaluate(folds.training(fold), folds.test(fold), tally);
+    /** @return the samples of both sets as one, which must hold the same genes in one order */
+    private static LabelledSamples pooled(LabelledSamples first, LabelledSamples second) {
+        int genes = first.table().geneCount();
+        int count = first.sampleCount() + second.sampleCount();
+        String[] geneNames = IntStream.range(0, genes).mapToObj(first.table()::gene)
+                .toArray(String[]::new);
+        String[] sampleNames = new String[count];
+        String[] classNames = new String[count];
+        double[][] values = new double[genes][count];
+        int s = 0;
+        for (LabelledSamples part : List.of(first, second)) {
+            for (int i = 0; i < part.sampleCount(); i++, s++) {
+                sampleNames[s] = part.table().sample(part.column(i));
+                classNames[s] = part.classNames()[part.classOf(i)];
+                for (int g = 0; g < genes; g++) {
+                    if (!part.table().gene(g).equals(geneNames[g])) {
+                        throw new IllegalArgumentException("gene " + g + " differs");
+                    }
+                    values[g][s] = part.value(g, i);
+                }
+            }
         }
-        return tally;
-    }
-
-    private int[][] golubSplit() throws IOException, InterruptedException {
-        int[][] tally = new int[METHODS.length + 1][2];
-        LabelledSamples train = LabelledSamples.read(
-                ExpressionTable.read(data.resolve("labelled/golub_train.expr.tsv")),
-                data.resolve("labelled/golub_train.labels.tsv"), "class");
-        LabelledSamples test = LabelledSamples.read(
-                ExpressionTable.read(data.resolve("labelled/golub_test.expr.tsv")),
-                data.resolve("labelled/golub_test.labels.tsv"), "class");
-        evaluate(train, test, tally);
-        return tally;
+        return LabelledSamples.of(new ExpressionTable(geneNames, sampleNames, values),
+                IntStream.range(0, count).toArray(), classNames);
     }
 
     /** The defaults, or the system properties named after the training options. */
@@ -151,51 +253,75 @@ public final class ClassifierComparison {
         return options;
     }
 
-    private void evaluate(LabelledSamples train, LabelledSamples test, int[][] tally)
+    private Outcome evaluate(String split, LabelledSamples train, LabelledSamples test)
             throws IOException, InterruptedException {
+        Outcome outcome = new Outcome();
+        outcome.total = test.sampleCount();
         String[] truth = new String[test.sampleCount()];
         for (int s = 0; s < truth.length; s++) {
             truth[s] = test.classNames()[test.classOf(s)];
         }
-        if (CHOSEN.contains("rules")) {
+        if (CHOSEN.contains(METHODS[RULES][0])) {
+            long start = System.nanoTime();
             List<Prediction> predictions =
                     RuleClassifier.train(train, options()).predictAll(test, "test");
-            count(tally[0], truth, predictions.stream().map(Prediction::predictedClass)
-                    .toArray(String[]::new));
-            tally[FALLBACK][0] += predictions.stream().filter(Prediction::isFallback).count();
+            outcome.rulesSeconds = (System.nanoTime() - start) / 1e9;
+            outcome.correct[RULES] = correct(truth, predictions.stream()
+                    .map(Prediction::predictedClass).toArray(String[]::new));
+            outcome.ran[RULES] = true;
+            outcome.fallbacks = (int) predictions.stream().filter(Prediction::isFallback).count();
         }
-        if (CHOSEN.size() == 1 && CHOSEN.contains("rules")) {
-            return;
+        List<Integer> wekaMethods = new ArrayList<>();
+        for (int m = 0; m < METHODS.length; m++) {
+            if (METHODS[m][1] != null && CHOSEN.contains(METHODS[m][0])) {
+                Integer known = cache.get(split, METHODS[m][0], truth.length);
+                if (known == null) {
+                    wekaMethods.add(m);
+                } else {
+                    outcome.correct[m] = known;
+                    outcome.ran[m] = true;
+                }
+            }
         }
-        // The baselines see every gene with cut points, not only the classifier's preselection.
-        Discretisation cuts = Discretisation.learn(train);
-        int[] genes = cuts.geneRowsIn(train.table());
-        int[] testGenes = cuts.geneRowsIn(test.table());
-        if (CHOSEN.contains("nearest centroid")) {
-            count(tally[1], truth, NearestCentroid.predict(train, genes, test, testGenes));
+        if (!wekaMethods.isEmpty()) {
+            runWeka(split, train, test, truth, wekaMethods, outcome);
         }
+        return outcome;
+    }
+
+    private void runWeka(String split, LabelledSamples train, LabelledSamples test,
+            String[] truth, List<Integer> methods, Outcome outcome)
+            throws IOException, InterruptedException {
+        long start = System.nanoTime();
         Path trainArff = scratch.resolve("train.arff");
         Path testArff = scratch.resolve("test.arff");
         String[] classes = train.classNames();
+        int[] genes = IntStream.range(0, train.table().geneCount()).toArray();
+        Map<String, Integer> testRows = test.table().geneRows();
+        int[] testGenes = Arrays.stream(genes).map(g -> testRows.get(train.table().gene(g)))
+                .toArray();
         writeArff(trainArff, train, genes, classes);
         writeArff(testArff, test, testGenes, classes);
-        for (int m = 0; m < METHODS.length; m++) {
-            if (METHODS[m][1] != null && CHOSEN.contains(METHODS[m][0])) {
-                count(tally[m], truth, weka(METHODS[m][1], trainArff, testArff, classes));
-            }
+        for (int m : methods) {
+            outcome.correct[m] = correct(truth, weka(METHODS[m][1], trainArff, testArff, classes));
+            outcome.ran[m] = true;
+            cache.put(split, METHODS[m][0], truth.length, outcome.correct[m]);
         }
+        outcome.wekaSeconds = (System.nanoTime() - start) / 1e9;
     }
 
-    private static void count(int[] tally, String[] truth, String[] predicted) {
-        for (int s = 0; s < truth.length; s++) {
-            tally[0] += truth[s].equals(predicted[s]) ? 1 : 0;
-            tally[1]++;
+    private static int correct(String[] truth, String[] predicted) {
+        if (predicted.length != truth.length) {
+            throw new IllegalStateException(predicted.length + " predictions for "
+                    + truth.length + " samples");
         }
+        return (int) IntStream.range(0, truth.length)
+                .filter(s -> truth[s].equals(predicted[s])).count();
     }
 
     private static void writeArff(Path file, LabelledSamples samples, int[] genes, String[] classes)
             throws IOException {
-        StringBuilder out = new StringBuilder("@relation fold\n");
+        StringBuilder out = new StringBuilder("@relation split\n");
         for (int g = 0; g < genes.length; g++) {
             out.append("@attribute g").append(g).append(" numeric\n");
         }
@@ -204,7 +330,8 @@ public final class ClassifierComparison {
         String[] names = samples.classNames();
         for (int s = 0; s < samples.sampleCount(); s++) {
             for (int gene : genes) {
-                out.append(samples.table().value(gene, samples.column(s))).append(',');
+                double value = samples.table().value(gene, samples.column(s));
+                out.append(Double.isNaN(value) ? "?" : Double.toString(value)).append(',');
             }
             out.append('\'').append(names[samples.classOf(s)]).append("'\n");
         }
@@ -216,8 +343,8 @@ public final class ClassifierComparison {
     }
 
     /**
-     * Runs one Weka classifier in a JVM of its own and reads its test-set predictions by
-     * class number (Weka shortens long class names there).
+     * Runs one Weka classifier at its defaults in a JVM of its own and reads its test-set
+     * predictions by class number (Weka shortens long class names there).
      */
     private String[] weka(String classifier, Path train, Path test, String[] classes)
             throws IOException, InterruptedException {
@@ -236,5 +363,38 @@ public final class ClassifierComparison {
             }
         }
         return predicted.toArray(new String[0]);
+    }
+
+    /**
+     * Weka's results do not depend on the rule classifier's options, so a study of those
+     * options reuses them: lines "SET SEED METHOD TEST_SAMPLES CORRECT", tab-separated.
+     */
+    private static final class WekaCache {
+        private final Path file;
+        private final Map<String, Integer> correct = new HashMap<>();
+
+        WekaCache(String file) throws IOException {
+            this.file = file == null ? null : Paths.get(file);
+            if (this.file == null || !Files.exists(this.file)) {
+                return;
+            }
+            for (String line : Files.readAllLines(this.file, StandardCharsets.UTF_8)) {
+                int last = line.lastIndexOf('\t');
+                correct.put(line.substring(0, last), Integer.parseInt(line.substring(last + 1)));
+            }
+        }
+
+        Integer get(String split, String method, int testSamples) {
+            return correct.get(split + "\t" + method + "\t" + testSamples);
+        }
+
+        void put(String split, String method, int testSamples, int count) throws IOException {
+            if (file != null) {
+                Files.write(file, (split + "\t" + method + "\t" + testSamples + "\t" + count
+                        + "\n").getBytes(StandardCharsets.UTF_8),
+                        java.nio.file.StandardOpenOption.CREATE,
+                        java.nio.file.StandardOpenOption.APPEND);
+            }
+        }
     }
 }

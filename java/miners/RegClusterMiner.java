@@ -4,6 +4,7 @@ import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.time.Duration;
 
 /**
  * The reg-cluster miner with its options: chains of at least minConditions conditions along
@@ -21,9 +22,13 @@ import java.nio.file.Path;
  * several threads wait their turn; calls from several processes keep their files apart. The
  * result file is by default a temporary file per call, removed afterwards;
  * {@link #resultFile} keeps it where you choose.
+ *
+ * <p>A call stops when its thread is interrupted or its {@link #timeout} runs out, and then
+ * throws {@link MiningCancelledException}; a result file of the caller's is then left as it
+ * was. {@link #progress} hears how far a call has come.
  */
 public final class RegClusterMiner {
-    private static final CallSetup BELMISE_CALLS = CallSetup.of("belmise", "result.txt");
+    private static final CallSetup BELMISE_CALLS = CallSetup.of("belmise", "result.txt", NativeCalls.REG_CLUSTER_MONITORS);
 
     private final double threshold;
     private final int minGenes;
@@ -126,6 +131,28 @@ public final class RegClusterMiner {
     }
 
     /**
+     * @param limit the longest each call's search may run (its wait for an earlier call of
+     *     the library not counted); when it runs out the call stops and throws
+     *     {@link MiningCancelledException}. Null, the default, sets no limit.
+     * @return a miner with this limit
+     * @throws IllegalArgumentException when limit is zero or negative
+     */
+    public RegClusterMiner timeout(Duration limit) {
+        return new RegClusterMiner(threshold, minGenes, minConditions, epsilon, threads,
+                calls.timeout(limit));
+    }
+
+    /**
+     * @param listener hears each call's progress: top-level subtrees of the search done of
+     *     their total, and clusters found; null, the default, hears nothing
+     * @return a miner with this listener
+     */
+    public RegClusterMiner progress(ProgressListener listener) {
+        return new RegClusterMiner(threshold, minGenes, minConditions, epsilon, threads,
+                calls.progress(listener));
+    }
+
+    /**
      * Mines a matrix file with one gene per line.
      *
      * @param matrix a matrix file, as {@link ExpressionMatrix#read} reads it
@@ -133,6 +160,8 @@ public final class RegClusterMiner {
      * @throws IllegalArgumentException when minGenes, minConditions or epsilon was not given,
      *     or the minimums are above the matrix's genes or conditions
      * @throws MalformedFileException when the file is not a matrix file
+     * @throws MiningCancelledException when the calling thread is interrupted or the time
+     *     limit runs out before the call completes
      * @throws MiningException when the library rejects the call (the message is its error line)
      * @throws IOException when a file cannot be read or written
      */
@@ -149,6 +178,8 @@ public final class RegClusterMiner {
      * @return the call's clusters, whether the cluster limit cut them, and its log
      * @throws IllegalArgumentException when minGenes, minConditions or epsilon was not given,
      *     or the minimums are above the matrix's genes or conditions
+     * @throws MiningCancelledException when the calling thread is interrupted or the time
+     *     limit runs out before the call completes
      * @throws MiningException when the library rejects the call (the message is its error line)
      * @throws IOException when a file cannot be written or read
      */
@@ -176,7 +207,8 @@ public final class RegClusterMiner {
             throws IOException {
         checkAgainst(numGenes, numConditions, source);
         return calls.run(
-                (folder, result) -> call(matrix, numGenes, numConditions, result, folder));
+                (folder, result, watch) -> call(matrix, numGenes, numConditions, result, folder,
+                        watch));
     }
 
     private void checkAgainst(int numGenes, int numConditions, String source) {
@@ -192,11 +224,11 @@ public final class RegClusterMiner {
     }
 
     private RegClusterResult call(Path matrix, int numGenes, int numConditions, Path result,
-            CallFolder folder) throws IOException {
-        int count = NativeCalls.getRegCluster(matrix.toString(), numGenes, numConditions,
-                threshold, minGenes, minConditions, epsilon, result.toString(), threads,
-                folder.logFile().toString());
-        String log = calls.log(folder, count >= 0);
+            CallFolder folder, CallWatch watch) throws IOException {
+        int count = watch.run(monitor -> NativeCalls.getRegCluster(matrix.toString(), numGenes,
+                numConditions, threshold, minGenes, minConditions, epsilon, result.toString(),
+                threads, folder.logFile().toString(), monitor));
+        String log = calls.log(folder, count >= 0, watch);
         return new RegClusterResult(OutputFiles.readRegClusters(result),
                 count == RegClusterResult.CLUSTER_LIMIT, log);
     }

@@ -5,6 +5,7 @@ import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.time.Duration;
 import java.util.Arrays;
 import java.util.List;
 import java.util.stream.Collectors;
@@ -25,6 +26,11 @@ import java.util.stream.Collectors;
  * afterwards; {@link #ruleFile} keeps it where you choose (appended to unless
  * {@link #freshRuleFile} is set). Each call's status block is in its result, and in the
  * working directory's "status.tmp" only when {@link #keepStatusFile} asks for it.
+ *
+ * <p>A call stops when its thread is interrupted or its {@link #timeout} runs out, and then
+ * throws {@link MiningCancelledException}; nothing is then appended to the rule file or
+ * "status.tmp" (a rule file that {@link #freshRuleFile} emptied stays empty). {@link #progress}
+ * hears how far a call has come.
  */
 public final class RuleGroupMiner {
     /**
@@ -33,7 +39,7 @@ public final class RuleGroupMiner {
      */
     public static final int MAX_K = 1000;
 
-    private static final CallSetup QUORANT_CALLS = CallSetup.of("quorant", "rules.txt");
+    private static final CallSetup QUORANT_CALLS = CallSetup.of("quorant", "rules.txt", NativeCalls.RULE_GROUPS_MONITORS);
     private static final Path STATUS_FILE = Paths.get("status.tmp");
 
     private final int classLabel;
@@ -120,6 +126,28 @@ public final class RuleGroupMiner {
                 classLabel, support, topK, keepStatusFile, calls.echo(out));
     }
 
+    /**
+     * @param limit the longest each call's search may run (its wait for an earlier call of
+     *     the library not counted); when it runs out the call stops and throws
+     *     {@link MiningCancelledException}. Null, the default, sets no limit.
+     * @return a miner with this limit
+     * @throws IllegalArgumentException when limit is zero or negative
+     */
+    public RuleGroupMiner timeout(Duration limit) {
+        return new RuleGroupMiner(
+                classLabel, support, topK, keepStatusFile, calls.timeout(limit));
+    }
+
+    /**
+     * @param listener hears each call's progress: target rows the search starts from done of
+     *     their total, and rule groups found; null, the default, hears nothing
+     * @return a miner with this listener
+     */
+    public RuleGroupMiner progress(ProgressListener listener) {
+        return new RuleGroupMiner(
+                classLabel, support, topK, keepStatusFile, calls.progress(listener));
+    }
+
     /** @return the target class */
     public int classLabel() {
         return classLabel;
@@ -143,6 +171,8 @@ public final class RuleGroupMiner {
      * @throws IllegalArgumentException when no support was given, the class is not in the data
      *     or the support is above its number of rows
      * @throws MalformedFileException when the file is not a transaction file
+     * @throws MiningCancelledException when the calling thread is interrupted or the time
+     *     limit runs out before the call completes
      * @throws MiningException when the library rejects the call (the message is its error line)
      * @throws IOException when a file cannot be read or written
      */
@@ -158,6 +188,8 @@ public final class RuleGroupMiner {
      * @return the call's rule groups, status block and log
      * @throws IllegalArgumentException when no support was given, the class is not in the table
      *     or the support is above its number of rows
+     * @throws MiningCancelledException when the calling thread is interrupted or the time
+     *     limit runs out before the call completes
      * @throws MiningException when the library rejects the call (the message is its error line)
      * @throws IOException when a file cannot be written or read
      */
@@ -180,7 +212,7 @@ public final class RuleGroupMiner {
     private RuleMiningResult mine(Path dataFile, TransactionTable table, String source)
             throws IOException {
         checkAgainst(table, source);
-        return calls.run((folder, rules) -> call(dataFile, table, rules, folder));
+        return calls.run((folder, rules, watch) -> call(dataFile, table, rules, folder, watch));
     }
 
     private void checkAgainst(TransactionTable table, String source) {
@@ -200,13 +232,13 @@ public final class RuleGroupMiner {
     }
 
     private RuleMiningResult call(Path dataFile, TransactionTable table, Path rules,
-            CallFolder folder) throws IOException {
+            CallFolder folder, CallWatch watch) throws IOException {
         AppendedText ruleText = new AppendedText(rules);
-        boolean ran = NativeCalls.constructTopKRules(dataFile.toString(), classLabel, support,
-                table.countOfClass(classLabel), table.countOutsideClass(classLabel),
-                table.numItems(), topK, rules.toString(), folder.file("status.tmp").toString(),
-                folder.logFile().toString());
-        String log = calls.log(folder, ran);
+        boolean ran = watch.run(monitor -> NativeCalls.constructTopKRules(dataFile.toString(),
+                classLabel, support, table.countOfClass(classLabel),
+                table.countOutsideClass(classLabel), table.numItems(), topK, rules.toString(),
+                folder.file("status.tmp").toString(), folder.logFile().toString(), monitor));
+        String log = calls.log(folder, ran, watch);
         String status = folder.text("status.tmp");
         List<StatusBlock> blocks =
                 OutputFiles.parseStatusBlocks(OutputFiles.lines(status), STATUS_FILE, 1);

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Opens the cluster report of a small fixture in headless Chromium: the index page and a
-# family page must run their scripts without any console message; the index's DOM must hold
-# the top cluster's gene names (escaped), the colour legend and the sortable family table;
-# a screenshot of the index (build folder: report-screenshot.png) must show coloured plots.
+# Opens the cluster report of a small fixture, with a few shuffled copies, in headless
+# Chromium: the index page and a family page must run their scripts without any console
+# message; the index's DOM must hold the top cluster's gene names (escaped), the colour
+# legend, the family table sorted by its FDR column, the condition-usage panel and a figure
+# exported as SVG; a gene looked up through the index (index.html?gene=NAME) must lead to
+# its families; a screenshot of the index (build folder: report-screenshot.png) must show
+# coloured plots.
 # Skipped (status 77) where Chromium is not installed.
 #   report_in_browser.sh SOURCE_DIR BUILD_DIR JAVA
 set -euo pipefail
@@ -15,7 +18,8 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fixture=$source_dir/tests/fixtures/report
-MINERS_JAR=$build_dir/miners.jar "$source_dir/scripts/report-clusters" --top 1 \
+MINERS_JAR=$build_dir/miners.jar "$source_dir/scripts/report-clusters" --top 1 --shuffles 3 \
+  --threshold 0.2 --min-genes 3 --min-conditions 3 --epsilon 0.5 \
   "$source_dir/samples/matrix.txt" "$fixture/result.txt" "$scratch/report" "$fixture/genes.txt" >/dev/null
 
 # A fresh profile, nothing fetched or synchronised; virtual time lets the plots finish.
@@ -28,6 +32,7 @@ open_page() { # open_page URL DOM_FILE: the DOM after the scripts ran; the log g
 }
 open_page "file://$scratch/report/index.html" "$scratch/index.html"
 open_page "file://$scratch/report/families/family-2.html" "$scratch/family.html"
+open_page "file://$scratch/report/families/family-2.html?gene=cdc28" "$scratch/gene.html"
 screenshot=$build_dir/report-screenshot.png
 timeout 120 "$browser" "${flags[@]}" --screenshot="$screenshot" \
   "file://$scratch/report/index.html" >/dev/null 2>>"$scratch/browser.log"
@@ -45,6 +50,9 @@ done
 checks=('class="[^"]*role-legend' 'the colour legend'
         'id="families" class="[^"]*dataTable' 'the family table'
         '<th class="sorting' 'sortable columns'
+        '<th class="[^"]*sorting_asc"[^>]*>FDR</th>' 'the table sorted by FDR'
+        'id="usage-starts"[^>]*><svg' 'the condition-usage panel'
+        'class="export-svg"[^>]*data-start="&lt;svg"' 'a figure exported as SVG'
         'id="heatmap-1"[^>]*><svg' 'the top family heatmap')
 for ((i = 0; i < ${#checks[@]}; i += 2)); do
   if ! grep -q "${checks[i]}" "$scratch/index.html"; then
@@ -53,6 +61,11 @@ for ((i = 0; i < ${#checks[@]}; i += 2)); do
 done
 if ! grep -q 'id="heatmap-2"[^>]*><svg' "$scratch/family.html"; then
   echo "the family page draws no heatmap"; failed=1
+fi
+# CDC28 rises in both families: the first drawn in the index, the second on its own page
+if ! grep -qF '<b>CDC28</b> is in 2 families:<ul class="hits"><li><a href="../index.html#family-1">family 1 (p, rising, FDR 0)</a></li><li><a href="family-2.html">' \
+    "$scratch/gene.html"; then
+  echo "the gene index does not lead from CDC28 to its families"; failed=1
 fi
 echo "screenshot: $screenshot"
 "$java" "$source_dir/tests/host/ScreenshotCheck.java" "$screenshot" || failed=1

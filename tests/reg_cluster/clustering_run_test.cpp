@@ -208,7 +208,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
         ::testing::internal::CaptureStdout();
         jint answer = Java_miners_NativeCalls_getRegCluster(
             jni.env(), nullptr, data, 8, 5, 0.2, 3, 3, 0.2, result, c.threads,
-            MinimalJniEnv::toJString(logPath.c_str()));
+            MinimalJniEnv::toJString(logPath.c_str()), 0);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.name;
         EXPECT_EQ(answer, c.answer) << c.name;
         EXPECT_EQ(withoutRuntime(readTextFile(logPath)), withoutRuntime(hostPrinted)) << c.name;
@@ -223,7 +223,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
     ::testing::internal::CaptureStdout();
     jint answer = Java_miners_NativeCalls_getRegCluster(
         jni.env(), nullptr, MinimalJniEnv::toJString(dataPath_.c_str()), 8, 5, 0.2, 3, 3, 0.2,
-        result, 1, MinimalJniEnv::toJString("/no/such/folder/run.log"));
+        result, 1, MinimalJniEnv::toJString("/no/such/folder/run.log"), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(answer, -1);
     EXPECT_STREQ(lastCallError(), "Error: /no/such/folder/run.log: cannot open for writing");

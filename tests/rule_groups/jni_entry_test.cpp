@@ -126,7 +126,7 @@ TEST_F(EntryTest, LoggedCallWritesTheHostCallsBytesToItsFiles) {
         ::testing::internal::CaptureStdout();
         jboolean answer = Java_miners_NativeCalls_constructTopKRules(
             jni.env(), nullptr, data, 1, c.support, 2, 1, 4, c.kValue, rules,
-            MinimalJniEnv::toJString("own.status"), MinimalJniEnv::toJString("run.log"));
+            MinimalJniEnv::toJString("own.status"), MinimalJniEnv::toJString("run.log"), 0);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.name;
         EXPECT_EQ(answer, c.answer) << c.name;
         EXPECT_EQ(withoutRuntime(readTextFile("run.log")), withoutRuntime(hostPrinted)) << c.name;
@@ -145,7 +145,7 @@ TEST_F(EntryTest, LoggedCallThatCannotWriteItsLogIsRejectedQuietly) {
     jboolean answer = Java_miners_NativeCalls_constructTopKRules(
         jni.env(), nullptr, MinimalJniEnv::toJString("data.txt"), 1, 1, 2, 1, 4, 1,
         MinimalJniEnv::toJString("rules.txt"), MinimalJniEnv::toJString("own.status"),
-        MinimalJniEnv::toJString("no/such/folder/run.log"));
+        MinimalJniEnv::toJString("no/such/folder/run.log"), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(answer, JNI_FALSE);
     EXPECT_STREQ(lastCallError(), "Error: no/such/folder/run.log: cannot open for writing");
@@ -166,7 +166,7 @@ TEST_F(EntryTest, LoggedCallThatOverlapsARunningOneIsRefusedInItsLog) {
     jboolean answer = Java_miners_NativeCalls_constructTopKRules(
         jni.env(), nullptr, MinimalJniEnv::toJString("data.txt"), 1, 1, 2, 1, 4, 1,
         MinimalJniEnv::toJString("other.txt"), MinimalJniEnv::toJString("own.status"),
-        MinimalJniEnv::toJString("run.log"));
+        MinimalJniEnv::toJString("run.log"), 0);
     close(open("pipe.txt", O_WRONLY));
     first.join();
     std::string printed = ::testing::internal::GetCapturedStdout();

@@ -1,7 +1,11 @@
 """Job lists of the sweeps, counts read from the data files, and the figures of a job's log.
 Needs workflow/scripts on the module path (PYTHONPATH)."""
 import os
+import signal
+import subprocess
+import sys
 import tempfile
+import time
 import unittest
 
 import data_counts
@@ -48,6 +52,39 @@ class BelmiseFigures(unittest.TestCase):
         self.assertEqual(sweeps.belmise_figures(stopped), ["60000", "yes", "9.25", "ok"])
 
 
+class FilledStoreLogs(unittest.TestCase):
+    """An earlier run's log marks a call as one that fills the store only when it prints the
+    same data file and settings and the stop."""
+
+    @staticmethod
+    def log_text(datafile, settings, stopped):
+        call = dict(zip(sweeps.BELMISE_CALL_KEYS[1:], settings))
+        lines = ["", " In C++, getRegClusterdatafile: %s " % datafile, "",
+                 " " + sweeps.BELMISE_CALL_HEADING + " ", "datafile: %s " % datafile]
+        lines += ["%s: %s " % (key, call[key]) for key in sweeps.BELMISE_CALL_KEYS[1:]]
+        lines += ["0 1 2 (30:0)"] * 2 + ([sweeps.STORE_FULL] if stopped else [])
+        return "\n".join(lines + ["Runtime: 9.25"]) + "\n"
+
+    def test_only_a_stopped_run_of_the_same_call_counts(self):
+        printed = ["2884", "17", "0.05", "3", "6", "1.00"]
+        other = ["2884", "17", "0.05", "4", "6", "1.00"]
+        with tempfile.TemporaryDirectory() as folder:
+            data = os.path.join(folder, "data.matrix")
+            open(data, "w").close()
+            logs = {"relative": ("data.matrix", printed, True),
+                    "completed": (data, printed, False),
+                    "other_settings": (data, other, True),
+                    "other_file": (os.path.join(folder, "missing"), printed, True)}
+            for name, (datafile, settings, stopped) in logs.items():
+                with open(os.path.join(folder, name), "w") as log:
+                    log.write(self.log_text(datafile, settings, stopped))
+            paths = [os.path.join(folder, name) for name in logs]
+            call = [data, 2884, 17, 0.05, 3, 6, 1.0]
+            self.assertEqual(sweeps.filled_store_log(call, paths), paths[0])
+            self.assertIsNone(sweeps.filled_store_log(call, paths[1:]))
+            self.assertIsNone(sweeps.filled_store_log(call, [os.path.join(folder, "none")]))
+
+
 class DataCounts(unittest.TestCase):
     def data_file(self, text):
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as data:
@@ -80,6 +117,26 @@ class DataCounts(unittest.TestCase):
         with self.assertRaises(data_counts.DataError) as raised:
             data_counts.transaction_counts("/no/such/file")
         self.assertEqual(str(raised.exception), "/no/such/file: cannot open for reading")
+
+
+# A job stopped by SIGTERM (a cancel, or Slurm's time limit) passes the signal on to its
+# program and fails with 143, saying so, and without figures.
+class StoppedJob(unittest.TestCase):
+    PROGRAM = "open('started', 'w').close()\nimport time\ntime.sleep(60)"
+
+    def test_the_program_is_stopped_and_the_job_fails_without_figures(self):
+        run_job = os.path.join(os.path.dirname(sweeps.__file__), "run_job.py")
+        with tempfile.TemporaryDirectory() as folder:
+            job = subprocess.Popen(
+                [sys.executable, run_job, "belmise", folder, sys.executable, "-c", self.PROGRAM],
+                stderr=subprocess.PIPE, text=True)
+            while not os.path.exists(os.path.join(folder, "started")):
+                time.sleep(0.05)
+            job.send_signal(signal.SIGTERM)
+            _, errors = job.communicate(timeout=20)
+            self.assertEqual(job.returncode, 143)
+            self.assertIn("stopped by SIGTERM", errors)
+            self.assertFalse(os.path.exists(os.path.join(folder, "figures.tsv")))
 
 
 if __name__ == "__main__":

@@ -212,3 +212,10 @@ def fold_files():
 def figures_of(wildcards):
     sweep = SWEEPS[wildcards.sweep]
     return [sweeps.figures_path(sweep, job) for job in sweep.jobs]
+
+
+def report_call(item, matrix, result):
+    """The belmise-run arguments of a report's search (its config entry), on the matrix
+    given."""
+    return quoted([PROGRAMS["belmise"], matrix, item["shape"].genes, item["shape"].conditions,
+                   item["regthreshold"], item["MinGene"], item["MinC"], item["epsilon"], result])

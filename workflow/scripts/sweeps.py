@@ -119,6 +119,49 @@ def quorant_figures(log_lines, status_path):
 # Printed when the cluster store is full: the search stopped at 60,000 clusters.
 STORE_FULL = "Maximal Cluster Number is Reached."
 
+# The lines under which a belmise run prints its call, and the settings in their order.
+BELMISE_CALL_HEADING = "Current Parameter Setting of Reg-Cluster:"
+BELMISE_CALL_KEYS = ["datafile", "#gene", "#condition", "regthreshold", "MinGene", "MinC",
+                     "epsilon"]
+
+
+def printed_call(lines):
+    """The call a belmise log prints below its heading, as the printed texts in
+    BELMISE_CALL_KEYS order; None when the log holds no complete one."""
+    try:
+        start = [line.strip() for line in lines].index(BELMISE_CALL_HEADING) + 1
+    except ValueError:
+        return None
+    values = []
+    for key, line in zip(BELMISE_CALL_KEYS, lines[start:start + len(BELMISE_CALL_KEYS)]):
+        name, _, value = line.partition(": ")
+        if name != key:
+            return None
+        values.append(value.strip())
+    return values if len(values) == len(BELMISE_CALL_KEYS) else None
+
+
+def same_file(printed, path, log_path):
+    """Whether a data file as a log prints it (relative to the log's folder when relative)
+    is the file at path."""
+    printed = os.path.join(os.path.dirname(log_path), printed)
+    return os.path.exists(printed) and os.path.samefile(printed, path)
+
+
+def filled_store_log(call, log_paths):
+    """The first of the logs that shows the call (data file path, genes, conditions,
+    regthreshold, MinGene, MinC, epsilon) stopped at the store's limit, or None. The
+    decimals compare as a run prints them, to two places."""
+    wanted = [str(call[1]), str(call[2]), "%.2f" % float(call[3]), str(call[4]),
+              str(call[5]), "%.2f" % float(call[6])]
+    for log_path in log_paths:
+        lines = read_log(log_path) or []
+        printed = printed_call(lines)
+        if (printed is not None and STORE_FULL in lines and printed[1:] == wanted
+                and same_file(printed[0], call[0], log_path)):
+            return log_path
+    return None
+
 
 def belmise_figures(log_lines):
     """Clusters, whether the stop at 60,000 clusters cut the result, and the run time."""

@@ -10,6 +10,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.Base64;
 import java.util.LinkedHashMap;
+import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.regex.Pattern;
@@ -32,61 +33,90 @@ public final class ClusterReport {
     private static final String[] FAMILY_SCRIPTS = {"vega.min.js", "report.js"};
     /** The folders of a report, and the names of the files a report writes there. */
     private static final String[] FOLDERS = {"families", "genes", "assets"};
-    private static final Pattern OWN_FILE = Pattern.compile(
-            "families/family-[0-9]+\\.html|genes/cluster-[0-9]+\\.txt|assets/report\\.(js|css)");
+    private static final Pattern OWN_FILE = Pattern.compile("families/family-[0-9]+\\.html"
+            + "|genes/cluster-[0-9]+(\\.rising|\\.falling)?\\.txt|assets/report\\.(js|css)"
+            + "|assets/gene-index\\.js|enrichment\\.tsv");
+
+    /** Gene sets shown per family and direction; the rest are in enrichment.tsv. */
+    static final int SHOWN_SETS = 5;
+    static final String ENRICHMENT_HEADER =
+            "family\tdirection\tset\toverlap\tset_size\tlist_size\tp\tq\n";
 
     private final Analysis analysis;
+    private final Provenance provenance;
+    private final GeneSets geneSets;
     private final PageData data;
     private final Map<String, String> files = new LinkedHashMap<>();
+    private final StringBuilder enrichment = new StringBuilder(ENRICHMENT_HEADER);
 
-    private ClusterReport(Analysis analysis) {
+    private ClusterReport(Analysis analysis, Provenance provenance, GeneSets geneSets,
+            int inPage, int withPage) {
         this.analysis = analysis;
-        this.data = new PageData(analysis);
+        this.provenance = provenance;
+        this.geneSets = geneSets;
+        this.data = new PageData(analysis, inPage, withPage);
     }
 
     /**
      * @param inPage   how many families are drawn in index.html
      * @param withPage how many families (counting those) have plots at all
-     * @param summary  what the clusters are and how they were ranked and grouped
+     * @param provenance where the clusters come from and what the report assumed
+     * @param geneSets   sets to test each family with plots against; null for none
      */
     public static void write(Path outDir, Analysis analysis, int inPage, int withPage,
-            String summary) throws IOException {
-        new ClusterReport(analysis).writeAll(outDir, inPage, Math.max(inPage, withPage), summary);
+            Provenance provenance, GeneSets geneSets) throws IOException {
+        int pages = Math.max(inPage, withPage);
+        new ClusterReport(analysis, provenance, geneSets, inPage, pages)
+                .writeAll(outDir, inPage, pages);
     }
 
-    private void writeAll(Path outDir, int inPage, int withPage, String summary)
-            throws IOException {
+    private void writeAll(Path outDir, int inPage, int withPage) throws IOException {
         Gson gson = new Gson();
-        StringBuilder index = head("Reg-cluster report", "")
-                .append("<h1>Reg-cluster report</h1>\n<p>").append(escape(summary))
-                .append("</p>\n").append(resource("guide.html"))
-                .append("<h2 id=\"index\">Families</h2>\n<table id=\"families\" class=\"display"
-                        + " compact\"></table>\n").append(moreFamilies())
-                .append("<h2>How the top families relate</h2>\n<div id=\"overview\"></div>\n");
+        StringBuilder index = head("Reg-cluster report: " + provenance.dataSet, "")
+                .append("<h1>Reg-cluster report: ").append(escape(provenance.dataSet))
+                .append("</h1>\n").append(PageText.summary(analysis, inPage, withPage))
+                .append(PageText.significance(analysis, provenance.stopped)).append(provenance.html())
+                .append(resource("guide.html")).append(PageText.geneSearch())
+                .append("<h2 id=\"index\">Families</h2>\n").append(PageText.ranking(analysis))
+                .append(PageText.conditionFilter())
+                .append("<table id=\"families\" class=\"display compact\"></table>\n")
+                .append(moreFamilies())
+                .append("<h2 id=\"usage\">How often each condition starts or joins a chain"
+                        + "</h2>\n<div class=\"usage\"><div id=\"usage-starts\" class=\"figure\">"
+                        + "</div><div id=\"usage-chain\" class=\"figure\"></div></div>\n")
+                .append("<h2>How the top families relate</h2>\n<div id=\"overview\" "
+                        + "class=\"figure\"></div>\n");
         int families = analysis.families.count();
         for (int family = 0; family < Math.min(withPage, families); family++) {
-            String section = section(family, family < inPage ? "#index" : "../index.html#index",
-                    family < inPage ? "" : "../");
+            String section = section(family, family < inPage ? "" : "../");
             if (family < inPage) {
                 index.append(section);
             } else {
                 files.put("families/family-" + (family + 1) + ".html",
-                        head("Family " + (family + 1), "../").append(section)
+                        head("Family " + (family + 1) + ": " + provenance.dataSet, "../")
+                                .append(PageText.geneSearch()).append(section)
                                 .append(data(gson.toJson(data.familyPage(family))))
+                                .append("<script src=\"../assets/gene-index.js\"></script>\n")
                                 .append("<script src=\"../assets/report.js\"></script>\n")
                                 .append("</body></html>\n").toString());
             }
         }
-        index.append(data(gson.toJson(data.page(inPage, withPage))));
+        index.append(data(gson.toJson(data.page())))
+                .append("<script src=\"assets/gene-index.js\"></script>\n");
         for (String script : INDEX_SCRIPTS) {
             index.append("<script>").append(resource(script)).append("</script>\n");
         }
         files.put("index.html", index.append("</body></html>\n").toString());
+        files.put("assets/gene-index.js", "var geneIndex = " + gson.toJson(data.geneIndex())
+                + ";\n");
         if (withPage > inPage && families > inPage) {
             files.put("assets/report.js", scripts(FAMILY_SCRIPTS));
             files.put("assets/report.css", resource("report.css"));
         }
         addGeneLists(Math.max(data.tableRows(), Math.min(withPage, families)), withPage);
+        if (geneSets != null) {
+            files.put("enrichment.tsv", enrichment.toString());
+        }
         files.put("clusters.tsv", ClusterExport.tsv(analysis));
         files.put("clusters.json", ClusterExport.json(analysis));
         removeEarlierFiles(outDir);
@@ -125,7 +155,13 @@ public final class ClusterReport {
             int[] members = analysis.families.members(family);
             int listed = family < withPage ? Math.min(LISTED_MEMBERS, members.length) : 1;
             for (int i = 0; i < listed; i++) {
-                files.put(PageData.geneFile(members[i]), analysis.geneList(members[i]));
+                files.put(PageData.geneFile(members[i], ""), analysis.geneList(members[i]));
+            }
+            if (family < withPage) {
+                RegCluster c = analysis.clusters.get(members[0]);
+                files.put(PageData.geneFile(members[0], ".rising"), analysis.geneList(c.pMembers()));
+                files.put(PageData.geneFile(members[0], ".falling"),
+                        analysis.geneList(c.nMembers()));
             }
         }
     }
@@ -149,34 +185,96 @@ public final class ClusterReport {
         return html.append("</head>\n<body>\n");
     }
 
-    private String section(int family, String back, String up) {
+    private String section(int family, String up) {
         int[] members = analysis.families.members(family);
         RegCluster c = analysis.clusters.get(members[0]);
         Coherence.Score score = analysis.scores[members[0]];
+        String back = up.isEmpty() ? "#index" : "../index.html#index";
         StringBuilder html = new StringBuilder(String.format(Locale.ROOT,
-                "<section id=\"family-%d\">\n<h2>Family %d: %d genes rising (p) and %d falling"
-                        + " (n) over %s</h2>\n<p>Representative: cluster %d. Score: z = %.2f"
-                        + " (coherence %.2f, p = %.3f). %d cluster%s in the family."
-                        + " <a href=\"%s%s\" download>gene list</a> ·"
-                        + " <a href=\"%s\">back to the families</a></p>\n",
-                family + 1, family + 1, c.pMembers().length, c.nMembers().length,
-                escape(names(c.chain(), false)), members[0], score.z, score.coherence,
-                score.pValue, members.length, members.length == 1 ? "" : "s", up,
-                PageData.geneFile(members[0]), back));
-        html.append("<div class=\"plots\"><div class=\"heatmap\" id=\"heatmap-").append(family + 1)
-                .append("\"></div><div class=\"lines\" id=\"lines-").append(family + 1)
-                .append("\"></div></div>\n<p class=\"members\"><b>p-members (rising):</b> ")
+                "<section id=\"family-%d\">\n<h2>Family %d of %s: %d genes rising (p) and %d"
+                        + " falling (n) over %s</h2>\n<p class=\"links\">%s</p>\n"
+                        + "<p>Representative: cluster %d of the result file. FDR %s. Coherence"
+                        + " %.2f (z = %.2f against random genes on the chain). %d cluster%s in"
+                        + " the family. Gene lists: %s · %s · %s</p>\n",
+                family + 1, family + 1, escape(provenance.dataSet), c.pMembers().length,
+                c.nMembers().length, escape(names(c.chain(), false)),
+                neighbourLinks(family, up, back), members[0], PageText.fdr(analysis, family),
+                score.coherence, score.z, members.length, members.length == 1 ? "" : "s",
+                geneLink(up, members[0], "", "all members"),
+                geneLink(up, members[0], ".rising", "rising"),
+                geneLink(up, members[0], ".falling", "falling")));
+        html.append("<div class=\"views\" data-family=\"").append(family + 1).append("\"></div>")
+                .append("<div class=\"plots\"><div class=\"heatmap figure\" id=\"heatmap-")
+                .append(family + 1).append("\"></div><div class=\"lines figure\" id=\"lines-")
+                .append(family + 1).append("\"></div></div>\n<p class=\"members\"><b>p-members"
+                        + " (rising):</b> ")
                 .append(escape(names(c.pMembers(), true)))
                 .append("</p>\n<p class=\"members\"><b>n-members (falling):</b> ")
                 .append(escape(names(c.nMembers(), true))).append("</p>\n");
+        if (geneSets != null) {
+            html.append(enrichment(family, "rising", c.pMembers()))
+                    .append(enrichment(family, "falling", c.nMembers()));
+        }
         return html.append(memberTable(members, up)).append("</section>\n").toString();
+    }
+
+    /** The family's top gene sets in a small table; every set with an overlap in the TSV. */
+    private String enrichment(int family, String direction, int[] genes) {
+        List<GeneSets.Hit> hits = geneSets.enrichment(genes);
+        for (GeneSets.Hit hit : hits) {
+            enrichment.append(family + 1).append('\t').append(direction).append('\t')
+                    .append(hit.set).append('\t').append(hit.overlap).append('\t')
+                    .append(hit.setSize).append('\t').append(hit.listSize).append('\t')
+                    .append(String.format(Locale.ROOT, "%.3g\t%.3g\n", hit.p, hit.q));
+        }
+        StringBuilder html = new StringBuilder("<table class=\"enrichment\"><caption>Gene sets"
+                + " of " + escape(geneSets.file.getFileName().toString()) + " in the "
+                + direction + " genes (hypergeometric against the matrix's genes,"
+                + " Benjamini–Hochberg q)</caption>\n<tr><th>set</th><th>overlap</th>"
+                + "<th>set size</th><th>p</th><th>q</th></tr>\n");
+        for (GeneSets.Hit hit : hits.subList(0, Math.min(SHOWN_SETS, hits.size()))) {
+            html.append(String.format(Locale.ROOT, "<tr><td>%s</td><td>%d of %d</td><td>%d</td>"
+                    + "<td>%.3g</td><td>%.3g</td></tr>\n", escape(hit.set), hit.overlap,
+                    hit.listSize, hit.setSize, hit.p, hit.q));
+        }
+        if (hits.isEmpty()) {
+            html.append("<tr><td colspan=\"5\">no set holds any of these genes</td></tr>\n");
+        }
+        return html.append("</table>\n").toString();
+    }
+
+    private static String geneLink(String up, int cluster, String kind, String label) {
+        return "<a href=\"" + up + PageData.geneFile(cluster, kind) + "\" download>" + label
+                + "</a>";
+    }
+
+    /** Links to the previous and next family with plots, and back to the table. */
+    private String neighbourLinks(int family, String up, String back) {
+        StringBuilder links = new StringBuilder();
+        if (family > 0) {
+            links.append("<a class=\"previous\" href=\"").append(familyHref(family - 1, up))
+                    .append("\">← family ").append(family).append("</a> · ");
+        }
+        links.append("<a href=\"").append(back).append("\">the families</a>");
+        if (family + 1 < Math.min(analysis.families.count(), data.withPage)) {
+            links.append(" · <a class=\"next\" href=\"").append(familyHref(family + 1, up))
+                    .append("\">family ").append(family + 2).append(" →</a>");
+        }
+        return links.toString();
+    }
+
+    /** A family's plots, seen from a page {@code up} below the report's folder. */
+    private String familyHref(int family, String up) {
+        String link = PageData.link(family, data.inPage, data.withPage);
+        boolean inIndex = link.startsWith("#");
+        return up.isEmpty() ? link : inIndex ? up + "index.html" + link : up + link;
     }
 
     private String memberTable(int[] members, String up) {
         StringBuilder html = new StringBuilder("<details><summary>")
                 .append(members.length).append(members.length == 1 ? " cluster" : " clusters")
                 .append(" in this family</summary>\n<table class=\"members\"><tr><th>cluster</th>"
-                        + "<th>genes (p + n)</th><th>chain</th><th>score</th><th>gene list</th>"
+                        + "<th>genes (p + n)</th><th>chain</th><th>coherence z</th><th>gene list</th>"
                         + "</tr>\n");
         for (int i = 0; i < Math.min(LISTED_MEMBERS, members.length); i++) {
             RegCluster c = analysis.clusters.get(members[i]);
@@ -184,7 +282,7 @@ public final class ClusterReport {
                     + "<td>%s</td><td>%.2f</td><td><a href=\"%s%s\" download>genes</a></td></tr>\n",
                     members[i], c.genes(), c.pMembers().length,
                     c.nMembers().length, escape(names(c.chain(), false)),
-                    analysis.scores[members[i]].z, up, PageData.geneFile(members[i])));
+                    analysis.scores[members[i]].z, up, PageData.geneFile(members[i], "")));
         }
         html.append("</table>\n");
         if (members.length > LISTED_MEMBERS) {

@@ -62,8 +62,22 @@ public final class Coherence {
         poolValues = values(pool, IntStream.range(0, matrix.numConditions()).toArray());
     }
 
-    /** The genes' values at the conditions, condition by condition. */
+    /** The coherence of one cluster in a matrix, without a background. */
+    public static double of(ExpressionMatrix matrix, RegCluster cluster) {
+        int[] members = Analysis.members(cluster);
+        int[] chain = cluster.chain();
+        int[] inOrder = IntStream.range(0, chain.length).toArray();
+        double[] profiles = unitProfiles(inOrder, values(matrix, members, chain), members.length);
+        return coherence(profiles, chain.length, IntStream.range(0, members.length).toArray(),
+                cluster.pMembers().length);
+    }
+
     private float[] values(int[] genes, int[] conditions) {
+        return values(matrix, genes, conditions);
+    }
+
+    /** The genes' values at the conditions, condition by condition. */
+    private static float[] values(ExpressionMatrix matrix, int[] genes, int[] conditions) {
         float[] values = new float[genes.length * conditions.length];
         for (int i = 0; i < conditions.length; i++) {
             for (int g = 0; g < genes.length; g++) {

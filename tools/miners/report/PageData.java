@@ -9,7 +9,7 @@ import miners.RegCluster;
 
 /**
  * What the page's script draws, as plain maps and lists that Gson turns into JSON: the rows
- * of the family table, the overview of the top families and each drawn family's heatmap
+ * of the family table, the condition usage, the gene → families index, the overview of the top families and each drawn family's heatmap
  * rows (z-scores per gene over all conditions, the chain's first).
  */
 final class PageData {
@@ -22,10 +22,15 @@ final class PageData {
 
     private final Analysis analysis;
     private final float[][] zScores;
+    /** Families drawn in the index, and those with plots at all (counting those). */
+    final int inPage;
+    final int withPage;
 
-    PageData(Analysis analysis) {
+    PageData(Analysis analysis, int inPage, int withPage) {
         this.analysis = analysis;
         this.zScores = GeneProfiles.zScores(analysis.matrix);
+        this.inPage = inPage;
+        this.withPage = withPage;
     }
 
     /** Where a family's plots are: its section of the page, its own page, or nowhere. */
@@ -34,18 +39,21 @@ final class PageData {
                 : family < withPage ? "families/family-" + (family + 1) + ".html" : "";
     }
 
-    static String geneFile(int cluster) {
-        return "genes/cluster-" + cluster + ".txt";
+    /** @param kind "" for all members, ".rising" or ".falling" */
+    static String geneFile(int cluster, String kind) {
+        return "genes/cluster-" + cluster + kind + ".txt";
     }
 
     int tableRows() {
         return Math.min(TABLE_FAMILIES, analysis.families.count());
     }
 
-    Map<String, Object> page(int inPage, int withPage) {
+    Map<String, Object> page() {
         Map<String, Object> page = new LinkedHashMap<>();
         page.put("zLimit", Z_LIMIT);
         page.put("conditions", analysis.matrix.conditionNames());
+        page.put("usage", conditionUsage());
+        page.put("significance", analysis.fdr != null);
         List<Map<String, Object>> table = new ArrayList<>();
         for (int family = 0; family < tableRows(); family++) {
             table.add(tableRow(family, link(family, inPage, withPage), family < withPage));
@@ -63,6 +71,7 @@ final class PageData {
     /** The data of a family page: one family drawn, no table. */
     Map<String, Object> familyPage(int family) {
         Map<String, Object> page = new LinkedHashMap<>();
+        page.put("familyPage", true);
         page.put("zLimit", Z_LIMIT);
         page.put("conditions", analysis.matrix.conditionNames());
         page.put("families", List.of(drawing(family)));
@@ -73,19 +82,21 @@ final class PageData {
         int representative = analysis.families.members(family)[0];
         RegCluster c = analysis.clusters.get(representative);
         Map<String, Object> row = new LinkedHashMap<>();
-        row.put("rank", family + 1);
+        row.put("family", family + 1);
         row.put("cluster", representative);
         row.put("members", analysis.families.members(family).length);
         row.put("p", c.pMembers().length);
         row.put("n", c.nMembers().length);
         row.put("conditions", c.conditions());
         row.put("size", c.cells());
+        row.put("coherence", ClusterExport.round(analysis.scores[representative].coherence));
         row.put("score", Math.round(analysis.scores[representative].z * 100) / 100.0);
-        row.put("pValue", ClusterExport.round(analysis.scores[representative].pValue));
+        row.put("fdr", analysis.fdr == null ? null : ClusterExport.round(analysis.fdr[family]));
         row.put("chain", names(c.chain(), false, c.chain().length));
+        row.put("chainConditions", c.chain());
         row.put("genes", names(Analysis.members(c), true, FIRST_GENES));
         row.put("link", link);
-        row.put("geneFile", geneFile(representative));
+        row.put("geneFile", geneFile(representative, ""));
         if (thumbnail) {
             row.put("thumb", rows(Analysis.members(c), c.chain()));
         }
@@ -130,14 +141,14 @@ final class PageData {
 
     private Map<String, Object> drawing(int family) {
         RegCluster c = analysis.clusters.get(analysis.families.members(family)[0]);
-        int[] genes = Analysis.members(c);
+        int[] genes = byLastStep(c);
         int[] columns = displayColumns(c.chain());
         List<String> geneNames = new ArrayList<>();
         for (int gene : genes) {
             geneNames.add(analysis.matrix.geneName(gene));
         }
         Map<String, Object> drawing = new LinkedHashMap<>();
-        drawing.put("rank", family + 1);
+        drawing.put("family", family + 1);
         drawing.put("p", c.pMembers().length);
         drawing.put("chainLength", c.conditions());
         drawing.put("columns", columns);
@@ -169,5 +180,92 @@ final class PageData {
         overview.put("labels", labels);
         overview.put("jaccard", jaccard);
         return overview;
+    }
+
+    /**
+     * The members, rising ones then falling ones, each group ordered by its z-score at the
+     * chain's last condition: rising genes highest first, falling ones lowest first.
+     */
+    private int[] byLastStep(RegCluster c) {
+        int last = c.chain()[c.chain().length - 1];
+        int[] genes = Analysis.members(c);
+        Integer[] order = new Integer[genes.length];
+        for (int i = 0; i < order.length; i++) {
+            order[i] = genes[i];
+        }
+        int p = c.pMembers().length;
+        Arrays.sort(order, 0, p, (a, b) -> Float.compare(zScores[b][last], zScores[a][last]));
+        Arrays.sort(order, p, order.length,
+                (a, b) -> Float.compare(zScores[a][last], zScores[b][last]));
+        for (int i = 0; i < order.length; i++) {
+            genes[i] = order[i];
+        }
+        return genes;
+    }
+
+    /**
+     * How many clusters start at each condition and how many hold it in their chain, in the
+     * data and per shuffled copy on average.
+     */
+    private Map<String, Object> conditionUsage() {
+        int conditions = analysis.matrix.numConditions();
+        int[] starts = new int[conditions];
+        int[] inChain = new int[conditions];
+        for (RegCluster c : analysis.clusters) {
+            starts[c.chain()[0]]++;
+            for (int condition : c.chain()) {
+                inChain[condition]++;
+            }
+        }
+        Map<String, Object> usage = new LinkedHashMap<>();
+        usage.put("starts", starts);
+        usage.put("inChain", inChain);
+        ShuffledSearches nulls = analysis.nulls;
+        if (nulls != null && nulls.copies() > 0) {
+            usage.put("shuffledStarts", perCopy(nulls.starts, nulls.copies()));
+            usage.put("shuffledInChain", perCopy(nulls.inChain, nulls.copies()));
+        }
+        return usage;
+    }
+
+    private static double[] perCopy(long[] sums, int copies) {
+        double[] means = new double[sums.length];
+        for (int i = 0; i < sums.length; i++) {
+            means[i] = Math.round(sums[i] * 100.0 / copies) / 100.0;
+        }
+        return means;
+    }
+
+    /**
+     * Every gene in a family's representative, over all families: its name to the families,
+     * as family numbers, negative where the gene falls (an n-member); and each family's FDR.
+     */
+    Map<String, Object> geneIndex() {
+        Map<String, List<Integer>> families = new java.util.TreeMap<>();
+        for (int family = 0; family < analysis.families.count(); family++) {
+            RegCluster c = analysis.clusters.get(analysis.families.members(family)[0]);
+            for (int gene : c.pMembers()) {
+                families.computeIfAbsent(analysis.matrix.geneName(gene), k -> new ArrayList<>())
+                        .add(family + 1);
+            }
+            for (int gene : c.nMembers()) {
+                families.computeIfAbsent(analysis.matrix.geneName(gene), k -> new ArrayList<>())
+                        .add(-(family + 1));
+            }
+        }
+        Map<String, Object> index = new LinkedHashMap<>();
+        index.put("inPage", inPage);
+        index.put("withPage", withPage);
+        index.put("fdr", analysis.fdr == null ? null : rounded(analysis.fdr));
+        index.put("genes", families);
+        return index;
+    }
+
+    private static double[] rounded(double[] values) {
+        double[] out = new double[values.length];
+        for (int i = 0; i < out.length; i++) {
+            out[i] = ClusterExport.round(values[i]);
+        }
+        return out;
     }
 }

@@ -18,6 +18,14 @@ public enum Ranking {
     /** The mean of a cluster's places in the two orders above, smaller first. */
     BOTH;
 
+    /** What the order is, for the page. */
+    public String description() {
+        return this == SIZE ? "size (the representative's genes × conditions), largest first"
+                : this == SCORE ? "the representative's coherence z against random genes on"
+                        + " its chain, highest first"
+                : "the mean of the representative's places by size and by coherence z";
+    }
+
     /** The clusters' places in the result file (from 0), best first. */
     public int[] order(List<RegCluster> clusters, Coherence.Score[] scores) {
         int[] cells = new int[clusters.size()];

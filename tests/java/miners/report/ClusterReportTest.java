@@ -31,7 +31,9 @@ public class ClusterReportTest {
             throws IOException {
         Analysis analysis = new Analysis(
                 MATRIX, clusters, new Coherence(MATRIX, 10, 1), Ranking.SIZE, 0.5);
-        ClusterReport.write(outDir, analysis, inPage, 2, "summary");
+        ClusterReport.write(outDir, analysis, inPage, 2,
+                new Provenance(Path.of("m.matrix"), Path.of("r.txt"), null, null, List.of()),
+                null);
     }
 
     private static List<String> files(Path outDir) throws IOException {
@@ -49,14 +51,18 @@ public class ClusterReportTest {
     public void earlierPagesOfFamiliesNoLongerListedAreRemoved() throws IOException {
         Path outDir = folder.getRoot().toPath().resolve("report");
         write(outDir, List.of(SMALL, LARGE), 0);
-        assertEquals(List.of("assets/report.css", "assets/report.js", "clusters.json",
-                "clusters.tsv", "families/family-1.html", "families/family-2.html",
-                "genes/cluster-0.txt", "genes/cluster-1.txt", "index.html"), files(outDir));
+        assertEquals(List.of("assets/gene-index.js", "assets/report.css", "assets/report.js",
+                "clusters.json", "clusters.tsv", "families/family-1.html",
+                "families/family-2.html", "genes/cluster-0.falling.txt",
+                "genes/cluster-0.rising.txt", "genes/cluster-0.txt",
+                "genes/cluster-1.falling.txt", "genes/cluster-1.rising.txt",
+                "genes/cluster-1.txt", "index.html"), files(outDir));
         Files.write(outDir.resolve("families/notes.txt"), List.of("mine"));
         Files.write(outDir.resolve("genes/cluster-1.txt.bak"), List.of("mine"));
 
         write(outDir, List.of(LARGE), 1);
-        assertEquals(List.of("clusters.json", "clusters.tsv", "families/notes.txt",
+        assertEquals(List.of("assets/gene-index.js", "clusters.json", "clusters.tsv",
+                "families/notes.txt", "genes/cluster-0.falling.txt", "genes/cluster-0.rising.txt",
                 "genes/cluster-0.txt", "genes/cluster-1.txt.bak", "index.html"), files(outDir));
     }
 }

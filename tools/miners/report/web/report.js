@@ -4,6 +4,8 @@
   'use strict';
   var data = JSON.parse(document.getElementById('report-data').textContent);
   var RISING = '#b2182b', FALLING = '#2166ac';
+  // Beyond this many conditions, labels are thinned and heatmaps show the chain alone first.
+  var WIDE = 40;
   var colour = {name: 'colour', type: 'linear', domain: [-data.zLimit, 0, data.zLimit],
                 range: [FALLING, '#f7f7f7', RISING], clamp: true};
 
@@ -22,6 +24,41 @@
   function draw(chart, element, renderer) {
     return new vega.View(vega.parse(chart), {renderer: renderer || 'svg', container: element,
                                             hover: true}).runAsync();
+  }
+
+  function link(text, name, className) {
+    var a = document.createElement('a');
+    a.textContent = text;
+    a.download = name;
+    a.className = className;
+    a.href = '#';
+    return a;
+  }
+
+  // Each figure gets an SVG and a PNG link under it; the SVG is made at once (it holds the
+  // figure's text), the PNG on a click.
+  function drawFigure(chart, element, renderer) {
+    return draw(chart, element, renderer).then(function (view) {
+      var bar = document.createElement('div'), name = element.id || 'figure';
+      bar.className = 'export';
+      var svg = link('SVG', name + '.svg', 'export-svg'), png = link('PNG', name + '.png', 'export-png');
+      bar.appendChild(document.createTextNode('export: '));
+      bar.appendChild(svg);
+      bar.appendChild(document.createTextNode(' · '));
+      bar.appendChild(png);
+      element.parentNode.insertBefore(bar, element.nextSibling);
+      png.addEventListener('click', function (event) {
+        if (png.getAttribute('href') !== '#') return;
+        event.preventDefault();
+        view.toImageURL('png', 2).then(function (url) { png.href = url; png.click(); });
+      });
+      return view.toSVG().then(function (text) {
+        svg.href = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
+        svg.setAttribute('data-size', text.length);
+        svg.setAttribute('data-start', text.slice(0, 4));
+        return view;
+      });
+    });
   }
 
   // Axis labels cut at labelLimit pixels; the full name shows on hover.
@@ -48,13 +85,14 @@
     return family.columns.map(function (c) { return data.conditions[c]; });
   }
 
-  /* Genes × conditions, the chain first; one diverging scale for the whole report. */
+  /* Genes × conditions, the chain first; one diverging scale for the whole report. The chain
+     alone or all conditions (the chain alone by default on wide matrices), and a zoom. */
   function heatmapChart(family) {
     var cols = columnNames(family), rows = rowNames(family);
-    var cellWidth = Math.max(6, Math.min(24, Math.floor(900 / cols.length)));
+    var wide = cols.length > WIDE;
     var height = 11 * rows.length;
     var marks = [{
-      type: 'rect', from: {data: 'cells'},
+      type: 'rect', from: {data: 'shown'},
       encode: {enter: {
         x: {scale: 'x', field: 'c'}, width: {scale: 'x', band: 1},
         y: {scale: 'y', field: 'r'}, height: {scale: 'y', band: 1},
@@ -63,7 +101,8 @@
                           "'z-score': format(datum.z, '.2f')}"}}}
     }];
     if (family.chainLength < cols.length) {
-      marks.push({type: 'rule', encode: {enter: {
+      marks.push({type: 'rule', encode: {update: {
+        strokeOpacity: {signal: 'allConditions ? 1 : 0'},
         x: {scale: 'x', value: family.chainLength}, y: {value: -4}, y2: {signal: 'height + 4'},
         stroke: {value: 'black'}, strokeWidth: {value: 2}}}});
     }
@@ -73,20 +112,32 @@
         stroke: {value: 'black'}, strokeWidth: {value: 1}}}});
     }
     return {
-      width: cellWidth * cols.length, height: height, padding: 5,
-      signals: [{name: 'cols', value: cols}, {name: 'rows', value: rows}],
-      data: [{name: 'cells', values: cells(family.rows)}],
+      height: height, padding: 5, autosize: 'pad',
+      signals: [{name: 'cols', value: cols}, {name: 'rows', value: rows},
+                {name: 'allConditions', value: !wide,
+                 bind: {input: 'checkbox', name: 'all conditions (else the chain alone) '}},
+                {name: 'zoom', value: 1, bind: {input: 'range', min: 0.5, max: 4, step: 0.25,
+                                                name: 'zoom '}},
+                {name: 'shownColumns',
+                 update: 'allConditions ? ' + cols.length + ' : ' + family.chainLength},
+                {name: 'width', update: 'zoom * max(6, min(24, floor(900 / shownColumns))) * ' +
+                                        'shownColumns'}],
+      data: [{name: 'cells', values: cells(family.rows)},
+             {name: 'shown', source: 'cells', transform: [
+               {type: 'filter', expr: 'allConditions || datum.c < ' + family.chainLength}]}],
       scales: [
-        {name: 'x', type: 'band', domain: range(cols.length), range: 'width'},
+        {name: 'x', type: 'band', domain: {data: 'shown', field: 'c', sort: true},
+         range: 'width'},
         {name: 'y', type: 'band', domain: range(rows.length), range: 'height'},
         colour],
       axes: [
         {orient: 'top', scale: 'x', labelAngle: -90, labelAlign: 'left', labelBaseline: 'middle',
-         labelFontSize: 9, labelLimit: 90, labelOverlap: false, ticks: false, domain: false,
-         title: 'chain conditions in chain order | the other conditions',
+         labelFontSize: 9, labelLimit: 90, labelOverlap: wide ? 'parity' : false, ticks: false,
+         domain: false, title: 'chain conditions in chain order | the other conditions',
          encode: namedLabels('cols')},
         {orient: 'left', scale: 'y', labelFontSize: 9, labelLimit: 110, labelOverlap: false,
-         ticks: false, domain: false, title: 'member genes',
+         ticks: false, domain: false,
+         title: 'member genes (each group by its value at the last chain condition)',
          encode: namedLabels('rows', {fill: {signal: 'datum.value < ' + family.p + " ? '" +
                                              RISING + "' : '" + FALLING + "'"}})}],
       legends: [{fill: 'colour', type: 'gradient', title: 'z-score per gene',
@@ -187,10 +238,11 @@
         ? '<a href="' + escapeHtml(row.link) + '">' + value + '</a>' : value;
     };
     var text = $.fn.dataTable.render.text();
-    $('#families').DataTable({
-      data: rows, deferRender: true, pageLength: 25, order: [[0, 'asc']],
+    var table = $('#families').DataTable({
+      data: rows, deferRender: true, pageLength: 25,
+      order: data.significance ? [[7, 'asc'], [0, 'asc']] : [[0, 'asc']],
       columns: [
-        {title: 'rank', data: 'rank', render: link},
+        {title: 'family', data: 'family', render: link},
         {title: 'clusters in family', data: 'members'},
         {title: 'genes (p + n)', data: function (row) { return row.p + row.n; },
          render: function (value, type, row) {
@@ -198,33 +250,147 @@
          }},
         {title: 'conditions', data: 'conditions'},
         {title: 'size (cells)', data: 'size'},
-        {title: 'score (z)', data: 'score'},
-        {title: 'p', data: 'pValue'},
+        {title: 'coherence', data: 'coherence'},
+        {title: 'z (random genes)', data: 'score'},
+        {title: 'FDR', data: 'fdr', defaultContent: 'none'},
         {title: 'chain', data: 'chain', render: text},
         {title: 'first genes', data: 'genes', render: text},
         {title: 'pattern', data: null, orderable: false, searchable: false, defaultContent: ''},
         {title: 'gene list', data: 'geneFile', orderable: false, searchable: false,
          render: function (file) { return '<a href="' + escapeHtml(file) + '" download>genes</a>'; }}],
       createdRow: function (tr, row) {
-        if (row.thumb) draw(thumbnailChart(row.thumb), tr.cells[9], 'canvas');
+        if (row.thumb) draw(thumbnailChart(row.thumb), tr.cells[10], 'canvas');
       }
     });
+    conditionFilter(table);
+  }
+
+  function selected(select) {
+    return Array.prototype.filter.call(select.options, function (o) { return o.selected; })
+      .map(function (o) { return +o.value; });
+  }
+
+  /* Families whose chain holds every required condition and none of the excluded ones. */
+  function conditionFilter(table) {
+    var require = document.getElementById('require'), exclude = document.getElementById('exclude');
+    if (!require) return;
+    [require, exclude].forEach(function (select) {
+      data.conditions.forEach(function (name, c) {
+        var option = document.createElement('option');
+        option.value = c;
+        option.textContent = name;
+        select.appendChild(option);
+      });
+      select.addEventListener('change', function () { table.draw(); });
+    });
+    $.fn.dataTable.ext.search.push(function (settings, searchData, index, row) {
+      var chain = row.chainConditions;
+      return selected(require).every(function (c) { return chain.indexOf(c) >= 0; }) &&
+        selected(exclude).every(function (c) { return chain.indexOf(c) < 0; });
+    });
+  }
+
+  /* Clusters starting at each condition, or holding it, in the data (bars) and per
+     shuffled copy on average (black ticks). */
+  function usageChart(counts, shuffled, title) {
+    var values = counts.map(function (n, c) {
+      return {c: c, n: n, shuffled: shuffled ? shuffled[c] : null};
+    });
+    var wide = counts.length > WIDE;
+    var marks = [{type: 'rect', from: {data: 'usage'}, encode: {enter: {
+      x: {scale: 'x', field: 'c'}, width: {scale: 'x', band: 1}, y: {scale: 'y', field: 'n'},
+      y2: {scale: 'y', value: 0}, fill: {value: '#7a7a9a'},
+      tooltip: {signal: "{'condition': names[datum.c], 'clusters': datum.n, " +
+                        "'per shuffled copy': datum.shuffled}"}}}}];
+    if (shuffled) {
+      marks.push({type: 'rect', from: {data: 'usage'}, encode: {enter: {
+        x: {scale: 'x', field: 'c'}, width: {scale: 'x', band: 1},
+        y: {scale: 'y', field: 'shuffled'}, height: {value: 2}, fill: {value: 'black'}}}});
+    }
+    return {
+      width: Math.max(300, Math.min(1100, 14 * counts.length)), height: 160, padding: 5,
+      signals: [{name: 'names', value: data.conditions}],
+      data: [{name: 'usage', values: values}],
+      scales: [
+        {name: 'x', type: 'band', domain: range(counts.length), range: 'width', padding: 0.1},
+        {name: 'y', type: 'linear', domain: {data: 'usage', fields: ['n', 'shuffled']},
+         range: 'height', nice: true}],
+      axes: [
+        {orient: 'bottom', scale: 'x', labelAngle: -90, labelAlign: 'right',
+         labelBaseline: 'middle', labelFontSize: 9, labelLimit: 80,
+         labelOverlap: wide ? 'parity' : false, encode: namedLabels('names')},
+        {orient: 'left', scale: 'y', title: 'clusters', grid: true}],
+      title: {text: title + (shuffled ? ' (bars: data; black: per shuffled copy)' : ''),
+              fontSize: 11},
+      marks: marks
+    };
+  }
+
+  function familyHref(f) {
+    var onIndex = !data.familyPage;
+    if (f <= geneIndex.inPage) return (onIndex ? '' : '../index.html') + '#family-' + f;
+    if (f <= geneIndex.withPage) return (onIndex ? 'families/' : '') + 'family-' + f + '.html';
+    return '';
+  }
+
+  /* The families whose representative holds the gene typed, over all families. */
+  function geneSearch() {
+    var input = document.getElementById('gene-search'), hits = document.getElementById('gene-hits');
+    if (!input || typeof geneIndex === 'undefined') return;
+    var byLowerCase = {};
+    Object.keys(geneIndex.genes).forEach(function (g) { byLowerCase[g.toLowerCase()] = g; });
+    input.addEventListener('input', function () {
+      var typed = input.value.trim().toLowerCase(), gene = byLowerCase[typed];
+      if (!typed) { hits.innerHTML = ''; return; }
+      if (!gene) {
+        var like = Object.keys(byLowerCase).filter(function (g) { return g.indexOf(typed) === 0; });
+        hits.innerHTML = like.length ? 'in no family under that name; names beginning so: ' +
+          escapeHtml(like.slice(0, 20).map(function (g) { return byLowerCase[g]; }).join(' ')) +
+          (like.length > 20 ? ' \u2026' : '') : 'in no family\u2019s representative';
+        return;
+      }
+      var list = geneIndex.genes[gene].map(function (signed) {
+        var f = Math.abs(signed), href = familyHref(f);
+        var fdr = geneIndex.fdr ? ', FDR ' + geneIndex.fdr[f - 1] : '';
+        var label = 'family ' + f + ' (' + (signed > 0 ? 'p, rising' : 'n, falling') + fdr + ')';
+        return '<li>' + (href ? '<a href="' + escapeHtml(href) + '">' + label + '</a>'
+                              : label + ', in clusters.tsv') + '</li>';
+      });
+      hits.innerHTML = '<b>' + escapeHtml(gene) + '</b> is in ' + list.length +
+        (list.length === 1 ? ' family' : ' families') + ':<ul class="hits">' + list.join('') +
+        '</ul>';
+    });
+    // index.html?gene=NAME opens with that gene looked up: a search one can link to
+    var asked = new URLSearchParams(location.search).get('gene');
+    if (asked) {
+      input.value = asked;
+      input.dispatchEvent(new Event('input'));
+    }
   }
 
   // The table and the overview first; then each family in a task of its own, so that the
   // page shows and scrolls while the plots are drawn. SVG keeps a heatmap's text in the
   // page; beyond a few thousand cells a canvas draws faster.
   var SVG_CELLS = 5000;
+  geneSearch();
   if (data.table) familyTable(data.table);
+  if (data.usage) {
+    drawFigure(usageChart(data.usage.starts, data.usage.shuffledStarts,
+                          'clusters whose chain starts at each condition'),
+               document.getElementById('usage-starts'));
+    drawFigure(usageChart(data.usage.inChain, data.usage.shuffledInChain,
+                          'clusters whose chain holds each condition'),
+               document.getElementById('usage-chain'));
+  }
   if (data.overview && data.overview.labels.length > 0) {
-    draw(overviewChart(data.overview), document.getElementById('overview'));
+    drawFigure(overviewChart(data.overview), document.getElementById('overview'));
   }
   data.families.forEach(function (family) {
     setTimeout(function () {
       var cellCount = family.rows.length * data.conditions.length;
-      draw(heatmapChart(family), document.getElementById('heatmap-' + family.rank),
-           cellCount > SVG_CELLS ? 'canvas' : 'svg');
-      draw(linesChart(family), document.getElementById('lines-' + family.rank));
+      drawFigure(heatmapChart(family), document.getElementById('heatmap-' + family.family),
+                 cellCount > SVG_CELLS ? 'canvas' : 'svg');
+      drawFigure(linesChart(family), document.getElementById('lines-' + family.family));
     }, 0);
   });
 })();

@@ -1,0 +1,212 @@
+// The Python module miners._engines: both miners' C++ calls, run on a thread of their own
+// while the calling thread, without the interpreter lock, waits for them. Every tenth of a
+// second the waiting thread takes the lock to hand the progress to a callback and to run
+// the interpreter's signal handlers; a KeyboardInterrupt asks the search to stop through
+// its monitor, waits for it to end, and is raised. One search per miner runs at a time in a
+// process: later calls queue for it. The engines' printed lines are captured, never shown.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <stdio.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "miners/reg_clusters.h"
+#include "miners/rule_groups.h"
+
+namespace py = pybind11;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto pollInterval = 100ms;
+
+// A FILE* writing into memory; text() closes it and answers what was written.
+class CapturedOutput {
+public:
+    CapturedOutput() : file_(open_memstream(&buffer_, &size_)) {
+        if (file_ == nullptr) throw std::bad_alloc();
+    }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+    ~CapturedOutput() {
+        if (file_ != nullptr) std::fclose(file_);
+        std::free(buffer_);
+    }
+    FILE* get() const { return file_; }
+    std::string text() {
+        std::fclose(file_);
+        file_ = nullptr;
+        return std::string(buffer_, size_);
+    }
+
+private:
+    char* buffer_ = nullptr;
+    size_t size_ = 0;
+    FILE* file_;
+};
+
+// Hands the monitor's progress to the caller's callback, when there is one.
+void reportProgress(const py::object& progress, const miners::CallMonitor& monitor) {
+    if (progress.is_none()) return;
+    miners::CallProgress now = monitor.progress();
+    progress(now.done, now.total, now.found);
+}
+
+// Runs the interpreter's signal handlers; on an exception they raise (KeyboardInterrupt),
+// asks the search to stop and keeps the exception to raise once the search has ended.
+bool signalRaised(miners::CallMonitor* monitor) {
+    if (PyErr_CheckSignals() == 0) return false;
+    monitor->requestCancel();
+    return true;
+}
+
+// Takes the miner's queue, waiting without the interpreter lock and running the signal
+// handlers meanwhile, so that a caller waiting behind another search can still be stopped.
+std::unique_lock<std::timed_mutex> takeQueue(std::timed_mutex* queue) {
+    std::unique_lock<std::timed_mutex> lock(*queue, std::defer_lock);
+    for (;;) {
+        {
+            py::gil_scoped_release release;
+            if (lock.try_lock_for(pollInterval)) return lock;
+        }
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    }
+}
+
+// Runs the search on a thread of its own and waits for it as the file's head says. The
+// thread has always ended when this returns or raises.
+bool runWatched(const std::function<bool()>& search, miners::CallMonitor* monitor,
+                const py::object& progress) {
+    std::future<bool> done = std::async(std::launch::async, search);
+    bool interrupted = false;
+    for (;;) {
+        bool finished;
+        {
+            py::gil_scoped_release release;
+            finished = done.wait_for(pollInterval) == std::future_status::ready;
+        }
+        if (finished) break;
+        if (!interrupted) interrupted = signalRaised(monitor);
+        if (!interrupted) {
+            try {
+                reportProgress(progress, *monitor);
+            } catch (...) {
+                monitor->requestCancel();
+                py::gil_scoped_release release;
+                done.wait();
+                throw;
+            }
+        }
+    }
+    bool answer = done.get();
+    if (interrupted) throw py::error_already_set();
+    if (answer) reportProgress(progress, *monitor);
+    return answer;
+}
+
+// A vector handed to Python as a numpy array that owns it, without a copy.
+template <typename Number>
+py::array_t<Number> arrayOwning(std::vector<Number>&& numbers) {
+    auto* owned = new std::vector<Number>(std::move(numbers));
+    py::capsule owner(owned, [](void* vector) { delete static_cast<std::vector<Number>*>(vector); });
+    return py::array_t<Number>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
+}
+
+// A flat list of lists as the pair (numbers, starts) of arrays.
+py::tuple flatLists(std::vector<int32_t>&& numbers, std::vector<int64_t>&& starts) {
+    return py::make_tuple(arrayOwning(std::move(numbers)), arrayOwning(std::move(starts)));
+}
+
+std::timed_mutex regClusterQueue;
+std::timed_mutex ruleGroupQueue;
+
+// The reg-clusters of a C-ordered float64 matrix (genes x conditions). Answers a dict with
+// the count (-1: rejected), the error line, the log, truncated and the chains, p-members and
+// n-members, each as a pair (numbers, starts).
+py::dict mineRegClusters(py::array_t<double, py::array::c_style> values, double regthreshold,
+                         int minGenes, int minConditions, double epsilon, int threads,
+                         const py::object& progress) {
+    if (values.ndim() != 2) throw py::value_error("values must be a 2-D array");
+    miners::CallMonitor monitor;
+    miners::RegClusterMatrixArguments args{
+        values.data(), static_cast<int>(values.shape(0)), static_cast<int>(values.shape(1)),
+        regthreshold,  minGenes, minConditions, epsilon, threads, &monitor};
+    miners::RegClusterList found;
+    CapturedOutput log;
+    int count = -1;
+    std::string error;
+    {
+        auto queued = takeQueue(&regClusterQueue);
+        runWatched(
+            [&] {
+                count = miners::mineRegClusters(args, &found, log.get());
+                error = miners::lastRegClustersError();
+                return count >= 0;
+            },
+            &monitor, progress);
+    }
+    py::dict answer;
+    answer["count"] = count;
+    answer["error"] = error;
+    answer["log"] = log.text();
+    answer["truncated"] = found.truncated;
+    answer["chains"] = flatLists(std::move(found.chains), std::move(found.chainStarts));
+    answer["p_members"] = flatLists(std::move(found.pMembers), std::move(found.pMemberStarts));
+    answer["n_members"] = flatLists(std::move(found.nMembers), std::move(found.nMemberStarts));
+    return answer;
+}
+
+// The rule groups of a transaction file, appended to the rule and status files. Answers a
+// dict with ok, the error line and the log.
+py::dict mineRuleGroups(const std::string& datafile, int classLabel, int support, int pTrans,
+                        int nTrans, int numItems, int k, const std::string& ruleFile,
+                        const std::string& statusFile, const py::object& progress) {
+    miners::CallMonitor monitor;
+    miners::RuleGroupArguments args{datafile.c_str(), classLabel, support, pTrans,
+                                    nTrans, numItems, k, ruleFile.c_str(),
+                                    statusFile.c_str(), &monitor};
+    CapturedOutput log;
+    bool ok = false;
+    std::string error;
+    {
+        auto queued = takeQueue(&ruleGroupQueue);
+        runWatched(
+            [&] {
+                ok = miners::mineRuleGroups(args, log.get());
+                error = miners::lastRuleGroupsError();
+                return ok;
+            },
+            &monitor, progress);
+    }
+    py::dict answer;
+    answer["ok"] = ok;
+    answer["error"] = error;
+    answer["log"] = log.text();
+    return answer;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_engines, module) {
+    module.doc() =
+        "The two miners' C++ calls. Use the functions and classes of the package miners; "
+        "this module is what they call.";
+    module.def("mine_reg_clusters", &mineRegClusters, py::arg("values"),
+               py::arg("regthreshold"), py::arg("min_genes"), py::arg("min_conditions"),
+               py::arg("epsilon"), py::arg("threads"), py::arg("progress") = py::none(),
+               "Mines the reg-clusters of a C-ordered float64 matrix, genes by conditions.");
+    module.def("mine_rule_groups", &mineRuleGroups, py::arg("datafile"),
+               py::arg("class_label"), py::arg("support"), py::arg("p_trans"),
+               py::arg("n_trans"), py::arg("num_items"), py::arg("k"), py::arg("rule_file"),
+               py::arg("status_file"), py::arg("progress") = py::none(),
+               "Mines the top-k covering rule groups of a transaction file into the two "
+               "output files.");
+}

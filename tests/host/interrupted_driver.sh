@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A signal stops a driver's long search cleanly: the driver exits promptly with 128 + the
+# signal's number and one line on standard error, and the files an earlier run left are as
+# they were, with nothing staged beside them.
+#
+#   interrupted_driver.sh QUORANT_RUN BELMISE_RUN DATA_DIR
+set -u
+quorant=$(realpath "$1") belmise=$(realpath "$2") data=$(realpath "$3")
+source "$(dirname "$0")/prelude.sh"
+
+# Waits up to a minute for the first progress line (the search has begun), then signals the
+# driver and answers its exit status; the seconds it took to exit go to $work/seconds.
+interrupt() { # signal, driver arguments...
+  local signal=$1
+  shift
+  "$@" > stdout.txt 2> stderr.txt &
+  local pid=$! waited=0
+  until grep -q " done, " stderr.txt || [ $waited -ge 600 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  local start=$(date +%s%N)
+  kill -"$signal" $pid
+  wait $pid
+  local status=$?
+  echo $(( ($(date +%s%N) - start) / 1000000000 )) > seconds
+  return $status
+}
+
+# signal, expected status, result file, driver arguments (long real searches)
+cases="
+INT 130 clusters.txt $belmise --progress $data/matrix/all.matrix 12625 128 0.1 50 6 0.1 clusters.txt
+TERM 143 rules.txt $quorant --progress $data/trans/lung.trans 0 20 150 31 10238 1000 rules.txt
+"
+while read -r signal want result command; do
+  [ -n "$signal" ] || continue
+  echo "from an earlier run" > "$result"
+  echo "earlier status" > status.tmp
+  interrupt "$signal" $command
+  status=$?
+  check "$signal on $command: status $status, not $want" $(( status != want ))
+  check "$signal on $command: took $(cat seconds) s to stop" $(( $(cat seconds) > 5 ))
+  grep -q "stopped by SIG$signal" stderr.txt
+  check "$signal on $command: no line on standard error says why it stopped" $?
+  [ "$(cat "$result")" = "from an earlier run" ] && [ "$(cat status.tmp)" = "earlier status" ]
+  check "$signal on $command: an earlier file changed" $?
+  [ -z "$(ls | grep partial)" ]
+  check "$signal on $command: a staged file was left behind" $?
+done <<< "$cases"
+[ $fail -eq 0 ] && echo "interrupted drivers: all cases passed"
+exit $fail
