@@ -17,7 +17,8 @@ new=$(readlink -f build)
 if [ $# -gt 0 ] && [ "$1" != "--" ]; then new=$(readlink -f "$1"); shift; fi
 [ "${1:-}" = "--" ] && shift
 options=("$@")
-data=$(readlink -f "${MINERS_SHARED:-../shared}/data/labelled")
+shared=${MINERS_SHARED:-../shared}
+data=$(readlink -f "$shared/data/labelled")
 [ -d "$data" ] || { echo "bench: no labelled data at $data" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

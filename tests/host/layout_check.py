@@ -1,4 +1,4 @@
-"""The Layout section of README.md against the tracked files: every top-level folder has an
+"""The Layout section of docs/design.md against the tracked files: every top-level folder has an
 entry, every entry names a path that exists, and every C++ unit of the libraries, common/,
 include/ and drivers/ is named (as its file name without extension, `_` read as `-` too) in
 the entry of its top-level folder. Prints each omission and fails; skipped (77) outside a
@@ -24,9 +24,9 @@ def tracked_files(source_dir):
     return listing.stdout.splitlines()
 
 
-def layout_entries(readme_text):
+def layout_entries(page_text):
     """Entry path -> its text, from the indented block of the Layout section."""
-    section = readme_text.split("\n## Layout\n", 1)[1].split("\n## ", 1)[0]
+    section = page_text.split("\n## Layout\n", 1)[1].split("\n## ", 1)[0]
     entries, current = {}, None
     for line in section.splitlines():
         entry = re.match(r"^    (\S+)\s*(.*)$", line)
@@ -60,11 +60,11 @@ def problems(source_dir, files, entries):
 def main():
     source_dir = sys.argv[1]
     files = tracked_files(source_dir)
-    with open(os.path.join(source_dir, "README.md")) as readme:
-        entries = layout_entries(readme.read())
+    with open(os.path.join(source_dir, "docs", "design.md")) as design:
+        entries = layout_entries(design.read())
     found = sorted(set(problems(source_dir, files, entries)))
     for problem in found:
-        print("README.md Layout: " + problem)
+        print("docs/design.md Layout: " + problem)
     if found:
         print("FAIL: the Layout section has drifted from the tree")
         return 1

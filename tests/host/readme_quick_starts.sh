@@ -10,7 +10,8 @@ set -uo pipefail
 source_dir=$(readlink -f "$1") build=$(readlink -f "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for part in samples data scripts include workflow config; do
+# Every top-level entry a clone has (the Python quick start builds its wheel from the root).
+for part in $(git -C "$source_dir" ls-files | cut -d/ -f1 | sort -u); do
   ln -s "$source_dir/$part" "$work/$part"
 done
 ln -s "$build" "$work/build"
@@ -34,6 +35,9 @@ EOF
 
 snakemake() { command snakemake --dry-run "$@"; }
 export -f snakemake
+# The wheel packs the module this build made rather than compiling the engines again.
+module=$(ls "$build"/python/miners/_engines*.so 2> /dev/null | head -n 1)
+[ -n "$module" ] && export MINERS_MODULE="$module"
 failed=0
 for block in block-*.sh; do
   if grep -q '^snakemake' "$block" && ! command -v snakemake > /dev/null; then
