@@ -53,7 +53,7 @@ namespace {
 int32_t halfMinGene(const SearchContext& search) { return search.args->MinGene / 2; }
 
 // About how many of a node's members a task's measure samples: on all.matrix enough to
-// deal the tasks nearly as well as the exact count, for a fifth of the plan's walk.
+// deal the tasks nearly as well as the exact count, for a quarter more than the plan's walk.
 constexpr int32_t taskSampleSize = 512;
 
 int32_t neededRises(const SearchContext& search, int32_t n) {
