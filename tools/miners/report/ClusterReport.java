@@ -113,7 +113,12 @@ public final class ClusterReport {
             files.put("assets/report.js", scripts(FAMILY_SCRIPTS));
             files.put("assets/report.css", resource("report.css"));
         }
-        addGeneLists(Math.max(data.tableRows(), Math.min(withPage, families)), withPage);
+        for (int family = 0; family < Math.min(withPage, families); family++) {
+            addGeneLists(family, withPage);
+        }
+        for (int family : data.tableFamilies()) {
+            addGeneLists(family, withPage);
+        }
         if (geneSets != null) {
             files.put("enrichment.tsv", enrichment.toString());
         }
@@ -149,26 +154,25 @@ public final class ClusterReport {
         }
     }
 
-    /** The gene lists of the first families' representatives, and of the members listed. */
-    private void addGeneLists(int familyCount, int withPage) {
-        for (int family = 0; family < familyCount; family++) {
-            int[] members = analysis.families.members(family);
-            int listed = family < withPage ? Math.min(LISTED_MEMBERS, members.length) : 1;
-            for (int i = 0; i < listed; i++) {
-                files.put(PageData.geneFile(members[i], ""), analysis.geneList(members[i]));
-            }
-            if (family < withPage) {
-                RegCluster c = analysis.clusters.get(members[0]);
-                files.put(PageData.geneFile(members[0], ".rising"), analysis.geneList(c.pMembers()));
-                files.put(PageData.geneFile(members[0], ".falling"),
-                        analysis.geneList(c.nMembers()));
-            }
+    /** The gene list of a family's representative, and of its members listed when drawn. */
+    private void addGeneLists(int family, int withPage) {
+        int[] members = analysis.families.members(family);
+        int listed = family < withPage ? Math.min(LISTED_MEMBERS, members.length) : 1;
+        for (int i = 0; i < listed; i++) {
+            files.put(PageData.geneFile(members[i], ""), analysis.geneList(members[i]));
+        }
+        if (family < withPage) {
+            RegCluster c = analysis.clusters.get(members[0]);
+            files.put(PageData.geneFile(members[0], ".rising"), analysis.geneList(c.pMembers()));
+            files.put(PageData.geneFile(members[0], ".falling"), analysis.geneList(c.nMembers()));
         }
     }
 
     private String moreFamilies() {
-        int more = analysis.families.count() - data.tableRows();
-        return more <= 0 ? "" : "<p>" + more + " more families are in clusters.tsv.</p>\n";
+        int more = analysis.families.count() - data.tableFamilies().length;
+        String chosen = analysis.fdr == null ? "the first by number" : "those of lowest FDR";
+        return more <= 0 ? "" : "<p>The table holds " + chosen + "; " + more
+                + " more families are in clusters.tsv.</p>\n";
     }
 
     /** The style sheets inline in index.html, linked from the family pages. */

@@ -2,9 +2,11 @@ package miners.report;
 
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Comparator;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.stream.IntStream;
 import miners.RegCluster;
 
 /**
@@ -44,8 +46,21 @@ final class PageData {
         return "genes/cluster-" + cluster + kind + ".txt";
     }
 
-    int tableRows() {
-        return Math.min(TABLE_FAMILIES, analysis.families.count());
+    /**
+     * The families of the table, in number order: all of them when they fit; otherwise those
+     * of lowest FDR (the lower number first among equals), or the first by number when no
+     * significance was computed.
+     */
+    int[] tableFamilies() {
+        int count = analysis.families.count();
+        if (count <= TABLE_FAMILIES || analysis.fdr == null) {
+            return IntStream.range(0, Math.min(TABLE_FAMILIES, count)).toArray();
+        }
+        double[] fdr = analysis.fdr;
+        return IntStream.range(0, count).boxed()
+                .sorted(Comparator.comparingDouble((Integer f) -> fdr[f])
+                        .thenComparingInt(f -> f))
+                .limit(TABLE_FAMILIES).mapToInt(Integer::intValue).sorted().toArray();
     }
 
     Map<String, Object> page() {
@@ -55,7 +70,7 @@ final class PageData {
         page.put("usage", conditionUsage());
         page.put("significance", analysis.fdr != null);
         List<Map<String, Object>> table = new ArrayList<>();
-        for (int family = 0; family < tableRows(); family++) {
+        for (int family : tableFamilies()) {
             table.add(tableRow(family, link(family, inPage, withPage), family < withPage));
         }
         page.put("table", table);
