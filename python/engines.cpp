@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "classifier_bindings.h"
 #include "miners/reg_clusters.h"
 #include "miners/rule_groups.h"
 
@@ -203,7 +204,7 @@ py::dict mineRuleGroups(const std::string& datafile, int classLabel, int support
 
 PYBIND11_MODULE(_engines, module) {
     module.doc() =
-        "The two miners' C++ calls. Use the functions and classes of the package miners; "
+        "The two miners' C++ calls and the rule classifier. Use the functions and classes of the package miners; "
         "this module is what they call.";
     module.def("mine_reg_clusters", &mineRegClusters, py::arg("values"),
                py::arg("regthreshold"), py::arg("min_genes"), py::arg("min_conditions"),
@@ -215,4 +216,5 @@ PYBIND11_MODULE(_engines, module) {
                py::arg("status_file"), py::arg("progress") = py::none(),
                "Mines the top-k covering rule groups of a transaction file into the two "
                "output files.");
+    bindClassifier(module, &ruleGroupQueue);
 }
