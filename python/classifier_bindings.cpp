@@ -41,7 +41,8 @@ miners::ClassifierOptions classifierOptions(const py::dict& given) {
 // the model text, or an empty text and the error line of a mining call the miner rejected.
 // Bad input raises ValueError.
 py::dict trainClassifier(py::array_t<double, py::array::c_style> values,
-                         std::vector<std::string> genes, py::array_t<int, py::array::c_style> classOf,
+                         std::vector<std::string> genes,
+                         py::array_t<int, py::array::c_style> classOf,
                          std::vector<std::string> classNames, const py::dict& options,
                          std::timed_mutex* ruleGroupQueue) {
     if (values.ndim() != 2 || static_cast<size_t>(values.shape(0)) != genes.size() ||
@@ -113,7 +114,8 @@ void bindClassifier(py::module& module, std::timed_mutex* ruleGroupQueue) {
     module.def(
         "train_classifier",
         [ruleGroupQueue](py::array_t<double, py::array::c_style> values,
-                         std::vector<std::string> genes, py::array_t<int, py::array::c_style> classOf,
+                         std::vector<std::string> genes,
+                         py::array_t<int, py::array::c_style> classOf,
                          std::vector<std::string> classNames, const py::dict& options) {
             return trainClassifier(values, std::move(genes), classOf, std::move(classNames),
                                    options, ruleGroupQueue);
@@ -121,8 +123,8 @@ void bindClassifier(py::module& module, std::timed_mutex* ruleGroupQueue) {
         py::arg("values"), py::arg("genes"), py::arg("class_of"), py::arg("class_names"),
         py::arg("options"),
         "Trains the rule classifier on a genes x samples matrix; answers the model file's text.");
-    py::class_<miners::RuleClassifierModel>(module, "ClassifierModel",
-                                            "A trained rule classifier, read from its model file's text.")
+    py::class_<miners::RuleClassifierModel>(
+        module, "ClassifierModel", "A trained rule classifier, read from its model file's text.")
         .def_static(
             "read",
             [](const std::string& text, const std::string& name) {
@@ -132,7 +134,8 @@ void bindClassifier(py::module& module, std::timed_mutex* ruleGroupQueue) {
                     throw py::value_error(bad.what());
                 }
             },
-            py::arg("text"), py::arg("name"), "Reads a model file's text; ValueError names the line.")
+            py::arg("text"), py::arg("name"),
+            "Reads a model file's text; ValueError names the line.")
         .def_property_readonly("genes", &miners::RuleClassifierModel::genes)
         .def_property_readonly("class_names", &miners::RuleClassifierModel::classNames)
         .def("rule_count", &miners::RuleClassifierModel::ruleCount, py::arg("class_index"))

@@ -172,8 +172,12 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         """The predicted classes_ indexes and the scores, one column per class of classes_."""
         check_is_fitted(self, "model_text_")
         if self._by_name and hasattr(X, "columns"):
-            X = X.reindex(columns=self.feature_names_in_)
-        X = self._validate_data(X, reset=False, force_all_finite="allow-nan", dtype=np.float64)
+            try:
+                X = X.reindex(columns=self.genes_).to_numpy(dtype=np.float64)
+            except (TypeError, ValueError) as problem:
+                raise ValueError(f"X: the model's genes must hold numbers: {problem}") from None
+        X = self._validate_data(X, reset=False, force_all_finite="allow-nan", dtype=np.float64,
+                                ensure_min_features=0)
         values = np.ascontiguousarray(X[:, self._gene_columns])
         predicted, scores, missing = self._model.predict(values)
         without = np.flatnonzero(missing == len(self.genes_))
@@ -220,7 +224,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
 
         The classes are the file's class names (strings). predict takes a DataFrame whose
         columns are picked by gene name (a gene the table lacks counts as missing), or an
-        array whose columns are the model's genes in the order of ``feature_names_in_``.
+        array whose columns are the model's genes in the order of ``genes_``.
         Raises OSError when the file cannot be read and ValueError naming the line of a
         file that is no model.
         """
@@ -231,7 +235,6 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         names = list(classifier._model.class_names)
         classifier.classes_ = np.array(names)
         classifier._class_of_core = np.arange(len(names))
-        classifier.feature_names_in_ = np.array(classifier.genes_, dtype=object)
         classifier.n_features_in_ = len(classifier.genes_)
         classifier._gene_columns = np.arange(len(classifier.genes_))
         classifier._by_name = True

@@ -45,25 +45,51 @@ def test_fixture_model_is_the_command_lines_byte_for_byte(tmp_path):
     assert list(loaded.classes_) == ["healthy", "sick"]
 
 
-def test_golub_against_the_command_line(tmp_path, shared_data):
-    tools = BUILD / "miners-tools.jar"
-    if not tools.exists():
-        pytest.skip(f"{tools} not built")
-    data = shared_data / "labelled"
-    train = [str(data / "golub_train.expr.tsv"), str(data / "golub_train.labels.tsv")]
-    test = [str(data / "golub_test.expr.tsv"), str(data / "golub_test.labels.tsv")]
-    classify = [str(CHECKOUT / "scripts" / "classify")]
+def command_line(*arguments):
+    """scripts/classify's standard output, or a skip when the jars are not built."""
+    if not (BUILD / "miners-tools.jar").exists():
+        pytest.skip(f"{BUILD / 'miners-tools.jar'} not built")
     env = {"MINERS_JAR": str(BUILD / "miners.jar"), "PATH": "/usr/bin:/bin"}
-    subprocess.run(classify + ["train", "--model", str(tmp_path / "cli.model")] + train,
-                   check=True, capture_output=True, env=env)
+    return subprocess.run([str(CHECKOUT / "scripts" / "classify"), *map(str, arguments)],
+                          check=True, capture_output=True, text=True, env=env).stdout
+
+
+def test_golub_against_the_command_line(tmp_path, shared_data):
+    data = shared_data / "labelled"
+    train = [data / "golub_train.expr.tsv", data / "golub_train.labels.tsv"]
+    test = [data / "golub_test.expr.tsv", data / "golub_test.labels.tsv"]
+    command_line("train", "--model", tmp_path / "cli.model", *train)
     X, y = labelled(*train)
     classifier = RuleGroupClassifier().fit(X, y)
     classifier.save(tmp_path / "python.model")
     assert (tmp_path / "python.model").read_bytes() == (tmp_path / "cli.model").read_bytes()
-    cli = subprocess.run(classify + ["predict", "--model", str(tmp_path / "python.model")] + test,
-                         check=True, capture_output=True, text=True, env=env).stdout
     X_test, _ = labelled(*test)
-    assert list(classifier.predict(X_test)) == predicted_column(cli)
+    predicted = predicted_column(command_line("predict", "--model", tmp_path / "python.model", *test))
+    assert list(classifier.predict(X_test)) == predicted
+
+
+@pytest.mark.parametrize("shift", [6.0, 0.0])
+def test_models_of_full_precision_and_of_no_signal_read_back(tmp_path, shift):
+    """Cuts of 17 digits (rules show 15), read by Python and the command line; and, without
+    signal, a model of no gene at all."""
+    rng = np.random.default_rng(2)
+    X = pd.DataFrame(np.vstack([rng.normal(0, 1, (10, 3)), rng.normal(shift, 1, (10, 3))]),
+                     columns=["A", "B", "C"], index=[f"s{i}" for i in range(20)])
+    y = np.array(["a"] * 10 + ["b"] * 10)
+    classifier = RuleGroupClassifier().fit(X, y)
+    assert (len(classifier.genes_) > 0) == (shift > 0)
+    classifier.save(tmp_path / "python.model")
+    X.T.to_csv(tmp_path / "x.expr.tsv", sep="\t", index_label="probe")
+    pd.DataFrame({"sample": X.index, "class": y}).to_csv(tmp_path / "x.labels.tsv", sep="\t",
+                                                         index=False)
+    predicted = list(classifier.predict(X))
+    assert list(RuleGroupClassifier.load(tmp_path / "python.model").predict(X)) == predicted
+    if shift == 0:
+        assert predicted == ["a"] * 20  # the most frequent class; the first name among equals
+        return  # the command line refuses a table without any of the model's (no) genes
+    stdout = command_line("predict", "--model", tmp_path / "python.model",
+                          tmp_path / "x.expr.tsv", tmp_path / "x.labels.tsv")
+    assert predicted_column(stdout) == predicted
 
 
 def test_missing_values_and_arrays():
