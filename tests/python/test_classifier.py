@@ -154,3 +154,12 @@ def test_pipeline_cross_validation_and_grid_search():
     assert cross_val_score(pipeline, X, y, cv=3).mean() > 0.8
     search = GridSearchCV(pipeline, {"rulegroupclassifier__support": [0.5, 0.7]}, cv=3).fit(X, y)
     assert search.best_params_["rulegroupclassifier__support"] in (0.5, 0.7)
+
+
+def test_fits_in_threads_take_turns():
+    from concurrent.futures import ThreadPoolExecutor
+
+    X, y = labelled(FIXTURE / "train.expr.tsv", FIXTURE / "train.labels.tsv")
+    with ThreadPoolExecutor(4) as pool:
+        models = list(pool.map(lambda _: RuleGroupClassifier().fit(X, y).model_text_, range(8)))
+    assert set(models) == {(FIXTURE / "expected.model").read_text()}
