@@ -7,7 +7,8 @@
 #
 #   bench/classify_port.sh OLD_BUILD_DIR [NEW_BUILD_DIR] [-- TRAINING OPTIONS]
 # A build folder holds miners.jar and miners-tools.jar; OLD_BUILD_DIR may be a build of main
-# from before the core moved to C++.
+# from before the core moved to C++. MINERS_PORT_LOOSE=1 compares without comment lines and
+# the prediction header line, for an old build that wrote neither.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 old=$(readlink -f "${1:?usage: classify_port.sh OLD_BUILD_DIR [NEW_BUILD_DIR] [-- OPTIONS]}")
@@ -16,7 +17,8 @@ new=$(readlink -f build)
 if [ $# -gt 0 ] && [ "$1" != "--" ]; then new=$(readlink -f "$1"); shift; fi
 [ "${1:-}" = "--" ] && shift
 options=("$@")
-data=$(readlink -f "${MINERS_SHARED:-../shared}/data/labelled")
+shared=${MINERS_SHARED:-../shared}
+data=$(readlink -f "$shared/data/labelled")
 [ -d "$data" ] || { echo "bench: no labelled data at $data" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -59,6 +61,17 @@ cases() {
   done
 }
 
+# comparable SIDE FILE: the file with its build folder's name replaced; with
+# MINERS_PORT_LOOSE=1, also without comment lines and the prediction header line, for an
+# old build that wrote neither.
+comparable() {
+  if [ "${MINERS_PORT_LOOSE:-0}" = 1 ]; then
+    sed "s|$work/$1|BUILD|" "$2" | grep -v -e '^#' -e $'^sample\tpredicted\t'
+  else
+    sed "s|$work/$1|BUILD|" "$2"
+  fi
+}
+
 differ=0
 printf '%-20s %8s %8s %6s  %s\n' set.column old_s new_s ratio bytes
 while read -r name set test column; do
@@ -72,10 +85,10 @@ while read -r name set test column; do
       differ=1
       break
     fi
-    if ! cmp -s <(sed "s|$work/old|BUILD|" "$a") <(sed "s|$work/new|BUILD|" "$b"); then
+    if ! cmp -s <(comparable old "$a") <(comparable new "$b"); then
       verdict="$file differs"
       differ=1
-      diff <(sed "s|$work/old|BUILD|" "$a") <(sed "s|$work/new|BUILD|" "$b") | head -5
+      diff <(comparable old "$a") <(comparable new "$b") | head -5
       break
     fi
   done

@@ -1,12 +1,14 @@
 // From the traces of one sharded search, the balance other shard counts would give: the
-// tasks' own times (thread CPU seconds, recorded in the traces) dealt by the shards' rule.
+// tasks' own times (thread CPU seconds, recorded in the traces) dealt by the shards' rule,
+// with the tasks' sizes estimated as the shards estimate them and, side by side, as the
+// square of the members that can take a task's condition next.
 //
 //   shard-balance [--tasks] TRACE_1 ... TRACE_N
 //
-// Prints, per shard count in SHARD_COUNTS (default "8 64 256"), the longest and the mean
-// shard's search seconds and their total; with --tasks, one line per task (its number,
-// estimated size and seconds) instead. Run where the data file the shards read is found by
-// the same path.
+// Prints, per shard count in SHARD_COUNTS (default "8 64 256") and estimate, the longest
+// and the mean shard's search seconds, their total and its ratio to the longest; with
+// --tasks, one line per task (its number, both estimates and its seconds) instead. Run
+// where the data file the shards read is found by the same path.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,14 +31,36 @@ std::vector<double> taskSeconds(const ShardMerge& merge) {
     return seconds;
 }
 
-void printShardCount(const ShardPlan& plan, const std::vector<double>& seconds, int32_t shards) {
+void printShardCount(const char* estimate, const ShardPlan& plan,
+                     const std::vector<double>& seconds, int32_t shards) {
     std::vector<double> load(shards, 0.0);
     for (size_t t = 0; t < seconds.size(); ++t) load[plan.shardOfTask[t]] += seconds[t];
     double total = 0;
     for (double l : load) total += l;
     double longest = *std::max_element(load.begin(), load.end());
-    std::printf("%6d %10.3f %10.3f %10.3f %8.2f\n", shards, longest, total / shards, total,
-                longest > 0 ? total / longest : 0.0);
+    std::printf("%6d %-9s %10.3f %10.3f %10.3f %8.2f %6.2f\n", shards, estimate, longest,
+                total / shards, total, longest > 0 ? total / longest : 0.0,
+                longest > 0 ? total / longest / shards : 0.0);
+}
+
+void printBalance(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
+                  const ShardRunIdentity& run, const std::vector<double>& seconds) {
+    const char* counts = std::getenv("SHARD_COUNTS");
+    std::istringstream shardCounts(counts != nullptr ? counts : "8 64 256");
+    std::printf("%6s %-9s %10s %10s %10s %8s %6s\n", "shards", "estimate", "longest", "mean",
+                "total", "ratio", "of N");
+    for (int32_t shards; shardCounts >> shards;) {
+        ShardPlan sampled = planShards(parameters, matrix, shards);
+        ShardPlan squared =
+            planShards(parameters, matrix, shards, TaskEstimate::nextMembersSquared);
+        if (sampled.taskLevel != run.taskLevel) {
+            std::printf("%6d cut at level %d, the traces at %d: no figure\n", shards,
+                        sampled.taskLevel, run.taskLevel);
+            continue;
+        }
+        printShardCount("members^2", squared, seconds, shards);
+        printShardCount("sampled", sampled, seconds, shards);
+    }
 }
 
 }  // namespace
@@ -51,22 +75,15 @@ int main(int argc, char** argv) {
     ExpressionMatrix matrix;
     if (!readMatrix(parameters, stdout, &matrix)) return 1;
     std::vector<double> seconds = taskSeconds(merge);
-    const char* counts = std::getenv("SHARD_COUNTS");
-    std::istringstream shardCounts(counts != nullptr ? counts : "8 64 256");
-    if (listTasks) {
-        ShardPlan plan = planShards(parameters, matrix, run.shardCount);
-        for (size_t t = 0; t < seconds.size(); ++t)
-            std::printf("%zu %.0f %.6f\n", t, plan.estimatedSize[t], seconds[t]);
-    } else {
-        std::printf("%6s %10s %10s %10s %8s\n", "shards", "longest", "mean", "total", "ratio");
-        for (int32_t shards; shardCounts >> shards;) {
-            ShardPlan plan = planShards(parameters, matrix, shards);
-            if (plan.taskLevel != run.taskLevel)
-                std::printf("%6d cut at level %d, the traces at %d: no figure\n", shards,
-                            plan.taskLevel, run.taskLevel);
-            else
-                printShardCount(plan, seconds, shards);
-        }
+    if (!listTasks) {
+        printBalance(parameters, matrix, run, seconds);
+        return 0;
     }
+    ShardPlan sampled = planShards(parameters, matrix, run.shardCount);
+    ShardPlan squared =
+        planShards(parameters, matrix, run.shardCount, TaskEstimate::nextMembersSquared);
+    for (size_t t = 0; t < seconds.size(); ++t)
+        std::printf("%zu %.0f %.0f %.6f\n", t, squared.estimatedSize[t],
+                    sampled.estimatedSize[t], seconds[t]);
     return 0;
 }

@@ -9,7 +9,8 @@
 # once (default: the machine's cores), each on BELMISE_THREADS (default 1) threads. SINGLE=1
 # also runs the call unsharded and compares the bytes. SHARD_COUNTS (default "8 64 256") are the shard counts simulated.
 # Prints one line per shard (wall and CPU seconds, tasks), the merge, the whole, and per
-# simulated count the longest shard's search seconds (critical path: add the shards'
+# simulated count and estimate (the shards' own, members² beside it) the longest shard's
+# search seconds (critical path: add the shards'
 # fixed cost and the merge, both printed above).
 set -eu
 source "$(dirname "$0")/prelude.sh"

@@ -113,31 +113,25 @@ bool runWatched(const std::function<bool()>& search, miners::CallMonitor* monito
     return answer;
 }
 
-// A counted list of lists as two arrays: the numbers one after the other, and where each
-// list starts (one more entry than lists, the last being the total).
-template <typename Lists>
-py::tuple flattened(const std::vector<miners::RegCluster>& clusters, Lists list) {
-    size_t total = 0;
-    for (const miners::RegCluster& cluster : clusters) total += (cluster.*list).size();
-    py::array_t<int32_t> numbers(static_cast<py::ssize_t>(total));
-    py::array_t<int64_t> starts(static_cast<py::ssize_t>(clusters.size() + 1));
-    int32_t* number = numbers.mutable_data();
-    int64_t* start = starts.mutable_data();
-    size_t at = 0;
-    for (size_t i = 0; i < clusters.size(); ++i) {
-        start[i] = static_cast<int64_t>(at);
-        for (int value : clusters[i].*list) number[at++] = value;
-    }
-    start[clusters.size()] = static_cast<int64_t>(at);
-    return py::make_tuple(numbers, starts);
+// A vector handed to Python as a numpy array that owns it, without a copy.
+template <typename Number>
+py::array_t<Number> arrayOwning(std::vector<Number>&& numbers) {
+    auto* owned = new std::vector<Number>(std::move(numbers));
+    py::capsule owner(owned, [](void* vector) { delete static_cast<std::vector<Number>*>(vector); });
+    return py::array_t<Number>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
+}
+
+// A flat list of lists as the pair (numbers, starts) of arrays.
+py::tuple flatLists(std::vector<int32_t>&& numbers, std::vector<int64_t>&& starts) {
+    return py::make_tuple(arrayOwning(std::move(numbers)), arrayOwning(std::move(starts)));
 }
 
 std::timed_mutex regClusterQueue;
 std::timed_mutex ruleGroupQueue;
 
 // The reg-clusters of a C-ordered float64 matrix (genes x conditions). Answers a dict with
-// the count (-1: rejected), the error line, the log, truncated and the flattened chains,
-// p-members and n-members.
+// the count (-1: rejected), the error line, the log, truncated and the chains, p-members and
+// n-members, each as a pair (numbers, starts).
 py::dict mineRegClusters(py::array_t<double, py::array::c_style> values, double regthreshold,
                          int minGenes, int minConditions, double epsilon, int threads,
                          const py::object& progress) {
@@ -165,9 +159,9 @@ py::dict mineRegClusters(py::array_t<double, py::array::c_style> values, double 
     answer["error"] = error;
     answer["log"] = log.text();
     answer["truncated"] = found.truncated;
-    answer["chains"] = flattened(found.clusters, &miners::RegCluster::chain);
-    answer["p_members"] = flattened(found.clusters, &miners::RegCluster::pMembers);
-    answer["n_members"] = flattened(found.clusters, &miners::RegCluster::nMembers);
+    answer["chains"] = flatLists(std::move(found.chains), std::move(found.chainStarts));
+    answer["p_members"] = flatLists(std::move(found.pMembers), std::move(found.pMemberStarts));
+    answer["n_members"] = flatLists(std::move(found.nMembers), std::move(found.nMemberStarts));
     return answer;
 }
 
@@ -204,8 +198,8 @@ py::dict mineRuleGroups(const std::string& datafile, int classLabel, int support
 
 PYBIND11_MODULE(_engines, module) {
     module.doc() =
-        "The two miners' C++ calls and the rule classifier. Use the functions and classes of the package miners; "
-        "this module is what they call.";
+        "The two miners' C++ calls and the rule classifier. Use the functions and classes "
+        "of the package miners; this module is what they call.";
     module.def("mine_reg_clusters", &mineRegClusters, py::arg("values"),
                py::arg("regthreshold"), py::arg("min_genes"), py::arg("min_conditions"),
                py::arg("epsilon"), py::arg("threads"), py::arg("progress") = py::none(),

@@ -1,8 +1,10 @@
 #include "reg_cluster/chain_search.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "reg_cluster/cluster_store.h"
 #include "reg_cluster/matrix_reader.h"
@@ -49,6 +51,10 @@ struct SearchLevel {
 namespace {
 
 int32_t halfMinGene(const SearchContext& search) { return search.args->MinGene / 2; }
+
+// About how many of a node's members a task's measure samples: on all.matrix enough to
+// deal the tasks nearly as well as the exact count, for a quarter more than the plan's walk.
+constexpr int32_t taskSampleSize = 512;
 
 int32_t neededRises(const SearchContext& search, int32_t n) {
     int32_t MinC = search.args->MinC;
@@ -411,11 +417,57 @@ bool extendWithCondition(SearchContext& search, SearchStep* step, int32_t nextCo
     return true;
 }
 
+// Every stride-th entry of a member list, count first.
+void sampleMembers(const int32_t* members, int32_t stride, std::vector<int32_t>* sample) {
+    sample->assign(1, 0);
+    for (int32_t i = 1; i <= members[0]; i += stride) sample->push_back(members[i]);
+    (*sample)[0] = static_cast<int32_t>(sample->size() - 1);
+}
+
+// A task's first two levels on every stride-th member of the node it extends: the node the
+// task makes (its windows taken as one) and, per condition enough of that node's members can
+// take next, the square of those members, scaled up by the stride and summed. Uses the
+// step's scratch, free while the task has not started.
+double sampledTaskSize(const SearchContext& search, const SearchStep& step,
+                       int32_t nextCondition) {
+    int32_t nodeMembers = step.pMembers[0] + step.nMembers[0];
+    int32_t stride = std::max<int32_t>(1, nodeMembers / taskSampleSize);
+    std::vector<int32_t> pSample, nSample;
+    sampleMembers(step.pMembers, stride, &pSample);
+    sampleMembers(step.nMembers, stride, &nSample);
+    SearchStep sample = step;
+    sample.pMembers = pSample.data();
+    sample.nMembers = nSample.data();
+    sample.chain[0] = static_cast<int16_t>(step.n + 1);
+    sample.chain[step.n + 1] = static_cast<int16_t>(nextCondition);
+    sample.candidates[0] = 0;
+    collectRisingCandidates(search, &sample, nextCondition);
+    collectFallingCandidates(search, &sample, nextCondition);
+    fillChildMembers(&sample, 1, sample.candidates[0]);
+    // The counters start at half of MinGene, where the n-members count at every condition:
+    // on a sample the p-members would seldom reach it.
+    int32_t half = halfMinGene(search);
+    std::vector<int32_t> nextCounts(search.matrix->numConditions + 2, half);
+    std::vector<int32_t> reachCounts(nextCounts.size(), half);
+    countNextConditions(search, sample.childPMembers, sample.childNMembers, sample.chain,
+                        nextCounts.data(), reachCounts.data());
+    double size = 0;
+    for (int32_t count : nextCounts) {
+        double members = static_cast<double>(count - half) * stride;
+        if (members >= search.args->MinGene) size += members * members;
+    }
+    return size;
+}
+
 // An extension that is a task of a shared search: skipped when another thread takes it.
 bool extendAsTask(SearchContext& search, SearchStep* step, int32_t nextCondition) {
     TaskSplit& split = *search.split;
     size_t task = split.tasksMet++;
     split.taskMembers = step->nextCounts[nextCondition];
+    split.nodePMembers = step->pMembers;
+    split.nodeNMembers = step->nMembers;
+    split.nodeChain = step->chain;
+    if (split.measureTasks) split.taskSize = sampledTaskSize(search, *step, nextCondition);
     switch (split.begin(search, task, split.coordinator)) {
         case TaskStart::skip:
             return true;
@@ -499,6 +551,11 @@ Block<int32_t> newRootMembers(const ExpressionMatrix& matrix) {
 void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers) {
     const int16_t rootChain[1] = {0};
     extendChain(search, rootMembers, rootMembers, rootChain);
+}
+
+void searchTasksBelow(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
+                      const int16_t* chain) {
+    extendStoredNode(search, pMembers, nMembers, chain);
 }
 
 void countNextConditions(const SearchContext& search, const int32_t* pMembers,

@@ -30,6 +30,15 @@ struct TaskSplit {
     bool (*end)(SearchContext& search, size_t task, bool goOn, void* coordinator);
     void* coordinator;
     int32_t taskMembers;  // for `begin`: the members that can take the task's condition next
+    // For `begin`: the node the task extends, its member lists as extendChain got them and
+    // its chain's conditions at 1 .. level.
+    const int32_t* nodePMembers = nullptr;
+    const int32_t* nodeNMembers = nullptr;
+    const int16_t* nodeChain = nullptr;
+    // When set, `begin` finds in taskSize a measure of the task's size from its first two
+    // levels on a sample of the node's members (a shard plan's estimate).
+    bool measureTasks = false;
+    double taskSize = 0;
 };
 
 // What one search works on: the run's arguments and matrix, read only, the store it
@@ -69,6 +78,12 @@ Block<int32_t> newRootMembers(const ExpressionMatrix& matrix);
 
 // The whole search below the root, whose member lists are the root members above.
 void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers);
+
+// Searches the tasks below a node of the task level as the walk from the root meets them,
+// search.split->tasksMet holding the node's first task, so that a search can start at a
+// kept node without walking the levels above it again.
+void searchTasksBelow(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
+                      const int16_t* chain);
 
 // Searches every chain that extends the given node. Member lists hold their count in
 // element 0, the chain its length; none of the three is changed or kept.

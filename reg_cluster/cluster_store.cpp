@@ -14,6 +14,8 @@ namespace {
 constexpr common::OutOfMemory storeMessage{"Mallocation Error in CList or COrder.\n", 0};
 constexpr common::OutOfMemory copyMessage{"Error in mallocing", 1};
 
+void sortGeneIds(int32_t* ids, int32_t count) { std::sort(ids, ids + count); }
+
 uint64_t mixIntoKey(uint64_t key, uint64_t value) {
     key ^= value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2);
     return key * 0xff51afd7ed558ccdULL;
@@ -114,8 +116,6 @@ ClusterStore newGrowingStore() {
     allocSlots(&store, 0, copyMessage);
     return store;
 }
-
-void sortGeneIds(int32_t* ids, int32_t count) { std::sort(ids, ids + count); }
 
 OfferAnswer offerCluster(ClusterStore& store, const int16_t* chain, const int32_t* pMembers,
                          const int32_t* nMembers) {

@@ -29,6 +29,4 @@ OfferAnswer offerCluster(ClusterStore& store, const int16_t* chain, const int32_
 
 inline bool clusterStoreFull(const ClusterStore& store) { return store.count >= store.capacity; }
 
-void sortGeneIds(int32_t* ids, int32_t count);
-
 }  // namespace reg_cluster

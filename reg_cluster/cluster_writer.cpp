@@ -65,15 +65,18 @@ void writeClusterHead(LineWriter* line, const int16_t* chain, const int32_t* pMe
     line->number(nMembers[0]);
 }
 
-// A counted array (element 0 is the count) as a list of its numbers.
+// Appends a counted array (element 0 is the count) to a flat list and marks where it ends.
 template <typename Number>
-std::vector<int> numbersOf(const Number* counted) {
-    return std::vector<int>(counted + 1, counted + 1 + counted[0]);
+void append(const Number* counted, std::vector<int32_t>* numbers, std::vector<int64_t>* starts) {
+    numbers->insert(numbers->end(), counted + 1, counted + 1 + counted[0]);
+    starts->push_back(static_cast<int64_t>(numbers->size()));
 }
 
 void keepCluster(miners::RegClusterList* found, const int16_t* chain, const int32_t* pMembers,
                  const int32_t* nMembers) {
-    found->clusters.push_back({numbersOf(chain), numbersOf(pMembers), numbersOf(nMembers)});
+    append(chain, &found->chains, &found->chainStarts);
+    append(pMembers, &found->pMembers, &found->pMemberStarts);
+    append(nMembers, &found->nMembers, &found->nMemberStarts);
 }
 
 // Standard output shows the chain and the two member counts; the result file adds the
@@ -105,7 +108,7 @@ void warnStoreFilled(FILE* to, const ClusteringArguments& args) {
                  "Warning: the search stopped at the store's limit of %d clusters, so the result "
                  "holds only the clusters met first; ",
                  maxClusterCount);
-    printFewerClustersAdvice(stderr, args);
+    printFewerClustersAdvice(to, args);
 }
 
 }  // namespace

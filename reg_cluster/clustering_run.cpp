@@ -195,7 +195,7 @@ bool runInMemory(const CallArguments& call, const double* values, miners::RegClu
             done = searchAndReport(&run, nullptr);
         }
     }
-    if (!done) found->clusters.clear();
+    if (!done) found->clear();
     common::returnFreedMemory();
     return done;
 }

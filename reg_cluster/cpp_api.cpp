@@ -28,8 +28,7 @@ int mineRegClusters(const RegClusterMatrixArguments& args, RegClusterList* found
     using namespace reg_cluster;
     static const char inMemory[] = "(in memory)";
     int count = -1;
-    found->clusters.clear();
-    found->truncated = false;
+    found->clear();
     callGuard.run("getRegCluster", out, [&] {
         clearCallError();
         CallArguments call{inMemory,          args.numGenes, args.numConditions,

@@ -18,7 +18,6 @@ using common::Block;
 using common::emptyRowTable;
 using common::RowTable;
 using common::reserveBlock;
-using common::zeroAllocArray;
 using common::zeroAllocBlock;
 
 // An array of records that own blocks of their own, each made empty and released with the

@@ -15,9 +15,29 @@ namespace reg_cluster {
 
 namespace {
 
-TaskStart listTask(SearchContext& search, size_t, void* coordinator) {
+// The deepest task level whose nodes the plan keeps: the root's children are at most
+// numConditions, their member lists together at most twice the matrix's genes each.
+constexpr int32_t deepestKeptLevel = 1;
+
+std::vector<int32_t> copyOfMembers(const int32_t* members) {
+    return std::vector<int32_t>(members, members + members[0] + 1);
+}
+
+void keepTaskNode(ShardPlan* plan, const TaskSplit& split, size_t task) {
+    std::vector<int16_t> chain(split.nodeChain, split.nodeChain + plan->taskLevel + 1);
+    chain[0] = static_cast<int16_t>(plan->taskLevel);
+    if (!plan->taskNodes.empty() && plan->taskNodes.back().chain == chain) return;
+    plan->taskNodes.push_back(TaskNode{std::move(chain), copyOfMembers(split.nodePMembers),
+                                       copyOfMembers(split.nodeNMembers), task});
+}
+
+TaskStart listTask(SearchContext& search, size_t task, void* coordinator) {
     ShardPlan& plan = *static_cast<ShardPlan*>(coordinator);
-    plan.estimatedSize.push_back(estimatedTaskSize(search.split->taskMembers));
+    if (plan.taskLevel <= deepestKeptLevel) keepTaskNode(&plan, *search.split, task);
+    double members = search.split->taskMembers;
+    plan.estimatedSize.push_back(plan.estimate == TaskEstimate::firstLevelsSampled
+                                     ? search.split->taskSize
+                                     : members * members);
     return TaskStart::skip;
 }
 
@@ -29,6 +49,7 @@ void listTasks(const ClusteringArguments& parameters, const ExpressionMatrix& ma
     ClusterStore unused = newGrowingStore();
     SearchContext walk(parameters, matrix, &unused);
     TaskSplit split{plan->taskLevel, 0, listTask, afterTask, plan, 0};
+    split.measureTasks = plan->estimate == TaskEstimate::firstLevelsSampled;
     walk.split = &split;
     searchFromRootMembers(walk, newRootMembers(matrix).get());
 }
@@ -63,12 +84,14 @@ void dealTasks(ShardPlan* plan, int32_t shardCount) {
 }  // namespace
 
 ShardPlan planShards(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
-                     int32_t shardCount) {
+                     int32_t shardCount, TaskEstimate estimate) {
     ShardPlan plan;
+    plan.estimate = estimate;
     size_t wanted = tasksPerShard * static_cast<size_t>(shardCount);
     int32_t deepest = taskLevel(parameters);
     for (plan.taskLevel = 0;; ++plan.taskLevel) {
         plan.estimatedSize.clear();
+        plan.taskNodes.clear();
         listTasks(parameters, matrix, &plan);
         if (plan.estimatedSize.size() >= wanted || plan.taskLevel >= deepest) break;
     }

@@ -10,24 +10,37 @@
 
 namespace reg_cluster {
 
+// A node whose extensions are tasks, as the walk from the root reaches it.
+struct TaskNode {
+    std::vector<int16_t> chain;  // its length, then its conditions
+    std::vector<int32_t> pMembers, nMembers;  // count first
+    size_t firstTask;
+};
+
+// How a task's size is estimated: from its first two levels on a sample of the members
+// (the rule the shards deal by), or, for comparison in the bench, as the square of the
+// members that can take its condition next.
+enum class TaskEstimate { firstLevelsSampled, nextMembersSquared };
+
 struct ShardPlan {
+    TaskEstimate estimate;
     int32_t taskLevel;                     // the chain length whose extensions are the tasks
     std::vector<double> estimatedSize;     // per task, in the order the search meets them
     std::vector<int32_t> shardOfTask;      // per task, its shard (0-based)
     std::vector<double> estimatedLoad;     // per shard, the estimated sizes of its tasks
+    // The nodes the tasks extend, in the walk's order, kept when the tasks hang below the
+    // root or its children (numConditions nodes at most), so that a shard's threads start
+    // there instead of walking the top again; empty for deeper tasks.
+    std::vector<TaskNode> taskNodes;
 };
 
-// A task's size grows with the members that can take its condition next: every window
-// below it works on them, and deeper nodes pair them again.
-inline double estimatedTaskSize(int32_t members) {
-    return static_cast<double>(members) * static_cast<double>(members);
-}
-
 // Cuts the search into tasks at the shallowest level that gives every shard several, lists
-// them with their estimated sizes and deals them among shardCount shards: largest estimate first (the earlier task on a tie), each to the shard with the
-// least estimated load so far (the lower shard on a tie).
+// them with their estimated sizes and deals them among shardCount shards: largest estimate
+// first (the earlier task on a tie), each to the shard with the least estimated load so far
+// (the lower shard on a tie).
 ShardPlan planShards(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
-                     int32_t shardCount);
+                     int32_t shardCount,
+                     TaskEstimate estimate = TaskEstimate::firstLevelsSampled);
 
 // The tasks dealt to one shard, ascending.
 std::vector<size_t> tasksOfShard(const ShardPlan& plan, int32_t shard);

@@ -45,7 +45,7 @@ struct ShardSearch {
     const ClusteringArguments& parameters;
     const ExpressionMatrix& matrix;
     const int32_t* rootMembers;
-    int32_t taskLevel;
+    const ShardPlan& plan;
     const std::vector<size_t>& tasks;  // this shard's, ascending
     ShardTraceWriter& writer;
     std::atomic<size_t> nextClaim{0};          // index into tasks
@@ -112,6 +112,19 @@ bool endShardTask(SearchContext& search, size_t task, bool goOn, void* coordinat
     return goOn && claimNextTask(thread);
 }
 
+// The walk from the root, begun at the kept nodes that hold the thread's next task.
+void searchFromTaskNodes(SearchContext& search, ShardThread& thread) {
+    const ShardPlan& plan = thread.shard->plan;
+    const std::vector<TaskNode>& nodes = plan.taskNodes;
+    for (size_t i = 0; i < nodes.size() && !thread.finished; ++i) {
+        size_t end = i + 1 < nodes.size() ? nodes[i + 1].firstTask : plan.estimatedSize.size();
+        if (thread.shard->tasks[thread.claimed] >= end) continue;
+        search.split->tasksMet = nodes[i].firstTask;
+        searchTasksBelow(search, nodes[i].pMembers.data(), nodes[i].nMembers.data(),
+                         nodes[i].chain.data());
+    }
+}
+
 void* searchShardTasks(void* coordinator) {
     ShardThread& thread = *static_cast<ShardThread*>(coordinator);
     const ShardSearch& shard = *thread.shard;
@@ -121,9 +134,12 @@ void* searchShardTasks(void* coordinator) {
     seen.capacity = maxClusterCount;
     SearchContext search(shard.parameters, shard.matrix, &seen);
     search.abandoned = &thread.finished;
-    TaskSplit split{shard.taskLevel, 0, beginShardTask, endShardTask, &thread, 0};
+    TaskSplit split{shard.plan.taskLevel, 0, beginShardTask, endShardTask, &thread, 0};
     search.split = &split;
-    searchFromRootMembers(search, shard.rootMembers);
+    if (shard.plan.taskNodes.empty())
+        searchFromRootMembers(search, shard.rootMembers);
+    else
+        searchFromTaskNodes(search, thread);
     thread.shard->chainsVisited += search.chainsVisited;
     return nullptr;
 }
@@ -175,7 +191,7 @@ bool searchIntoTrace(const ShardArguments& arguments, const ClusteringArguments&
     ShardTraceWriter writer;
     if (!writer.open(arguments.tracePath, identityOf(arguments, data, plan))) return false;
     common::Block<int32_t> rootMembers = newRootMembers(matrix);
-    ShardSearch shard{parameters, matrix, rootMembers.get(), plan.taskLevel, tasks, writer};
+    ShardSearch shard{parameters, matrix, rootMembers.get(), plan, tasks, writer};
     int32_t threads = std::max<int32_t>(1, std::min<size_t>(searchThreads(0), tasks.size()));
     searchShard(shard, threads);
     rootMembers.reset();

@@ -11,8 +11,6 @@ inline int32_t wordsFor(int32_t count) { return (count + 63) / 64; }
 
 inline void addToSet(uint64_t* set, int32_t i) { set[i >> 6] |= uint64_t{1} << (i & 63); }
 
-inline bool inSet(const uint64_t* set, int32_t i) { return (set[i >> 6] >> (i & 63)) & 1; }
-
 // The functions that count with sets are compiled twice, so that the processor's population
 // count instruction is used where the machine has one; the helpers below go inline into
 // each copy. The loader picks the copy before ThreadSanitizer's runtime is ready, which

@@ -14,10 +14,11 @@ if ! command -v mkdocs > /dev/null; then
   echo "docs: mkdocs not found (scripts/setup.sh installs it)" >&2
   exit 1
 fi
-# mkdocs takes its pages from one folder: a copy of docs/ with the javadoc inside it.
+# mkdocs takes its pages from one folder: a copy of docs/ (its links to pages kept at the
+# root followed) with the javadoc inside it.
 pages=$build/site-pages
 rm -rf "$pages"
-cp -r "$root/docs" "$pages"
+cp -rL "$root/docs" "$pages"
 cp -r "$javadoc" "$pages/javadoc"
 config=$build/mkdocs.yml
 printf 'INHERIT: %s\ndocs_dir: %s\nsite_dir: %s\n' "$root/mkdocs.yml" "$pages" "$build/site" > "$config"

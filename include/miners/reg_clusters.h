@@ -5,6 +5,7 @@
 // in a process; a call that starts while another runs is refused.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -48,16 +49,18 @@ struct RegClusterMatrixArguments {
     CallMonitor* monitor = nullptr;  // progress and cancellation; none when null
 };
 
-// One cluster as the result file gives it; genes and conditions are numbered from 0.
-struct RegCluster {
-    std::vector<int> chain;     // the conditions in the order the p-members rise through them
-    std::vector<int> pMembers;  // genes that follow the chain
-    std::vector<int> nMembers;  // genes that run against it
-};
-
+// The clusters of a call on a matrix in memory, kept flat, in the order the result file
+// would list them. Cluster i's chain (the conditions in the order its p-members rise through
+// them) is chains[chainStarts[i]] up to chains[chainStarts[i + 1] - 1]; its p-members (genes
+// that follow the chain) and n-members (genes that run against it) are laid out alike.
+// Genes and conditions are numbered from 0.
 struct RegClusterList {
-    std::vector<RegCluster> clusters;  // in the order the result file would list them
-    bool truncated = false;            // the search stopped at 60000 clusters
+    std::vector<int32_t> chains, pMembers, nMembers;
+    std::vector<int64_t> chainStarts{0}, pMemberStarts{0}, nMemberStarts{0};
+    bool truncated = false;  // the search stopped at 60000 clusters
+
+    size_t size() const { return chainStarts.size() - 1; }
+    void clear() { *this = RegClusterList(); }
 };
 
 // The same search on a matrix in memory: the values are rounded to float as the file route

@@ -169,22 +169,27 @@ class RegClusterBiclustering(BiclusterMixin, BaseEstimator):
 
     @cached_property
     def chains_(self) -> List[np.ndarray]:
+        """Each cluster's conditions in chain order."""
         return _split(self._flat["chains"])
 
     @cached_property
     def p_members_(self) -> List[np.ndarray]:
+        """Each cluster's genes that follow its chain."""
         return _split(self._flat["p_members"])
 
     @cached_property
     def n_members_(self) -> List[np.ndarray]:
+        """Each cluster's genes that run against its chain."""
         return _split(self._flat["n_members"])
 
     @property
     def rows_(self) -> np.ndarray:
+        """Clusters x genes: True where the gene is a p- or n-member."""
         return self._indicators(self._n_genes, "p_members", "n_members")
 
     @property
     def columns_(self) -> np.ndarray:
+        """Clusters x conditions: True where the condition is on the chain."""
         return self._indicators(self.n_features_in_, "chains")
 
     def _indicators(self, width: int, *lists: str) -> np.ndarray:

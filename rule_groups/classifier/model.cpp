@@ -49,7 +49,12 @@ std::string modelText(const Model& model) {
     const Discretisation& cuts = model.discretisation;
     std::string out =
         "# rule classifier: cut points per gene, then each class's rules in the order they are"
-        " tried\nformat\tminers-rule-classifier\t1\n# class\tname\ttraining samples\n";
+        " tried\n# a call: a rule weighs confidence x support / training samples of its class; a"
+        " class scores the weight of its rules that hold plus half the weight of its rules of 2"
+        " or more conditions that miss exactly one, over the weight of all its rules; the one"
+        " class of highest score above 0 wins, else the class of most training samples (the"
+        " first among equals); a rule's conditions must all hold\n"
+        "format\tminers-rule-classifier\t1\n# class\tname\ttraining samples\n";
     for (std::size_t c = 0; c < model.classNames.size(); c++) {
         out += "class\t" + model.classNames[c] + "\t" + std::to_string(model.classSizes[c]) + "\n";
     }

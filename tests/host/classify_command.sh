@@ -2,7 +2,7 @@
 # scripts/classify end to end: the hand-worked fixture gives its expected bytes through the
 # train-and-test form and through train → predict with the saved model; cv and --help of every
 # command work; bad input exits 1 with one line naming the file; bad arguments exit 2 with the
-# usage; missing genes and values are counted; on the shared golub split every test sample
+# usage; missing genes and values are counted; on the golub split of data/ every test sample
 # gets a line and the accuracy line closes the output.
 #   classify_command.sh SOURCE_DIR BUILD_DIR DATA_DIR
 set -uo pipefail
@@ -46,7 +46,7 @@ printf 'probe\tm1\tm2\nG3\t21\t\nG1\tNA\t14\n' >missing.tsv
 "$classify" predict --model model.txt missing.tsv >out.txt 2>err.txt || fail "missing: exit status $?"
 grep -qF 'missing.tsv: 2 of 2 samples lack some of the model'"'"'s 2 genes, whose rules did not fire (missing per sample: m1 (1), m2 (1))' err.txt \
   || fail "missing: $(cat err.txt)"
-printf 'm1\thealthy\tG3 in (-inf, 30.5] => healthy (confidence 1.000, support 5)\nm2\tsick\tG1 in (8, inf) => sick (confidence 1.000, support 5)\n' \
+printf 'sample\tpredicted\tdeciding rule\nm1\thealthy\tG3 in (-inf, 30.5] => healthy (confidence 1.000, support 5)\nm2\tsick\tG1 in (8, inf) => sick (confidence 1.000, support 5)\n' \
   | cmp -s - out.txt || fail "missing: $(cat out.txt)"
 
 # bad input: expected status, then a text the one error line must hold
@@ -56,7 +56,12 @@ printf 'probe\tG1\tG3\nt1\t2\t21\n' >transposed.tsv
 printf 'probe\tt1\tt1\nG1\t2\t3\n' >twice.tsv
 printf 'sample\tclass\nt1\thealthy\nt9\tsick\nt1\tsick\n' >labels_twice.tsv
 printf 'sample\tclass\nt1\thealthy\nt9\tsick\n' >labels_unknown.tsv
-printf 'probe\tm3\nG1\tNaN\nG3\tNA\n' >all_missing.tsv
+printf 'probe\tm3\tm4\nG1\tNaN\t2\nG3\tNA\t21\n' >all_missing.tsv
+printf 'probe\tt1\nG1\t2\n' | gzip -c >compressed.tsv
+printf 'probe\tt1\nG\3511\t2\n' >latin1.tsv
+printf 't1\tt2\nG1\t2\t3\n' >short_header.tsv
+sed 's/^h5\thealthy/h5\tHealthy/' "$fixture/train.labels.tsv" >labels_typo.tsv
+printf 'sample\tclass\nt1\thealthy\nt2\till\n' >labels_foreign.tsv
 sed 's/G3 in (30.5, inf)/G3 in (31, inf)/' model.txt >damaged.txt
 check() {
   local want=$1 text=$2; shift 2
@@ -70,11 +75,17 @@ check 1 "absent.tsv: cannot open for reading" absent.tsv "$fixture/train.labels.
 check 1 "bad_value.tsv: line 2: sample 1: not a number: 'x'" bad_value.tsv "$fixture/train.labels.tsv" "$fixture/test.expr.tsv"
 check 1 "no_genes.tsv: none of the model's 2 genes is a row of the table" predict --model model.txt no_genes.tsv
 check 1 "transposed.tsv: none of the model's 2 genes is a row of the table (its header names model genes: the table seems to have samples as rows; transpose it" predict --model model.txt transposed.tsv
-check 1 "all_missing.tsv: sample 'm3' has a value for none of the model's 2 genes" predict --model model.txt all_missing.tsv
+check 1 "compressed.tsv: gzip-compressed; expected UTF-8 text, not compressed" predict --model model.txt compressed.tsv
+check 1 "latin1.tsv: not UTF-8 text; expected UTF-8 text" predict --model model.txt latin1.tsv
+check 1 "short_header.tsv: line 2: 3 fields, the header has 2 (the header seems to lack a name for the first column" predict --model model.txt short_header.tsv
+check 1 "test.labels.tsv: line 2: sample 1: not a number: 'healthy' (this looks like a labels file" predict --model model.txt "$fixture/test.labels.tsv"
+check 1 "labels_typo.tsv: class 'Healthy' has 1 training sample; a class needs 2 or more" train --model typo.model "$fixture/train.expr.tsv" labels_typo.tsv
+check 1 "labels_foreign.tsv: classes the model does not know: 'ill'; the model's classes: 'healthy', 'sick'" predict --model model.txt "$fixture/test.expr.tsv" labels_foreign.tsv
+check 2 "unknown command 'bogus'; the commands are train, predict and cv" bogus
 check 1 "twice.tsv: line 1: sample ids given twice: 't1'" predict --model model.txt twice.tsv
 check 1 "labels_twice.tsv: samples given twice: 't1'" predict --model model.txt "$fixture/test.expr.tsv" labels_twice.tsv
 check 1 "labels_unknown.tsv: 1 of 2 samples are no column of the expression table: 't9'" predict --model model.txt "$fixture/test.expr.tsv" labels_unknown.tsv
-check 1 "damaged.txt: line 15: condition 'G3 in (31, inf)': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
+check 1 "damaged.txt: line 16: condition 'G3 in (31, inf)': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
 check 1 "no_folder/model.txt: cannot write the model" train --model no_folder/model.txt "${train[@]}"
 check 1 "needs the columns 'sample' and 'subtype'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
 check 2 "Usage: classify" "${train[@]}"
@@ -82,11 +93,26 @@ check 2 "three or four files expected" "${train[@]}"
 check 2 "'many' is not an int" --k many "${train[@]}" "$fixture/test.expr.tsv"
 check 2 "Missing required option: '--model=FILE'" predict "$fixture/test.expr.tsv"
 
+# Answers that are not errors but must not pass in silence: exit status, a text standard error
+# must hold, a text standard output must hold.
+warns() {
+  local want=$1 text=$2 output=$3; shift 3
+  "$classify" "$@" >out.txt 2>err.txt
+  local status=$?
+  [ "$status" -eq "$want" ] || fail "$*: exit status $status, expected $want"
+  grep -qF -- "$text" err.txt || fail "$*: standard error lacks '$text': $(cat err.txt)"
+  grep -qF -- "$output" out.txt || fail "$*: standard output lacks '$output': $(cat out.txt)"
+}
+head -n 3 "$fixture/test.labels.tsv" >labels_part.tsv
+unpredicted="all_missing.tsv: 1 of 2 samples have a value for none of the model's 2 genes and get no prediction ('?'): 'm3'"
+warns 0 "$unpredicted" $'m3\t?\tno prediction: a value for none of the model\'s 2 genes' predict --model model.txt all_missing.tsv
+warns 3 "$unpredicted" $'m4\thealthy\t' predict --strict --model model.txt all_missing.tsv
+warns 0 "all_missing.tsv: 2 missing values (empty, NA or NaN) in 1 samples and 2 genes: G1/m3, G3/m3" $'m4\thealthy' predict --model model.txt all_missing.tsv
+warns 0 "labels_part.tsv: 2 of 4 samples of $fixture/test.expr.tsv have no label and are left out: 't3', 't4'" 'accuracy: 2/2' predict --model model.txt "$fixture/test.expr.tsv" labels_part.tsv
+
 golub=$data/labelled
-if [ -f "$golub/golub_train.expr.tsv" ]; then
-  "$classify" "$golub/golub_train.expr.tsv" "$golub/golub_train.labels.tsv" \
-    "$golub/golub_test.expr.tsv" "$golub/golub_test.labels.tsv" >out.txt || fail "golub: exit status $?"
-  [ "$(grep -c $'^[0-9]*\t\(ALL\|AML\)\t\(ALL\|AML\)\t.' out.txt)" -eq 34 ] || fail "golub: not 34 prediction lines"
-  tail -n 1 out.txt | grep -qE '^accuracy: [0-9]+/34$' || fail "golub: last line $(tail -n 1 out.txt)"
-fi
+"$classify" "$golub/golub_train.expr.tsv" "$golub/golub_train.labels.tsv" \
+  "$golub/golub_test.expr.tsv" "$golub/golub_test.labels.tsv" >out.txt || fail "golub: exit status $?"
+[ "$(grep -c $'^[0-9]*\t\(ALL\|AML\)\t\(ALL\|AML\)\t.' out.txt)" -eq 34 ] || fail "golub: not 34 prediction lines"
+tail -n 1 out.txt | grep -qE '^accuracy: [0-9]+/34$' || fail "golub: last line $(tail -n 1 out.txt)"
 exit "$failed"

@@ -2,10 +2,9 @@
 # Compiles and runs the Java API page's example from another folder, with nothing but the jar
 # on the class path, on the real data sets; it must print five rule groups in words and a
 # named cluster and nothing else (the API is quiet), and leave no status.tmp behind.
-# Skipped (77) without the data.
 set -u
 page=$(readlink -f "$1") jar=$(readlink -f "$2") java=$3 data=$4
-[ -d "$data/trans" ] && [ -d "$data/matrix" ] || { echo "no data at $data"; exit 77; }
+[ -d "$data/trans" ] && [ -d "$data/matrix" ] || { echo "FAIL: no data at $data"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sed -n '/^    import java.nio.file/,/^    }$/s/^    //p' "$page" > "$work/Example.java"

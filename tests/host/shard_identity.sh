@@ -28,7 +28,7 @@ trap 'rm -rf "$work"' EXIT
 without_runtime() { sed '/^Runtime: /d' "$1"; }
 while read -r name matrix args; do
   [ -n "$name" ] || continue
-  [ -f "$data/matrix/$matrix.matrix" ] || { echo "no $matrix in $data: skipped"; continue; }
+  [ -f "$data/matrix/$matrix.matrix" ] || { echo "FAIL: no $matrix in $data"; fail=1; continue; }
   mkdir -p "$work/single" "$work/sharded"
   for run in single sharded; do ln -sf "$data/matrix/$matrix.matrix" "$work/$run/data.matrix"; done
   # shellcheck disable=SC2086

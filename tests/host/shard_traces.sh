@@ -90,7 +90,7 @@ if [ -f "$yeast" ]; then
   grep -q 'Maximal Cluster Number is Reached' merged.out
   check "store filled" $?
 else
-  echo "no yeast_cc in $data: store filling skipped"
+  check "yeast_cc in $data" 1
 fi
 [ $fail -eq 0 ] && echo "shard traces: all cases passed"
 exit $fail

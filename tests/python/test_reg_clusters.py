@@ -124,6 +124,15 @@ def test_bicluster_attributes_on_a_hand_made_matrix(capfd):
     assert capfd.readouterr() == ("", "")
 
 
+def test_a_search_stopped_at_the_store_limit_says_so_quietly(capfd):
+    matrix, parameters = long_search()
+    model = miners.RegClusterBiclustering(**parameters).fit(matrix[:800])
+    assert model.truncated_ and len(model.chains_) == 59999
+    assert "Maximal Cluster Number is Reached." in model.log_
+    assert "finds fewer" in model.log_
+    assert capfd.readouterr() == ("", "")
+
+
 @pytest.mark.parametrize(
     "parameters, X, error, message",
     [
@@ -154,7 +163,7 @@ def os_threads():
 
 
 def long_search():
-    """A matrix whose search runs for many seconds."""
+    """A matrix whose search runs for seconds (it stops at 60,000 clusters)."""
     return np.random.RandomState(7).rand(3000, 40), dict(
         threshold=0.05, min_genes=2, min_conditions=3, epsilon=1.0, n_jobs=2
     )
@@ -163,12 +172,12 @@ def long_search():
 def test_interrupt_from_another_thread_stops_the_search_promptly():
     matrix, parameters = long_search()
     threads_before = os_threads()
-    timer = threading.Timer(1.0, _thread.interrupt_main)
+    timer = threading.Timer(0.3, _thread.interrupt_main)
     started = time.monotonic()
     timer.start()
     with pytest.raises(KeyboardInterrupt):
         miners.RegClusterBiclustering(**parameters).fit(matrix)
-    assert time.monotonic() - started < 3.0
+    assert time.monotonic() - started < 2.0
     timer.join()
     assert os_threads() == threads_before
     # The engine is free again for the next call.

@@ -2,8 +2,12 @@
 // entropy cut points, and the short rules of a rule group.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "rule_groups/classifier/entropy_cuts.h"
 #include "rule_groups/classifier/java_numbers.h"
+#include "rule_groups/classifier/model_reader.h"
 #include "rule_groups/classifier/short_rules.h"
 
 namespace rule_groups::classifier {
@@ -98,6 +102,24 @@ TEST(ShortRules, CoversOfTheRowsToLeaveOut) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(findShortRules(c.items, rows({3, 4, 5}), itemRows, c.limits), c.expected) << c.what;
+    }
+}
+
+// The hand-worked fixture model reads back and writes out to its own bytes; a condition whose
+// bounds are no adjacent cuts is refused naming its line.
+TEST(ModelFile, TheFixtureModelReadsBackToItsBytes) {
+    std::ifstream in(FIXTURE_DIR "/classify/expected.model");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(modelText(readModel(text.str(), "expected.model")), text.str());
+    std::string damaged = text.str();
+    damaged.replace(damaged.find("G3 in (30.5, inf)"), 17, "G3 in (31, inf)");
+    try {
+        readModel(damaged, "damaged.model");
+        ADD_FAILURE() << "a damaged model was read";
+    } catch (const miners::ClassifierError& e) {
+        EXPECT_STREQ(e.what(), "damaged.model: line 16: condition 'G3 in (31, inf)': bounds are "
+                               "not adjacent cut points of 'G3'");
     }
 }
 

@@ -2,16 +2,12 @@
 # The workflow on small data with two local cores: the summary tables hold one row per job
 # with the expected figures, the job whose matrix the library cannot read fails with the
 # library's message while the others finish, a search cut at 60,000 clusters says so, the
-# folds are stratified, and a rerun after the bad path is fixed runs that job alone. Skipped where snakemake or the shared data is
-# missing.
+# folds are stratified, and a rerun after the bad path is fixed runs that job alone. Skipped
+# where snakemake is missing.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source "$(dirname "$0")/prelude.sh"
-data=${MINERS_SHARED:-$source_dir/../shared}/data
-if [ ! -d "$data" ]; then
-  echo "shared data not found at $data: skipped"
-  exit 77
-fi
+data=$source_dir/data
 
 run_workflow() {
   snakemake -s "$source_dir/workflow/Snakefile" -d "$work" --cores 2 --keep-going \

@@ -6,15 +6,13 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source "$(dirname "$0")/prelude.sh"
-data=${MINERS_SHARED:-$source_dir/../shared}/data
-# name, matrix from the checkout or the shared data folder, regthreshold MinGene MinC
-# epsilon, shards, threads per shard
+data=$source_dir/data
+# name, matrix from the checkout, regthreshold MinGene MinC epsilon, shards, threads per shard
 searches="
 sample samples/matrix.txt 0.2 3 3 0.2 3 1
 coherent tests/fixtures/belmise/cluster-found/data.txt 0.3 2 3 0.5 2 2
 yeast {data}/matrix/yeast_cc.matrix 0.1 10 5 0.5 4 2
 "
-[ -f "$data/matrix/yeast_cc.matrix" ] || searches=$(grep -v '^yeast' <<< "$searches")
 search() { # name file regthreshold MinGene MinC epsilon shards threads
   printf '    - {name: %s, file: "%s", regthreshold: %s, MinGene: %s, MinC: %s, epsilon: %s, shards: %s, threads: %s}\n' "$@"
 }

@@ -1,5 +1,5 @@
 # Shared by every file under rules/: the config, checked against config/schema.yaml; the
-# shared data folder; the counts each data file gives (rows per class, items, genes,
+# data folders (the repository's, then the shared one); the counts each data file gives (rows per class, items, genes,
 # conditions); the sweeps' jobs; the programs the jobs run.
 import os
 import shlex
@@ -49,10 +49,15 @@ def shared_data_dir():
 
 
 DATA = shared_data_dir()
+REPO_DATA = os.path.join(REPO, "data")
 
 
 def data_path(path):
-    """A config path: `{data}` is the shared data folder."""
+    """A config path: `{data}` is the repository's data folder when it holds the file, else
+    the shared data folder, which holds the larger data sets."""
+    in_repository = repo_path(path.format(data=REPO_DATA))
+    if "{data}" in path and os.path.exists(in_repository):
+        return in_repository
     return repo_path(path.format(data=DATA))
 
 

@@ -3,8 +3,6 @@
 # print (but for the run time). Each shard is a job of its own (one sbatch job on Slurm)
 # writing runs/shards/NAME/trace.I; the merge runs once every trace is there, so a failed
 # shard fails the target, and a rerun runs only the shards whose trace is missing.
-import glob
-
 from scripts import shard_jobs
 
 check_unique_names("shards", "searches")
@@ -13,26 +11,13 @@ SHARD_SEARCHES = shard_jobs.searches(
     data_path,
     lambda where, path, conditions: counted(where, data_counts.matrix_shape, path, conditions),
 )
-
-
-def refuse_searches_that_fill_the_store(searches):
-    """Each shard searches until its own store fills, so a search whose single run is known
-    (from an earlier run's log here) to stop at the store's limit gains nothing from shards."""
-    logs = sorted(glob.glob("runs/belmise/*/*/run.log"))
-    logs += sorted(glob.glob("runs/shards/*/merge.log"))
-    for name, search in searches.items():
-        if os.path.exists("results/shards/%s.clusters.txt" % name):
-            continue
-        log = sweeps.filled_store_log(shard_jobs.call(search), logs)
-        if log is not None:
-            raise WorkflowError(
-                "shards.searches %s: not sharded: the same call stopped at the store's limit "
-                "of 60,000 clusters (%s), and each shard would search until its own store "
-                "fills; run it as one belmise call, or find fewer clusters with a larger "
-                "MinGene, MinC or regthreshold" % (name, log))
-
-
-refuse_searches_that_fill_the_store(SHARD_SEARCHES)
+# A search whose single run is known to fill the store gains nothing from shards.
+FILLED_STORE_LOGS = sweeps.belmise_logs(".")
+for name, search in SHARD_SEARCHES.items():
+    if not os.path.exists("results/shards/%s.clusters.txt" % name):
+        refusal = sweeps.shard_refusal(name, shard_jobs.call(search), FILLED_STORE_LOGS)
+        if refusal is not None:
+            raise WorkflowError(refusal)
 MERGE_PROGRAM = os.path.join(BUILD, "belmise-merge")
 RUN_STEP = quoted([os.path.join(SCRIPTS, "run_step.sh")])
 if SHARD_SEARCHES and not os.access(MERGE_PROGRAM, os.X_OK):

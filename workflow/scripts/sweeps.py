@@ -4,6 +4,7 @@ Plain Python with no Snakemake import, so the rule files, the job scripts and th
 runs after a failed workflow share one definition of each job's folder and each table's rows.
 """
 import decimal
+import glob
 import itertools
 import os
 import re
@@ -161,6 +162,25 @@ def filled_store_log(call, log_paths):
                 and same_file(printed[0], call[0], log_path)):
             return log_path
     return None
+
+
+def belmise_logs(folder):
+    """The logs of the workflow's belmise runs and merges below folder, in name order."""
+    patterns = ["runs/belmise/*/*/run.log", "runs/shards/*/merge.log"]
+    return [log for pattern in patterns
+            for log in sorted(glob.glob(os.path.join(folder, pattern)))]
+
+
+def shard_refusal(name, call, log_paths):
+    """Why the sharded search `name` is not run, or None: each shard searches until its own
+    store fills, so a call an earlier run's log shows stopped at the limit gains nothing."""
+    log = filled_store_log(call, log_paths)
+    if log is None:
+        return None
+    return ("shards.searches %s: not sharded: the same call stopped at the store's limit of "
+            "60,000 clusters (%s), and each shard would search until its own store fills; run "
+            "it as one belmise call, or find fewer clusters with a larger MinGene, MinC or "
+            "regthreshold" % (name, log))
 
 
 def belmise_figures(log_lines):

@@ -52,15 +52,15 @@ public final class ExpressionTable {
             List<double[]> rows = new ArrayList<>();
             for (String[] fields = in.next(); fields != null; fields = in.next()) {
                 genes.add(fields[0]);
-                rows.add(parseValues(in, fields));
+                rows.add(parseValues(in, fields, head[0].equals("sample")));
             }
             return new ExpressionTable(genes.toArray(new String[0]), samples,
                     rows.toArray(new double[0][]));
         }
     }
 
-    private static double[] parseValues(TabSeparatedReader in, String[] fields)
-            throws IOException {
+    private static double[] parseValues(TabSeparatedReader in, String[] fields,
+            boolean labelsHeader) throws IOException {
         double[] row = new double[fields.length - 1];
         for (int i = 1; i < fields.length; i++) {
             String cell = fields[i].trim();
@@ -74,7 +74,9 @@ public final class ExpressionTable {
                 row[i - 1] = Double.NaN;
             }
             if (!Double.isFinite(row[i - 1])) {
-                throw in.problem("sample " + i + ": not a number: '" + fields[i] + "'");
+                throw in.problem("sample " + i + ": not a number: '" + fields[i] + "'"
+                        + (labelsHeader ? " (this looks like a labels file: the expression"
+                            + " table comes first)" : ""));
             }
         }
         return row;
@@ -131,5 +133,42 @@ public final class ExpressionTable {
             rows.put(genes[g], g);
         }
         return rows;
+    }
+
+    /**
+     * @param shown how many missing cells to name at most
+     * @return null when no value is missing, else how many are, in how many samples and
+     *     genes, and the first few as gene/sample, for instance
+     *     {@code 3 missing values (empty, NA or NaN) in 2 samples and 2 genes: G1/s2, ...}
+     */
+    public String missingValues(int shown) {
+        int count = 0;
+        boolean[] sampleMissing = new boolean[samples.length];
+        int genesMissing = 0;
+        List<String> first = new ArrayList<>();
+        for (int g = 0; g < genes.length; g++) {
+            boolean geneMissing = false;
+            for (int s = 0; s < samples.length; s++) {
+                if (Double.isNaN(values[g][s])) {
+                    count++;
+                    sampleMissing[s] = true;
+                    geneMissing = true;
+                    if (first.size() < shown) {
+                        first.add(genes[g] + "/" + samples[s]);
+                    }
+                }
+            }
+            genesMissing += geneMissing ? 1 : 0;
+        }
+        if (count == 0) {
+            return null;
+        }
+        int samplesMissing = 0;
+        for (boolean missing : sampleMissing) {
+            samplesMissing += missing ? 1 : 0;
+        }
+        return count + " missing values (empty, NA or NaN) in " + samplesMissing + " samples and "
+                + genesMissing + " genes: " + String.join(", ", first)
+                + (count > first.size() ? ", ..." : "");
     }
 }

@@ -21,6 +21,7 @@ public final class LabelledSamples {
     private final int[] columns;
     private final String[] classNames;
     private final int[] classOf;
+    private final List<String> unlabelled = new ArrayList<>();
 
     private LabelledSamples(ExpressionTable table, int[] columns, String[] classNames,
             int[] classOf) {
@@ -62,7 +63,20 @@ public final class LabelledSamples {
                     + " samples are no column of the expression table: " + some(unknown)
                     + transposeHint(table, unknown));
         }
-        return of(table, columns, names);
+        LabelledSamples samples = of(table, columns, names);
+        Set<Integer> labelled = new HashSet<>();
+        Arrays.stream(columns).forEach(labelled::add);
+        for (int s = 0; s < table.sampleCount(); s++) {
+            if (!labelled.contains(s)) {
+                samples.unlabelled.add(table.sample(s));
+            }
+        }
+        return samples;
+    }
+
+    /** @return the samples of the table that the labels file does not name, in table order */
+    public List<String> unlabelled() {
+        return List.copyOf(unlabelled);
     }
 
     /** A hint when the ids are the table's gene ids instead: samples stand as rows there. */

@@ -3,6 +3,8 @@ package miners.classify;
 import java.io.BufferedReader;
 import java.io.Closeable;
 import java.io.IOException;
+import java.io.InputStream;
+import java.nio.charset.CharacterCodingException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -16,6 +18,17 @@ final class NumberedLines implements Closeable {
 
     NumberedLines(Path file) throws IOException {
         this(file.toString(), Files.newBufferedReader(file, StandardCharsets.UTF_8));
+        if (isGzip(file)) {
+            in.close();
+            throw new IOException(file + ": gzip-compressed; expected UTF-8 text, not compressed"
+                    + " (decompress it first)");
+        }
+    }
+
+    private static boolean isGzip(Path file) throws IOException {
+        try (InputStream bytes = Files.newInputStream(file)) {
+            return bytes.read() == 0x1f && bytes.read() == 0x8b;
+        }
     }
 
     /** The lines of a text already read, named {@code name} in messages. */
@@ -28,7 +41,13 @@ final class NumberedLines implements Closeable {
     String next(Predicate<String> skip) throws IOException {
         String line;
         do {
-            line = in.readLine();
+            try {
+                line = in.readLine();
+            } catch (CharacterCodingException e) {
+                // The reader decodes ahead of the line it hands out: no line number here.
+                throw new IOException(name + ": not UTF-8 text; expected UTF-8 text, not compressed (convert it,"
+                        + " for instance with iconv -f latin1 -t utf-8)", e);
+            }
             lineNumber++;
             if (line == null) {
                 return null;

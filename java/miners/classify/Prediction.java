@@ -19,8 +19,13 @@ public final class Prediction {
         /** Rules that miss one condition, when no rule held. */
         PARTIAL,
         /** The most frequent training class, when neither did. */
-        FALLBACK
+        FALLBACK,
+        /** Nothing: the sample has a value for none of the model's genes; the class is "?". */
+        NONE
     }
+
+    /** The class of a sample that could not be predicted. */
+    public static final String UNPREDICTED = "?";
 
     private final String predictedClass;
     private final String[] classNames;
@@ -74,6 +79,12 @@ public final class Prediction {
         return decision;
     }
 
+    /** A sample with a value for none of the model's genes: class "?", every score 0. */
+    static Prediction none(String[] classNames, int modelGenes) {
+        return new Prediction(UNPREDICTED, classNames.clone(), new double[classNames.length],
+                Decision.NONE, List.of(), modelGenes, modelGenes);
+    }
+
     /** @return whether the fallback chose the class */
     public boolean isFallback() {
         return decision == Decision.FALLBACK;
@@ -99,6 +110,8 @@ public final class Prediction {
         switch (decision) {
             case RULES: return firedRules.get(0).toString();
             case PARTIAL: return PARTIAL + firedRules.get(0);
+            case NONE: return "no prediction: a value for none of the model's " + modelGenes
+                    + " genes";
             default: return FALLBACK;
         }
     }

@@ -132,8 +132,8 @@ public final class RuleClassifier {
      * @param table     the samples as columns, genes as rows
      * @param tableName the table's name for messages
      * @return a prediction for every sample, in column order
-     * @throws IOException when the table has none of the model's genes, or a sample has a
-     *     value for none of them
+     * @throws IOException when the table has none of the model's genes (a sample with a
+     *     value for none of them gets the class "?" and {@link Prediction.Decision#NONE})
      */
     public List<Prediction> predictAll(ExpressionTable table, String tableName)
             throws IOException {
@@ -147,8 +147,8 @@ public final class RuleClassifier {
      * @param samples   the samples
      * @param tableName their table's name for messages
      * @return a prediction for every sample, in the samples' order
-     * @throws IOException when the table has none of the model's genes, or a sample has a
-     *     value for none of them
+     * @throws IOException when the table has none of the model's genes (a sample with a
+     *     value for none of them gets the class "?" and {@link Prediction.Decision#NONE})
      */
     public List<Prediction> predictAll(LabelledSamples samples, String tableName)
             throws IOException {
@@ -164,19 +164,23 @@ public final class RuleClassifier {
                     + " genes is a row of the table" + transposeHint(table));
         }
         double[] values = new double[columns.length * geneRows.length];
+        boolean[] predictable = new boolean[columns.length];
+        int predictableCount = 0;
         for (int s = 0; s < columns.length; s++) {
-            int missing = 0;
             for (int g = 0; g < geneRows.length; g++) {
                 double value = geneRows[g] < 0 ? Double.NaN : table.value(geneRows[g], columns[s]);
-                values[s * geneRows.length + g] = value;
-                missing += Double.isNaN(value) ? 1 : 0;
+                values[predictableCount * geneRows.length + g] = value;
+                predictable[s] |= !Double.isNaN(value);
             }
-            if (missing == geneRows.length) {
-                throw new IOException(tableName + ": sample '" + table.sample(columns[s])
-                        + "' has a value for none of the model's " + geneRows.length + " genes");
-            }
+            predictableCount += predictable[s] ? 1 : 0;
         }
-        return predictValues(values, columns.length);
+        List<Prediction> predicted = predictValues(values, predictableCount);
+        List<Prediction> predictions = new ArrayList<>();
+        for (int s = 0, next = 0; s < columns.length; s++) {
+            predictions.add(predictable[s] ? predicted.get(next++)
+                    : Prediction.none(classNames, geneRows.length));
+        }
+        return predictions;
     }
 
     private String transposeHint(ExpressionTable table) {

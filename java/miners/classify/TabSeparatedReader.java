@@ -35,7 +35,10 @@ final class TabSeparatedReader implements Closeable {
         }
         String[] fields = fields(line);
         if (fields.length != header.length) {
-            throw problem(fields.length + " fields, the header has " + header.length);
+            throw problem(fields.length + " fields, the header has " + header.length
+                    + (fields.length == header.length + 1 ? " (the header seems to lack a name"
+                        + " for the first column, as R's write.table writes it: add one, for"
+                        + " instance 'probe')" : ""));
         }
         return fields;
     }

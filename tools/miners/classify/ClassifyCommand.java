@@ -2,8 +2,10 @@ package miners.classify;
 
 import java.io.IOException;
 import java.io.PrintStream;
+import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.Callable;
 import miners.MiningException;
@@ -31,6 +33,10 @@ public final class ClassifyCommand implements Callable<Integer> {
 
     @Mixin
     private ClassColumn column;
+
+    @Option(names = "--strict", description = "exit status 3 when a sample gets no prediction"
+            + " ('?')")
+    private boolean strict;
 
     @Parameters(arity = "0..4", paramLabel = "FILE",
             description = "TRAIN.expr.tsv TRAIN.labels.tsv TEST.expr.tsv [TEST.labels.tsv]")
@@ -68,14 +74,18 @@ public final class ClassifyCommand implements Callable<Integer> {
 
     @Override
     public Integer call() throws IOException {
+        if (files != null && !files.isEmpty() && files.size() < 3
+                && !Files.exists(files.get(0)) && files.get(0).toString().matches("[a-z]+")) {
+            throw new BadArguments("unknown command '" + files.get(0)
+                    + "'; the commands are train, predict and cv");
+        }
         if (files == null || files.size() < 3) {
             throw new BadArguments("three or four files expected, or a command");
         }
-        LabelledSamples trainingSamples = column.read(files.get(0), files.get(1));
+        LabelledSamples trainingSamples = column.readTraining(files.get(0), files.get(1));
         RuleClassifier classifier = RuleClassifier.train(trainingSamples, training.options());
-        Predict.report(classifier, files.get(2), files.size() == 4 ? files.get(3) : null,
-                column.name, out);
-        return 0;
+        return Predict.report(classifier, files.get(2), files.size() == 4 ? files.get(3) : null,
+                column.name, out, strict);
     }
 
     /** The training options of the command line. */
@@ -120,9 +130,60 @@ public final class ClassifyCommand implements Callable<Integer> {
                 description = "labels column holding the class (default: ${DEFAULT-VALUE})")
         String name = "class";
 
-        LabelledSamples read(Path expression, Path labels) throws IOException {
-            return LabelledSamples.read(ExpressionTable.read(expression), labels, name);
+        ClassColumn() {
         }
+
+        ClassColumn(String name) {
+            this.name = name;
+        }
+
+        /** The labelled samples; says on standard error what the labels leave out. */
+        LabelledSamples read(Path expression, Path labels) throws IOException {
+            LabelledSamples samples =
+                    LabelledSamples.read(readTable(expression), labels, name);
+            List<String> unlabelled = samples.unlabelled();
+            if (!unlabelled.isEmpty()) {
+                System.err.println("classify: " + labels + ": " + unlabelled.size() + " of "
+                        + samples.table().sampleCount() + " samples of " + expression
+                        + " have no label and are left out: " + some(unlabelled));
+            }
+            return samples;
+        }
+
+        /** Training samples: every class needs two of them at least. */
+        LabelledSamples readTraining(Path expression, Path labels) throws IOException {
+            LabelledSamples samples = read(expression, labels);
+            int[] sizes = samples.classSizes();
+            for (int c = 0; c < sizes.length; c++) {
+                if (sizes[c] < 2) {
+                    throw new IOException(labels + ": class '" + samples.classNames()[c]
+                            + "' has " + sizes[c] + " training sample; a class needs 2 or more"
+                            + " (a typo in its name?)");
+                }
+            }
+            return samples;
+        }
+    }
+
+    /** A table; says on standard error how many values are missing. */
+    static ExpressionTable readTable(Path file) throws IOException {
+        ExpressionTable table = ExpressionTable.read(file);
+        String missing = table.missingValues(5);
+        if (missing != null) {
+            System.err.println("classify: " + file + ": " + missing);
+        }
+        return table;
+    }
+
+    /** The first few texts quoted, and how many more there are. */
+    static String some(List<String> values) {
+        int shown = Math.min(5, values.size());
+        StringBuilder text = new StringBuilder();
+        for (int i = 0; i < shown; i++) {
+            text.append(i == 0 ? "" : ", ").append('\'').append(values.get(i)).append('\'');
+        }
+        return values.size() > shown ? text + " and " + (values.size() - shown) + " more"
+                : text.toString();
     }
 
     /** DATA and LABELS, read with the labels column. */
@@ -136,8 +197,8 @@ public final class ClassifyCommand implements Callable<Integer> {
         @Parameters(index = "1", paramLabel = "LABELS", description = "sample<TAB>class lines")
         private Path labels;
 
-        LabelledSamples read() throws IOException {
-            return column.read(data, labels);
+        LabelledSamples readTraining() throws IOException {
+            return column.readTraining(data, labels);
         }
     }
 
@@ -166,7 +227,8 @@ public final class ClassifyCommand implements Callable<Integer> {
 
         @Override
         public Integer call() throws IOException {
-            RuleClassifier classifier = RuleClassifier.train(labelled.read(), training.options());
+            RuleClassifier classifier =
+                    RuleClassifier.train(labelled.readTraining(), training.options());
             classifier.save(model);
             out().println("model: " + model + ": " + classifier.discretisation().geneCount()
                     + " genes, " + ruleCounts(classifier));
@@ -192,7 +254,7 @@ public final class ClassifyCommand implements Callable<Integer> {
         private Path model;
 
         @Mixin
-        private ClassColumn column;
+        private ClassColumn column = new ClassColumn("class");
 
         @Parameters(index = "0", paramLabel = "DATA", description = "genes × samples table")
         private Path data;
@@ -201,41 +263,69 @@ public final class ClassifyCommand implements Callable<Integer> {
                 description = "sample<TAB>class lines")
         private Path labels;
 
+        @Option(names = "--strict", description = "exit status 3 when a sample gets no"
+                + " prediction ('?')")
+        private boolean strict;
+
         @Override
         public Integer call() throws IOException {
-            report(RuleClassifier.load(model), data, labels, column.name, out());
-            return 0;
+            return report(RuleClassifier.load(model), data, labels, column.name, out(), strict);
         }
 
-        /** Prediction lines for the samples of the table (those of the labels, if given). */
-        static void report(RuleClassifier classifier, Path data, Path labels, String column,
-                PrintStream out) throws IOException {
-            ExpressionTable table = ExpressionTable.read(data);
-            if (labels == null) {
-                List<Prediction> predictions = classifier.predictAll(table, data.toString());
-                String[] samples = new String[predictions.size()];
-                for (int s = 0; s < samples.length; s++) {
-                    samples[s] = table.sample(s);
-                    out.println(samples[s] + "\t" + predictions.get(s).predictedClass() + "\t"
-                            + predictions.get(s).decidingRule());
-                }
-                MissingGenes.report(predictions, samples, data);
-                return;
+        /**
+         * Prediction lines for the samples of the table (those of the labels, if given), after
+         * a header line naming the columns.
+         *
+         * @return the exit status: 3 when strict and a sample got no prediction, else 0
+         */
+        static int report(RuleClassifier classifier, Path data, Path labels, String column,
+                PrintStream out, boolean strict) throws IOException {
+            ExpressionTable table = labels == null ? readTable(data) : null;
+            LabelledSamples labelled = labels == null ? null
+                    : new ClassColumn(column).read(data, labels);
+            if (labelled != null) {
+                refuseUnknownClasses(classifier, labelled, labels);
+                table = labelled.table();
             }
-            LabelledSamples labelled = LabelledSamples.read(table, labels, column);
-            List<Prediction> predictions = classifier.predictAll(labelled, data.toString());
-            Confusion confusion = new Confusion(classifier.classNames(), labelled.classNames());
+            List<Prediction> predictions = labelled == null
+                    ? classifier.predictAll(table, data.toString())
+                    : classifier.predictAll(labelled, data.toString());
+            Confusion confusion = labelled == null ? null
+                    : new Confusion(classifier.classNames(), labelled.classNames());
+            out.println(labelled == null ? "sample\tpredicted\tdeciding rule"
+                    : "sample\tpredicted\ttrue\tdeciding rule");
             String[] samples = new String[predictions.size()];
             for (int s = 0; s < samples.length; s++) {
                 Prediction p = predictions.get(s);
-                String truth = labelled.classNames()[labelled.classOf(s)];
-                samples[s] = table.sample(labelled.column(s));
-                out.println(samples[s] + "\t" + p.predictedClass() + "\t" + truth + "\t"
-                        + p.decidingRule());
-                confusion.add(truth, p.predictedClass());
+                samples[s] = table.sample(labelled == null ? s : labelled.column(s));
+                String truth = labelled == null ? null
+                        : labelled.classNames()[labelled.classOf(s)];
+                out.println(samples[s] + "\t" + p.predictedClass() + "\t"
+                        + (truth == null ? "" : truth + "\t") + p.decidingRule());
+                if (confusion != null) {
+                    confusion.add(truth, p.predictedClass());
+                }
             }
-            confusion.print(out);
+            if (confusion != null) {
+                confusion.print(out);
+            }
             MissingGenes.report(predictions, samples, data);
+            return MissingGenes.reportUnpredicted(predictions, samples, data) && strict ? 3 : 0;
+        }
+
+        private static void refuseUnknownClasses(RuleClassifier classifier,
+                LabelledSamples labelled, Path labels) throws IOException {
+            List<String> unknown = new ArrayList<>();
+            for (String name : labelled.classNames()) {
+                if (!classifier.classNames().contains(name)) {
+                    unknown.add(name);
+                }
+            }
+            if (!unknown.isEmpty()) {
+                throw new IOException(labels + ": classes the model does not know: "
+                        + some(unknown) + "; the model's classes: "
+                        + some(classifier.classNames()));
+            }
         }
     }
 
@@ -259,7 +349,7 @@ public final class ClassifyCommand implements Callable<Integer> {
 
         @Override
         public Integer call() throws IOException {
-            LabelledSamples samples = labelled.read();
+            LabelledSamples samples = labelled.readTraining();
             CrossValidation cv;
             try {
                 cv = new CrossValidation(samples, folds, seed);

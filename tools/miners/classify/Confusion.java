@@ -25,7 +25,14 @@ final class Confusion {
         }
     }
 
+    /** Samples that got no prediction ("?"): counted as wrong in the accuracy line. */
+    private int unpredicted;
+
     void add(String truth, String predicted) {
+        if (predicted.equals(Prediction.UNPREDICTED)) {
+            unpredicted++;
+            return;
+        }
         rowOfTruth.get(truth)[classes.indexOf(predicted)]++;
     }
 
@@ -38,7 +45,7 @@ final class Confusion {
             correct += row[t];
             total += sum(row);
         }
-        return share(correct, total);
+        return share(correct, total + unpredicted);
     }
 
     /**
@@ -67,7 +74,10 @@ final class Confusion {
             correct += row[t];
             total += sum(row);
         }
-        out.println("accuracy: " + correct + "/" + total);
+        if (unpredicted > 0) {
+            out.println("no prediction ('?')\t" + unpredicted);
+        }
+        out.println("accuracy: " + correct + "/" + (total + unpredicted));
     }
 
     private static int sum(int[] counts) {

@@ -15,7 +15,7 @@ final class MissingGenes {
         List<String> lacking = new ArrayList<>();
         for (int s = 0; s < predictions.size(); s++) {
             Prediction p = predictions.get(s);
-            if (p.missingGenes() > 0) {
+            if (p.missingGenes() > 0 && p.decision() != Prediction.Decision.NONE) {
                 lacking.add(samples[s] + " (" + p.missingGenes() + ")");
             }
         }
@@ -28,5 +28,23 @@ final class MissingGenes {
                 + " genes, whose rules did not fire (missing per sample: "
                 + String.join(", ", lacking.subList(0, Math.min(NAMED, lacking.size())))
                 + (lacking.size() > NAMED ? ", ..." : "") + ")");
+    }
+
+    /** Says which samples got no prediction ("?"); true when there were any. */
+    static boolean reportUnpredicted(List<Prediction> predictions, String[] samples, Path data) {
+        List<String> unpredicted = new ArrayList<>();
+        for (int s = 0; s < predictions.size(); s++) {
+            if (predictions.get(s).decision() == Prediction.Decision.NONE) {
+                unpredicted.add(samples[s]);
+            }
+        }
+        if (unpredicted.isEmpty()) {
+            return false;
+        }
+        System.err.println("classify: " + data + ": " + unpredicted.size() + " of "
+                + predictions.size() + " samples have a value for none of the model's "
+                + predictions.get(0).modelGenes() + " genes and get no prediction ('?'): "
+                + ClassifyCommand.some(unpredicted));
+        return true;
     }
 }

@@ -75,7 +75,7 @@ public final class ClusterReport {
         StringBuilder index = head("Reg-cluster report: " + provenance.dataSet, "")
                 .append("<h1>Reg-cluster report: ").append(escape(provenance.dataSet))
                 .append("</h1>\n").append(PageText.summary(analysis, inPage, withPage))
-                .append(PageText.significance(analysis)).append(provenance.html())
+                .append(PageText.significance(analysis, provenance.stopped)).append(provenance.html())
                 .append(resource("guide.html")).append(PageText.geneSearch())
                 .append("<h2 id=\"index\">Families</h2>\n").append(PageText.ranking(analysis))
                 .append(PageText.conditionFilter())

@@ -18,7 +18,7 @@ final class PageText {
     }
 
     /** What the FDR is, from how many shuffled copies, and where it is only a bound. */
-    static String significance(Analysis analysis) {
+    static String significance(Analysis analysis, boolean dataStopped) {
         ShuffledSearches nulls = analysis.nulls;
         if (analysis.fdr == null) {
             return "<p class=\"significance\"><b>Significance:</b> none computed (--shuffles 0,"
@@ -35,14 +35,18 @@ final class PageText {
                         + " per copy on average. A family's <b>FDR</b> is, among the clusters at"
                         + " least as large (genes × conditions) and at least as coherent as its"
                         + " representative, the mean number per shuffled copy over the number in"
-                        + " the data (at most 1); with %d copies an FDR of 0 means fewer than"
-                        + " 1/%d such clusters per copy.", nulls.copies(), nulls.seed,
-                found / (double) nulls.copies(), nulls.copies(), nulls.copies()));
+                        + " the data (at most 1); an FDR of 0 means that no copy gave such a"
+                        + " cluster (one in one copy would count 1/%d).", nulls.copies(),
+                nulls.seed, found / (double) nulls.copies(), nulls.copies()));
         int stopped = nulls.stoppedCopies();
         if (stopped > 0) {
             text.append(String.format(Locale.ROOT, " <b>%d of the %d shuffled searches stopped at"
                     + " the store's limit of %,d clusters</b>: their counts, and so the FDRs, are"
                     + " lower bounds.", stopped, nulls.copies(), RegClusterResult.CLUSTER_LIMIT));
+        }
+        if (dataStopped) {
+            text.append(" The search of the data stopped at the store's limit too: its counts are"
+                    + " lower bounds, which makes the FDRs larger than they would be.");
         }
         return text.append("</p>\n").toString();
     }

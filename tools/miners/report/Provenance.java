@@ -19,7 +19,8 @@ public final class Provenance {
     public final String dataSet;
     private final Map<String, String> facts = new LinkedHashMap<>();
     private final List<String> notes;
-    private final boolean stopped;
+    /** Whether the run of the data stopped at the store's limit (known from its log). */
+    final boolean stopped;
 
     Provenance(Path matrixFile, Path resultFile, MiningParameters parameters, RunLog log,
             List<String> notes) {

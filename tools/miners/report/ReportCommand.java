@@ -58,7 +58,7 @@ public final class ReportCommand implements Callable<Integer> {
                     + "shuffle-1.log, ... made by the workflow) instead of mining them here")
     Path shuffleResults;
 
-    @Option(names = "--seed", defaultValue = "1",
+    @Option(names = "--seed", paramLabel = "S", defaultValue = "1",
             description = "seed of the shuffled copies and the random gene sets; default: "
                     + "${DEFAULT-VALUE}")
     long seed;
@@ -179,20 +179,8 @@ public final class ReportCommand implements Callable<Integer> {
         List<RegCluster> clusters =
                 ResultCheck.readChecked(resultFile, matrixFile, matrix, log, parameters);
         int copies = shuffles != null ? shuffles : parameters == null ? 0 : DEFAULT_SHUFFLES;
-        if (log == null && clusters.size() == RegClusterResult.CLUSTER_LIMIT - 1) {
-            notes.add(String.format(Locale.ROOT, "%,d clusters: the run most likely stopped at"
-                    + " the store's limit of %,d (give --log to know)", clusters.size(),
-                    RegClusterResult.CLUSTER_LIMIT));
-        }
-        if (parameters == null && copies == 0) {
-            notes.add("the mining parameters are unknown (no --log): no significance computed");
-        }
         GeneSets sets = geneSets == null ? null : GeneSets.read(geneSets, matrix);
-        if (sets != null && sets.missingGenes > 0) {
-            notes.add(String.format(Locale.ROOT, "%,d genes of %s are not in the matrix: the"
-                    + " sets are tested with the genes the matrix holds", sets.missingGenes,
-                    geneSets.getFileName()));
-        }
+        addNotes(notes, clusters.size(), log, parameters, sets);
         for (String note : notes) {
             System.err.println("report-clusters: " + note);
         }
@@ -206,6 +194,25 @@ public final class ReportCommand implements Callable<Integer> {
         ClusterReport.write(outDir, analysis, top, plots, provenance, sets);
         System.out.printf(Locale.ROOT, "%s (%.1f s)%n", outDir.resolve("index.html"),
                 (System.nanoTime() - start) / 1e9);
+    }
+
+    /** What the report could not know and assumed, for standard error and the page. */
+    private void addNotes(List<String> notes, int clusterCount, RunLog log,
+            MiningParameters parameters, GeneSets sets) {
+        if (log == null && clusterCount == RegClusterResult.CLUSTER_LIMIT - 1) {
+            notes.add(String.format(Locale.ROOT, "%,d clusters: the run most likely stopped at"
+                    + " the store's limit of %,d (give --log to know)", clusterCount,
+                    RegClusterResult.CLUSTER_LIMIT));
+        }
+        if (parameters == null) {
+            notes.add("the mining parameters are unknown (no --log): no significance computed"
+                    + " and members checked for direction only");
+        }
+        if (sets != null && sets.missingGenes > 0) {
+            notes.add(String.format(Locale.ROOT, "%,d genes of %s are not in the matrix: the"
+                    + " sets are tested with the genes the matrix holds", sets.missingGenes,
+                    geneSets.getFileName()));
+        }
     }
 
     /**
