@@ -26,7 +26,7 @@ def labelled(expr: Path, labels: Path):
 
 def predicted_column(stdout: str):
     return [line.split("\t")[1] for line in stdout.splitlines() if line.count("\t") >= 3
-            and not line.startswith(("true", "confusion"))]
+            and not line.startswith(("sample\t", "true", "confusion"))]
 
 
 def test_fixture_model_is_the_command_lines_byte_for_byte(tmp_path):
