@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "classifier_bindings.h"
 #include "miners/reg_clusters.h"
 #include "miners/rule_groups.h"
 
@@ -197,8 +198,8 @@ py::dict mineRuleGroups(const std::string& datafile, int classLabel, int support
 
 PYBIND11_MODULE(_engines, module) {
     module.doc() =
-        "The two miners' C++ calls. Use the functions and classes of the package miners; "
-        "this module is what they call.";
+        "The two miners' C++ calls and the rule classifier. Use the functions and classes "
+        "of the package miners; this module is what they call.";
     module.def("mine_reg_clusters", &mineRegClusters, py::arg("values"),
                py::arg("regthreshold"), py::arg("min_genes"), py::arg("min_conditions"),
                py::arg("epsilon"), py::arg("threads"), py::arg("progress") = py::none(),
@@ -209,4 +210,5 @@ PYBIND11_MODULE(_engines, module) {
                py::arg("status_file"), py::arg("progress") = py::none(),
                "Mines the top-k covering rule groups of a transaction file into the two "
                "output files.");
+    bindClassifier(module, &ruleGroupQueue);
 }

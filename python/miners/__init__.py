@@ -5,6 +5,8 @@ The package runs the project's two C++ miners in the calling process:
 * :class:`RegClusterBiclustering` mines reg-clusters of a genes x conditions matrix and
   follows scikit-learn's bicluster conventions (``rows_``, ``columns_``, ``biclusters_``,
   ``get_indices``, ``get_shape``, ``get_submatrix``).
+* :class:`RuleGroupClassifier` trains the rule classifier on labelled samples x genes and
+  follows scikit-learn's classifier conventions; its model files are the command line's.
 * :func:`mine_rule_groups` mines the top-k covering rule groups of a labelled transaction
   table; :func:`read_transactions` and :func:`read_items` read the files the command lines
   take.
@@ -18,6 +20,7 @@ process; calls from other threads wait for it.
 """
 
 from miners._calls import MiningError
+from miners.classifier import RuleGroupClassifier
 from miners.reg_clusters import RegClusterBiclustering
 from miners.rule_groups import (
     RuleGroup,
@@ -32,6 +35,7 @@ __all__ = [
     "MiningError",
     "RegClusterBiclustering",
     "RuleGroup",
+    "RuleGroupClassifier",
     "RuleGroups",
     "Transactions",
     "mine_rule_groups",

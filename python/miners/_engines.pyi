@@ -1,6 +1,6 @@
 """The two miners' C++ calls; use the package's functions and classes instead."""
 
-from typing import Any, Callable, Dict, Optional
+from typing import Any, Callable, Dict, List, Optional, Tuple
 
 import numpy as np
 
@@ -30,3 +30,27 @@ def mine_rule_groups(
     progress: Optional[ProgressCallback] = ...,
 ) -> Dict[str, Any]:
     """Mines the top-k covering rule groups of a transaction file into the two files."""
+
+def train_classifier(
+    values: np.ndarray,
+    genes: List[str],
+    class_of: np.ndarray,
+    class_names: List[str],
+    options: Dict[str, Any],
+) -> Dict[str, Any]:
+    """Trains the rule classifier on a genes x samples matrix; answers the model file's text."""
+
+class ClassifierModel:
+    """A trained rule classifier, read from its model file's text."""
+
+    @staticmethod
+    def read(text: str, name: str) -> "ClassifierModel":
+        """Reads a model file's text; ValueError names the line."""
+    @property
+    def genes(self) -> List[str]: ...
+    @property
+    def class_names(self) -> List[str]: ...
+    def rule_count(self, class_index: int) -> int: ...
+    def describe_rule(self, class_index: int, rule: int) -> str: ...
+    def predict(self, values: np.ndarray) -> Tuple[np.ndarray, np.ndarray, np.ndarray]:
+        """Predicts samples x model genes: (class indexes, scores, missing genes)."""

@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "miners/rule_classifier.h"
+#include "rule_groups/classifier/java_numbers.h"
 
 namespace rule_groups::classifier {
 
@@ -66,8 +67,10 @@ public:
             genes.push_back(fields->at(1));
             cuts.push_back(cutPoints(*fields));
         }
-        if (classNames.size() < 2 || genes.empty()) {
-            throw problem("a model needs two classes or more and one gene or more");
+        // Training on genes that do not tell the classes apart writes a model without genes
+        // or rules; it predicts the most frequent training class.
+        if (classNames.size() < 2) {
+            throw problem("a model needs two classes or more");
         }
         Discretisation discretisation(std::move(genes), std::move(cuts));
         std::vector<Rule> rules;
@@ -117,6 +120,12 @@ private:
         return Rule{classIndex, items, count(fields[1], 0), count(fields[2], 0)};
     }
 
+    // A condition's bound is a cut as written: rules show a cut to 15 significant digits
+    // (boundNumber), the gene line to its shortest round-trip digits.
+    static bool sameBound(double cut, double read, const std::string& written) {
+        return cut == read || boundNumber(cut) == written;
+    }
+
     // The item of a condition: its gene must be listed and its bounds adjacent cuts.
     int item(const std::string& condition, const Discretisation& discretisation) {
         static const std::regex pattern(R"((.+) in \((\S+), (\S+)[\])])");
@@ -135,7 +144,8 @@ private:
         int first = discretisation.firstItem[gene->second];
         for (int item = first; item <= first + static_cast<int>(discretisation.cuts[gene->second].size());
              item++) {
-            if (discretisation.lowBound(item) == low && discretisation.highBound(item) == high) {
+            if (sameBound(discretisation.lowBound(item), low, m[2]) &&
+                sameBound(discretisation.highBound(item), high, m[3])) {
                 return item;
             }
         }

@@ -100,8 +100,10 @@ final class ModelFile {
                 throw problem("gene '" + fields[1] + "' given twice");
             }
         }
-        if (classSizes.size() < 2 || genes.isEmpty()) {
-            throw problem("a model needs two classes or more and one gene or more");
+        // Training on genes that do not tell the classes apart writes a model without genes
+        // or rules; it predicts the most frequent training class.
+        if (classSizes.size() < 2) {
+            throw problem("a model needs two classes or more");
         }
         String[] classNames = classSizes.keySet().toArray(new String[0]);
         Discretisation cuts = Discretisation.of(genes.keySet().toArray(new String[0]),
@@ -155,7 +157,8 @@ final class ModelFile {
         double high = m.group(3).equals("inf") ? Double.POSITIVE_INFINITY : number(m.group(3));
         for (int interval = 0; interval <= cuts.cuts(gene).length; interval++) {
             ItemTable.Item item = cuts.item(cuts.itemOf(gene, interval));
-            if (item.low() == low && item.high() == high) {
+            // A rule shows a cut to 15 significant digits, the gene line in full.
+            if ((item.low() == low && item.high() == high) || item.toString().equals(condition)) {
                 return item.id();
             }
         }
