@@ -125,8 +125,8 @@ def test_bicluster_attributes_on_a_hand_made_matrix(capfd):
 
 
 def test_a_search_stopped_at_the_store_limit_says_so_quietly(capfd):
-    matrix, parameters = long_search()
-    model = miners.RegClusterBiclustering(**parameters).fit(matrix[:800])
+    matrix = np.random.RandomState(7).rand(800, 40)
+    model = miners.RegClusterBiclustering(0.05, 2, 3, 1.0, n_jobs=2).fit(matrix)
     assert model.truncated_ and len(model.chains_) == 59999
     assert "Maximal Cluster Number is Reached." in model.log_
     assert "finds fewer" in model.log_
@@ -163,9 +163,10 @@ def os_threads():
 
 
 def long_search():
-    """A matrix whose search runs for seconds (it stops at 60,000 clusters)."""
+    """A matrix whose search runs for seconds on any machine and finds nothing: no cluster of
+    300 random genes holds over 8 conditions, and the search must look through them all."""
     return np.random.RandomState(7).rand(3000, 40), dict(
-        threshold=0.05, min_genes=2, min_conditions=3, epsilon=1.0, n_jobs=2
+        threshold=0.02, min_genes=300, min_conditions=8, epsilon=1.0, n_jobs=2
     )
 
 
