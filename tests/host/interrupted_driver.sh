@@ -29,8 +29,8 @@ interrupt() { # signal, driver arguments...
 
 # signal, expected status, result file, driver arguments (long real searches)
 cases="
-INT 130 clusters.txt $belmise --progress $data/matrix/all.matrix 12625 128 0.1 50 6 0.1 clusters.txt
-TERM 143 rules.txt $quorant --progress $data/trans/lung.trans 0 20 150 31 10238 1000 rules.txt
+INT 130 clusters.txt $belmise --progress $data/matrix/all_top2000.matrix 2000 128 0.1 50 6 0.1 clusters.txt
+TERM 143 rules.txt $quorant --progress $data/trans/colon.trans 1 2 40 22 271 5000 rules.txt
 "
 while read -r signal want result command; do
   [ -n "$signal" ] || continue
