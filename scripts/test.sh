@@ -13,14 +13,18 @@ cmake --build build -j"$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMINERS_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs")
+# The 64-shard identity runs the shard code the other shard counts run, 64 processes a
+# search; under the sanitizers that is only time, so it runs in the first build alone.
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" \
+  -E '^shards_identical_64$')
 
 # ThreadSanitizer over what runs on several threads: the unit tests (but the deep-chain
 # test, which takes minutes under it and runs in the builds above) and every second golden
-# case on 3 threads.
+# case on 3 threads; the 64-shard identity, as above, runs in the first build alone.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMINERS_TSAN=ON
 cmake --build build-tsan -j"$jobs"
-(cd build-tsan && ctest --output-on-failure -j"$jobs" -E 'LongChain|^golden_|^fixtures_|driver_usage')
+(cd build-tsan && ctest --output-on-failure -j"$jobs" \
+  -E 'LongChain|^golden_|^fixtures_|driver_usage|^shards_identical_64$')
 
 # 30 s of fuzzing per library, both at once; skipped where clang has no libFuzzer.
 fuzz/run.sh 30
