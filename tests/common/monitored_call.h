@@ -25,6 +25,21 @@ inline int runningThreads() {
     return count;
 }
 
+// The threads of this process before a call, counted once one thread has come and gone: a
+// sanitizer's runtime starts a helper thread of its own with the process's first thread,
+// and that one must not be taken for a thread the call left behind.
+inline int threadsBeforeACall() {
+    std::thread([] {}).join();
+    int now = runningThreads();
+    for (int wait = 0; wait < 100; ++wait) {  // until the joined thread has left the list
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int later = runningThreads();
+        if (later == now) break;
+        now = later;
+    }
+    return now;
+}
+
 // Runs call() on a thread of its own and asks the monitor to stop once the search has
 // begun, that is once it knows its total; answers what the call answered.
 template <typename Call>

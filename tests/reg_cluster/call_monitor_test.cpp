@@ -15,7 +15,7 @@ namespace {
 
 using monitored_call::cancelOnceBegun;
 using monitored_call::filesStartingWith;
-using monitored_call::runningThreads;
+using monitored_call::threadsBeforeACall;
 using monitored_call::threadsSettleTo;
 
 // 300 genes of 120 noise values: at MinGene 40 the search meets a great many chains and
@@ -82,7 +82,7 @@ TEST_P(MonitoredCall, ProgressReachesTheTotal) {
 TEST_P(MonitoredCall, CancelledSearchEndsAndLeavesTheEarlierResult) {
     writeTextFile(dataPath_, noiseMatrix());
     writeTextFile(resultPath_, "an earlier result\n");
-    int threadsBefore = runningThreads();
+    int threadsBefore = threadsBeforeACall();
 
     int answer = cancelOnceBegun(monitor_, [&] { return mine(300, 120, 0.02, 40, 5, 0.5); });
 

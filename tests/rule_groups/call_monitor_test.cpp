@@ -14,7 +14,7 @@ namespace rule_groups {
 namespace {
 
 using monitored_call::cancelOnceBegun;
-using monitored_call::runningThreads;
+using monitored_call::threadsBeforeACall;
 using monitored_call::threadsSettleTo;
 
 // 60 rows of each class, each holding a random half of 399 items: the row sets to
@@ -56,7 +56,7 @@ TEST_F(MonitoredCall, ProgressReachesTheTotal) {
 TEST_F(MonitoredCall, CancelledSearchEndsAndAppendsNothing) {
     writeTextFile("data.txt", randomHalves());
     writeTextFile("rules.txt", "earlier rules\n");
-    int threadsBefore = runningThreads();
+    int threadsBefore = threadsBeforeACall();
 
     bool done = cancelOnceBegun(monitor_, [&] { return mine("data.txt", 60, 60, 400, 100); });
 
