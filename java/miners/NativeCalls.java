@@ -1,5 +1,8 @@
 package miners;
 
+import java.util.function.LongConsumer;
+import java.util.function.LongSupplier;
+
 /**
  * The companion API's route into both libraries: the same calls as the host classes make, with
  * the printed lines written to a log file instead of standard output, the status block to a
@@ -12,62 +15,51 @@ final class NativeCalls {
     }
 
     /** One library's monitors: made before a call, read and stopped during it, freed after. */
-    interface Monitors {
+    static final class Monitors {
+        /** Writes the call's units done, units in all (0 while unknown) and finds into counts. */
+        interface ProgressReader {
+            void read(long monitor, long[] counts);
+        }
+
+        private final LongSupplier maker;
+        private final LongConsumer canceller;
+        private final ProgressReader progressReader;
+        private final LongConsumer releaser;
+
+        Monitors(LongSupplier maker, LongConsumer canceller, ProgressReader progressReader,
+                LongConsumer releaser) {
+            this.maker = maker;
+            this.canceller = canceller;
+            this.progressReader = progressReader;
+            this.releaser = releaser;
+        }
+
         /** @return a new monitor's handle, 0 when the library has no memory for one */
-        long create();
+        long create() {
+            return maker.getAsLong();
+        }
 
         /** Asks the call watched through the monitor to stop at its next check. */
-        void cancel(long monitor);
+        void cancel(long monitor) {
+            canceller.accept(monitor);
+        }
 
-        /** Writes the call's units done, units in all (0 while unknown) and finds into counts. */
-        void progress(long monitor, long[] counts);
+        void progress(long monitor, long[] counts) {
+            progressReader.read(monitor, counts);
+        }
 
-        void free(long monitor);
+        void free(long monitor) {
+            releaser.accept(monitor);
+        }
     }
 
-    static final Monitors RULE_GROUPS_MONITORS = new Monitors() {
-        @Override
-        public long create() {
-            return newRuleGroupsMonitor();
-        }
+    static final Monitors RULE_GROUPS_MONITORS = new Monitors(NativeCalls::newRuleGroupsMonitor,
+            NativeCalls::cancelRuleGroups, NativeCalls::ruleGroupsProgress,
+            NativeCalls::freeRuleGroupsMonitor);
 
-        @Override
-        public void cancel(long monitor) {
-            cancelRuleGroups(monitor);
-        }
-
-        @Override
-        public void progress(long monitor, long[] counts) {
-            ruleGroupsProgress(monitor, counts);
-        }
-
-        @Override
-        public void free(long monitor) {
-            freeRuleGroupsMonitor(monitor);
-        }
-    };
-
-    static final Monitors REG_CLUSTER_MONITORS = new Monitors() {
-        @Override
-        public long create() {
-            return newRegClusterMonitor();
-        }
-
-        @Override
-        public void cancel(long monitor) {
-            cancelRegCluster(monitor);
-        }
-
-        @Override
-        public void progress(long monitor, long[] counts) {
-            regClusterProgress(monitor, counts);
-        }
-
-        @Override
-        public void free(long monitor) {
-            freeRegClusterMonitor(monitor);
-        }
-    };
+    static final Monitors REG_CLUSTER_MONITORS = new Monitors(NativeCalls::newRegClusterMonitor,
+            NativeCalls::cancelRegCluster, NativeCalls::regClusterProgress,
+            NativeCalls::freeRegClusterMonitor);
 
     /**
      * {@code constructTopKRules} with its printed lines written to {@code logFile} (created or
