@@ -29,7 +29,8 @@ using namespace std::chrono_literals;
 
 constexpr auto pollInterval = 100ms;
 
-// A FILE* writing into memory; text() closes it and answers what was written.
+// A FILE* writing into memory; text() closes it and answers what was written as a Python
+// string, releasing its own copy.
 class CapturedOutput {
 public:
     CapturedOutput() : file_(open_memstream(&buffer_, &size_)) {
@@ -42,10 +43,13 @@ public:
         std::free(buffer_);
     }
     FILE* get() const { return file_; }
-    std::string text() {
+    py::str text() {
         std::fclose(file_);
         file_ = nullptr;
-        return std::string(buffer_, size_);
+        py::str written(buffer_, size_);
+        std::free(buffer_);
+        buffer_ = nullptr;
+        return written;
     }
 
 private:

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/step_codes.h"
+
 namespace reg_cluster {
 
 namespace {
@@ -65,18 +67,44 @@ void writeClusterHead(LineWriter* line, const int16_t* chain, const int32_t* pMe
     line->number(nMembers[0]);
 }
 
-// Appends a counted array (element 0 is the count) to a flat list and marks where it ends.
+// Appends a counted array (element 0 is the count) as its count and the steps between its
+// numbers; answers the count.
 template <typename Number>
-void append(const Number* counted, std::vector<int32_t>* numbers, std::vector<int64_t>* starts) {
-    numbers->insert(numbers->end(), counted + 1, counted + 1 + counted[0]);
-    starts->push_back(static_cast<int64_t>(numbers->size()));
+size_t appendCodes(const Number* counted, std::vector<uint8_t>* codes) {
+    auto count = static_cast<size_t>(counted[0]);
+    size_t at = codes->size();
+    codes->resize(at + common::maxStepBytes * (count + 1));
+    uint8_t* start = codes->data() + at;
+    uint8_t* next = start;
+    common::appendStep(0, static_cast<uint32_t>(count), &next);
+    uint32_t before = 0;
+    for (size_t i = 1; i <= count; ++i) {
+        auto number = static_cast<uint32_t>(counted[i]);
+        common::appendStep(before, number, &next);
+        before = number;
+    }
+    codes->resize(at + static_cast<size_t>(next - start));
+    return count;
 }
 
-void keepCluster(miners::RegClusterList* found, const int16_t* chain, const int32_t* pMembers,
+void keepCluster(FoundClusters* found, const int16_t* chain, const int32_t* pMembers,
                  const int32_t* nMembers) {
-    append(chain, &found->chains, &found->chainStarts);
-    append(pMembers, &found->pMembers, &found->pMemberStarts);
-    append(nMembers, &found->nMembers, &found->nMemberStarts);
+    found->chainNumbers += appendCodes(chain, &found->codes);
+    found->pMemberNumbers += appendCodes(pMembers, &found->codes);
+    found->nMemberNumbers += appendCodes(nMembers, &found->codes);
+    ++found->clusters;
+}
+
+// Reads one counted list of codes at *at onto the end of numbers and marks where it ends.
+void unpackList(const uint8_t** at, int32_t* numbers, int64_t* starts, size_t cluster) {
+    int64_t first = starts[cluster];
+    uint32_t count = common::readStep(0, at);
+    uint32_t number = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        number = common::readStep(number, at);
+        numbers[first + i] = static_cast<int32_t>(number);
+    }
+    starts[cluster + 1] = first + count;
 }
 
 // Standard output shows the chain and the two member counts; the result file adds the
@@ -112,6 +140,22 @@ void warnStoreFilled(FILE* to, const ClusteringArguments& args) {
 }
 
 }  // namespace
+
+void unpackClusters(FoundClusters* found, miners::RegClusterList* list) {
+    list->chains.resize(found->chainNumbers);
+    list->pMembers.resize(found->pMemberNumbers);
+    list->nMembers.resize(found->nMemberNumbers);
+    for (auto* starts : {&list->chainStarts, &list->pMemberStarts, &list->nMemberStarts})
+        starts->assign(found->clusters + 1, 0);
+    const uint8_t* at = found->codes.data();
+    for (size_t c = 0; c < found->clusters; ++c) {
+        unpackList(&at, list->chains.data(), list->chainStarts.data(), c);
+        unpackList(&at, list->pMembers.data(), list->pMemberStarts.data(), c);
+        unpackList(&at, list->nMembers.data(), list->nMemberStarts.data(), c);
+    }
+    list->truncated = found->truncated;
+    *found = FoundClusters();
+}
 
 void printFewerClustersAdvice(FILE* out, const ClusteringArguments& args) {
     std::fprintf(out,

@@ -5,11 +5,27 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "miners/reg_clusters.h"
 #include "reg_cluster/cluster_store.h"
 
 namespace reg_cluster {
+
+// The clusters a call in memory finds, kept as step codes (common/step_codes.h) while the
+// search runs, so that beside the search's tables they take about a third of their flat
+// lists: per cluster its chain, p-members and n-members, each as its count, then its
+// numbers.
+struct FoundClusters {
+    std::vector<uint8_t> codes;
+    size_t clusters = 0;
+    size_t chainNumbers = 0, pMemberNumbers = 0, nMemberNumbers = 0;
+    bool truncated = false;  // the search stopped at the store's limit
+};
+
+// Moves the clusters, in the order they were found, into list (empty before), each of its
+// arrays made at its final size, and releases their codes.
+void unpackClusters(FoundClusters* found, miners::RegClusterList* list);
 
 struct ClusterWriter {
     FILE* out;        // the call's printed lines: standard output, or the log of a quiet call
@@ -19,7 +35,7 @@ struct ClusterWriter {
     const ClusteringArguments* args = nullptr;
     // A call on a matrix in memory: the clusters go here instead of the result file, and the
     // warning goes to the call's output, so that nothing reaches standard error.
-    miners::RegClusterList* found = nullptr;
+    FoundClusters* found = nullptr;
 };
 
 // Ends a warning that the store's limit cut a search with the parameters that find fewer

@@ -38,7 +38,7 @@ struct RunContext {
     common::StagedFile resultFile;
     ExpressionMatrix matrix;
     ClusterStore store;
-    miners::RegClusterList* found = nullptr;  // a call in memory: where its clusters go
+    FoundClusters* found = nullptr;  // a call in memory: where its clusters go
 };
 
 void printArguments(FILE* out, const ClusteringArguments& args) {
@@ -187,16 +187,18 @@ bool runInMemory(const CallArguments& call, const double* values, miners::RegClu
     clustersOfLastRun = 0;
     if (args.monitor != nullptr) args.monitor->startProgress();
     bool done = false;
+    FoundClusters kept;
     {
         RunContext run(args, out);
-        run.found = found;
+        run.found = &kept;
         if (validArguments(out, args)) {
             matrixFromValues(args, values, &run.matrix);
             done = searchAndReport(&run, nullptr);
         }
     }
-    if (!done) found->clear();
+    // The run's tables go back before the clusters take their full size.
     common::returnFreedMemory();
+    if (done) unpackClusters(&kept, found);
     return done;
 }
 

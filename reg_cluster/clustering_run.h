@@ -46,8 +46,8 @@ bool echoResultFileAndRun(const CallArguments& call, FILE* out,
 
 // The run on a matrix in memory (numGenes rows of numConditions values): the same checks,
 // search and lines without a data file (its name is the call's label) or a result file; the
-// clusters the result file would hold are appended to found, which a rejected or cancelled
-// call leaves empty.
+// clusters the result file would hold go to found (empty before), which a rejected or
+// cancelled call leaves empty.
 bool runInMemory(const CallArguments& call, const double* values, miners::RegClusterList* found,
                  FILE* out);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/partition_order.h"
+#include "common/step_codes.h"
 #include "rule_groups/call_error.h"
 #include "rule_groups/memory.h"
 
@@ -185,21 +186,11 @@ void allocDataRows(const RunContext& run, DataRows& rows) {
     rows.positive = zeroAllocBlock<bool>(run.totalRows);
 }
 
-constexpr size_t maxItemBytes = 5;  // 32 bits at seven a byte
-
-// Appends the step from one item to the next at *at.
-void appendItemStep(uint32_t before, uint32_t item, uint8_t** at) {
-    uint32_t step = item - before;
-    uint32_t zigzag = (step << 1) ^ (0u - (step >> 31));
-    for (; zigzag >= 0x80; zigzag >>= 7) *(*at)++ = static_cast<uint8_t>(zigzag | 0x80);
-    *(*at)++ = static_cast<uint8_t>(zigzag);
-}
-
 // Appends the row just read as data row number row; the byte block doubles whenever the row
 // might not fit.
 void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, DataRows& rows) {
     size_t start = rows.rowStart[row];
-    size_t most = start + maxItemBytes * reader.rowItemCount;
+    size_t most = start + common::maxStepBytes * reader.rowItemCount;
     if (most > rows.byteCapacity) {
         rows.byteCapacity = std::max(most, 2 * rows.byteCapacity);
         resizeBlock(rows.bytes, rows.byteCapacity);
@@ -208,7 +199,7 @@ void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, Da
     uint32_t before = 0;
     for (int32_t i = 0; i < reader.rowItemCount; ++i) {
         auto item = static_cast<uint32_t>(reader.rowItems[i]);
-        appendItemStep(before, item, &at);
+        common::appendStep(before, item, &at);
         before = item;
     }
     rows.rowStart[row + 1] = static_cast<size_t>(at - rows.bytes.get());

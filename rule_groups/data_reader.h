@@ -4,6 +4,7 @@
 
 #include "common/allocation.h"
 #include "common/file_owner.h"
+#include "common/step_codes.h"
 #include "rule_groups/tables.h"
 
 namespace rule_groups {
@@ -39,9 +40,8 @@ struct ItemStatistics {
 
 // The data rows as the pass read them, so that the loader sorts them from memory instead of
 // reading the file again: each row's distinct items, in order of first occurrence, and its
-// class. An item is kept as its step from the item before it, in as few bytes as that takes
-// (seven bits a byte, the high bit set on all but the last): the items of a row mostly
-// ascend in small steps, so a row takes about a byte an item, a sixth of its line.
+// class. The items of a row mostly ascend in small steps, so kept as step codes
+// (common/step_codes.h) a row takes about a byte an item, a sixth of its line.
 struct DataRows {
     Block<uint8_t> bytes;  // byteCapacity bytes, grown as rows come in
     size_t byteCapacity;
@@ -65,14 +65,7 @@ inline DataRowWalk walkDataRow(const DataRows& rows, int32_t row) {
 // Reads the next item into *item; answers false at the end of the row.
 inline bool nextRowItem(DataRowWalk& walk, int32_t* item) {
     if (walk.next == walk.end) return false;
-    uint32_t zigzag = 0;
-    for (int32_t shift = 0;; shift += 7) {
-        uint8_t byte = *walk.next++;
-        zigzag |= static_cast<uint32_t>(byte & 0x7f) << shift;
-        if (byte < 0x80) break;
-    }
-    // Even codes are steps up, odd ones steps down.
-    walk.item += (zigzag & 1) != 0 ? ~(zigzag >> 1) : zigzag >> 1;
+    walk.item = common::readStep(walk.item, &walk.next);
     *item = static_cast<int32_t>(walk.item);
     return true;
 }
