@@ -9,7 +9,9 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -169,15 +171,40 @@ py::dict mineRegClusters(py::array_t<double, py::array::c_style> values, double 
     return answer;
 }
 
-// The rule groups of a transaction file, appended to the rule and status files. Answers a
-// dict with ok, the error line and the log.
-py::dict mineRuleGroups(const std::string& datafile, int classLabel, int support, int pTrans,
-                        int nTrans, int numItems, int k, const std::string& ruleFile,
-                        const std::string& statusFile, const py::object& progress) {
+using IntArray = py::array_t<int32_t, py::array::c_style>;
+using StartArray = py::array_t<int64_t, py::array::c_style>;
+
+// The table the arrays hold (the items of row r are items[row_starts[r]:row_starts[r + 1]],
+// its class labels[r]), or ValueError when they do not make one.
+miners::TransactionTable tableOf(const IntArray& items, const StartArray& rowStarts,
+                                 const IntArray& labels) {
+    if (items.ndim() != 1 || rowStarts.ndim() != 1 || labels.ndim() != 1)
+        throw py::value_error("items, row_starts and labels must be 1-D arrays");
+    if (rowStarts.size() != labels.size() + 1)
+        throw py::value_error("row_starts must have one entry more than labels");
+    if (labels.size() > INT32_MAX) throw py::value_error("labels: more rows than the engine takes");
+    const int64_t* starts = rowStarts.data();
+    bool rising = std::is_sorted(starts, starts + rowStarts.size());
+    if (!rising || starts[0] < 0 || starts[labels.size()] > items.size())
+        throw py::value_error("row_starts must rise within the items");
+    return {items.data(), starts, labels.data(), static_cast<int32_t>(labels.size())};
+}
+
+// The rule groups of a transaction table in memory, appended to the rule and status files.
+// Answers a dict with ok, the error line and the log.
+py::dict mineRuleGroups(const IntArray& items, const StartArray& rowStarts, const IntArray& labels,
+                        int classLabel, int support, int numItems, int k,
+                        const std::string& ruleFile, const std::string& statusFile,
+                        const py::object& progress) {
     miners::CallMonitor monitor;
-    miners::RuleGroupArguments args{datafile.c_str(), classLabel, support, pTrans,
-                                    nTrans, numItems, k, ruleFile.c_str(),
-                                    statusFile.c_str(), &monitor};
+    miners::RuleGroupTableArguments args{tableOf(items, rowStarts, labels),
+                                         classLabel,
+                                         support,
+                                         numItems,
+                                         k,
+                                         ruleFile.c_str(),
+                                         statusFile.c_str(),
+                                         &monitor};
     CapturedOutput log;
     bool ok = false;
     std::string error;
@@ -208,11 +235,12 @@ PYBIND11_MODULE(_engines, module) {
                py::arg("regthreshold"), py::arg("min_genes"), py::arg("min_conditions"),
                py::arg("epsilon"), py::arg("threads"), py::arg("progress") = py::none(),
                "Mines the reg-clusters of a C-ordered float64 matrix, genes by conditions.");
-    module.def("mine_rule_groups", &mineRuleGroups, py::arg("datafile"),
-               py::arg("class_label"), py::arg("support"), py::arg("p_trans"),
-               py::arg("n_trans"), py::arg("num_items"), py::arg("k"), py::arg("rule_file"),
+    module.def("mine_rule_groups", &mineRuleGroups, py::arg("items"), py::arg("row_starts"),
+               py::arg("labels"), py::arg("class_label"), py::arg("support"),
+               py::arg("num_items"), py::arg("k"), py::arg("rule_file"),
                py::arg("status_file"), py::arg("progress") = py::none(),
-               "Mines the top-k covering rule groups of a transaction file into the two "
-               "output files.");
+               "Mines the top-k covering rule groups of a transaction table in memory (the "
+               "items of row r are items[row_starts[r]:row_starts[r + 1]], its class "
+               "labels[r]) into the two output files.");
     bindClassifier(module, &ruleGroupQueue);
 }

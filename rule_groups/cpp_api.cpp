@@ -2,6 +2,8 @@
 // call without the JNI boundary.
 #include "miners/rule_groups.h"
 
+#include <algorithm>
+
 #include "rule_groups/call_error.h"
 #include "rule_groups/topk_run.h"
 
@@ -14,16 +16,37 @@ rule_groups::TopKArguments runArguments(const RuleGroupArguments& args) {
             args.numItems, args.kValue,     args.ruleFile, args.statusFile, args.monitor};
 }
 
-}  // namespace
+// A table's rows are named as the file route names its data file; its row counts come from
+// its labels.
+rule_groups::TopKArguments runArguments(const RuleGroupTableArguments& args) {
+    static const char inMemory[] = "(in memory)";
+    int32_t pTrans = 0;
+    for (int32_t row = 0; row < args.table.rowCount; ++row)
+        pTrans += args.table.labels[row] == args.classlabel ? 1 : 0;
+    int32_t nTrans = std::max(args.table.rowCount, 0) - pTrans;
+    return {inMemory,      args.classlabel, args.support,  pTrans,       nTrans,
+            args.numItems, args.kValue,     args.ruleFile, args.statusFile, args.monitor,
+            &args.table};
+}
 
-bool mineRuleGroups(const RuleGroupArguments& args, FILE* out) {
+bool run(const rule_groups::TopKArguments& args, FILE* out) {
     using namespace rule_groups;
     return callGuard.run("constructTopKRules", out, [&] {
         clearCallError();
         std::fputs(callBanner, out);
-        printCallArguments(out, runArguments(args));
-        return echoRuleFileAndRun(runArguments(args), out);
+        printCallArguments(out, args);
+        return echoRuleFileAndRun(args, out);
     });
+}
+
+}  // namespace
+
+bool mineRuleGroups(const RuleGroupArguments& args, FILE* out) {
+    return run(runArguments(args), out);
+}
+
+bool mineRuleGroups(const RuleGroupTableArguments& args, FILE* out) {
+    return run(runArguments(args), out);
 }
 
 const char* lastRuleGroupsError() { return rule_groups::lastCallError(); }

@@ -135,12 +135,16 @@ void forgetLastRow(TransactionReader& reader) {
     reader.rowItemCount = 0;
 }
 
-// Enters one item into the row: 0 is no item and a repeat counts once.
+// Enters one item into the row: 0 is no item and a repeat counts once. A file's row is named
+// by its line, a table's by its row number.
 bool addRowItem(const RunContext& run, TransactionReader& reader, int32_t value) {
     if (value == 0) return true;
     if (value < 0 || value >= run.args.numItems) {
-        printCallError(run.out, "Error: %s: line %d: item %d is outside 1 .. %d\n",
-                       run.args.datafile, reader.lineNumber, value, run.args.numItems - 1);
+        bool inTable = run.args.table != nullptr;
+        printCallError(run.out, "Error: %s: %s %d: item %d is outside 1 .. %d\n",
+                       run.args.datafile, inTable ? "row" : "line",
+                       inTable ? reader.rowsRead : reader.lineNumber, value,
+                       run.args.numItems - 1);
         return false;
     }
     if (++reader.occurrence[value] == 1) reader.rowItems[reader.rowItemCount++] = value;
@@ -271,12 +275,38 @@ bool readDataRow(const RunContext& run, TransactionReader& reader) {
     return true;
 }
 
+namespace {
+
+// Reads the next row of the run's table in memory as readDataRow reads a line; the call
+// counted its rows, so there is one.
+bool readTableRow(const RunContext& run, TransactionReader& reader) {
+    const miners::TransactionTable& table = *run.args.table;
+    forgetLastRow(reader);
+    int32_t row = reader.rowsRead;
+    int64_t end = table.rowStarts[row + 1];
+    if (end < table.rowStarts[row]) {
+        printCallError(run.out, "Error: %s: row %d: its items end before they start\n",
+                       run.args.datafile, row);
+        return false;
+    }
+    for (int64_t i = table.rowStarts[row]; i < end; ++i) {
+        if (!addRowItem(run, reader, table.items[i])) return false;
+    }
+    reader.label = table.labels[row];
+    ++reader.rowsRead;
+    return true;
+}
+
+}  // namespace
+
 bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats,
                          DataRows& rows) {
     stats.positiveRows = 0;
     stats.negativeRows = 0;
+    bool (*readRow)(const RunContext&, TransactionReader&) =
+        run.args.table != nullptr ? readTableRow : readDataRow;
     for (int32_t row = 0; row < run.totalRows; ++row) {
-        if (!readDataRow(run, reader)) return false;
+        if (!readRow(run, reader)) return false;
         bool positive = reader.label == run.args.classlabel;
         int32_t* support = positive ? stats.itemPosSupport.get() : stats.itemNegSupport.get();
         for (int32_t i = 0; i < reader.rowItemCount; ++i) ++support[reader.rowItems[i]];
@@ -315,7 +345,7 @@ bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& st
     stats.itemPosSupport = zeroAllocBlock<int32_t>(run.args.numItems);
     stats.itemNegSupport = zeroAllocBlock<int32_t>(run.args.numItems);
     allocDataRows(run, rows);
-    if (!beginDataPass(run, reader)) return false;
+    if (run.args.table == nullptr && !beginDataPass(run, reader)) return false;
     bool counted = readRowsAndSupports(run, reader, stats, rows);
     endDataPass(reader);
     if (!counted || !checkClassCounts(run, stats)) return false;

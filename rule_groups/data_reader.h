@@ -86,9 +86,9 @@ bool skipToData(TransactionReader& reader);
 // after printing one error line, at the end of the file or on a line the row format rejects.
 bool readDataRow(const RunContext& run, TransactionReader& reader);
 
-// The one pass over the file: its rows into rows, item supports of both classes, then the
-// frequent items and their order. Answers false after printing the error when the file breaks
-// the call's contract.
+// The one pass over the file (or over the run's table in memory, when it has one): its rows
+// into rows, item supports of both classes, then the frequent items and their order. Answers
+// false after printing the error when the data break the call's contract.
 bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& stats,
                   DataRows& rows);
 

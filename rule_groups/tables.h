@@ -10,6 +10,7 @@
 
 #include "common/allocation.h"
 #include "miners/call_monitor.h"
+#include "miners/rule_groups.h"
 #include "rule_groups/bit_sets.h"
 #include "rule_groups/memory.h"
 
@@ -80,6 +81,8 @@ struct TopKArguments {
     const char* ruleFile;
     const char* statusFile;  // "status.tmp" for the host classes' calls
     miners::CallMonitor* monitor = nullptr;  // the caller's, when it watches the call
+    // The rows held in memory, read instead of the data file; datafile then only names them.
+    const miners::TransactionTable* table = nullptr;
 };
 
 // Everything one call works on. The run creates it and hands it down to the units; its

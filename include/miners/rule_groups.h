@@ -5,6 +5,7 @@
 // a process; a call that starts while another runs is refused.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "miners/call_monitor.h"
@@ -31,6 +32,35 @@ struct RuleGroupArguments {
 // data, or the call was cancelled through its monitor (then monitor->cancelRequested() is
 // true); then neither output file is written.
 bool mineRuleGroups(const RuleGroupArguments& args, FILE* out);
+
+// A labelled transaction table held in memory. Row r holds the items items[rowStarts[r]] up
+// to items[rowStarts[r + 1] - 1], in any order (0 is no item and a repeat counts once, as
+// in a file), and is of class labels[r].
+struct TransactionTable {
+    const int32_t* items;
+    const int64_t* rowStarts;  // rowCount + 1 entries, never falling
+    const int32_t* labels;     // rowCount entries
+    int32_t rowCount;
+};
+
+// The arguments of a call on a table in memory: those of a file call without the data file
+// and the two row counts, which the call takes from the labels.
+struct RuleGroupTableArguments {
+    TransactionTable table;
+    int classlabel;
+    int support;
+    int numItems;
+    int kValue;
+    const char* ruleFile;
+    const char* statusFile;
+    CallMonitor* monitor = nullptr;
+};
+
+// The same search on a table in memory: it appends the same bytes to the rule and status
+// files as the call above on a file holding the same rows in the same order, and prints the
+// same lines with "(in memory)" for the data file's name. Answers as the call above; an
+// item outside 1 .. numItems - 1 names its row (from 0).
+bool mineRuleGroups(const RuleGroupTableArguments& args, FILE* out);
 
 // The error line that rejected the last call, or an empty text when it ran.
 const char* lastRuleGroupsError();

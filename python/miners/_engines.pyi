@@ -18,18 +18,19 @@ def mine_reg_clusters(
     """Mines the reg-clusters of a C-ordered float64 matrix, genes by conditions."""
 
 def mine_rule_groups(
-    datafile: str,
+    items: np.ndarray,
+    row_starts: np.ndarray,
+    labels: np.ndarray,
     class_label: int,
     support: int,
-    p_trans: int,
-    n_trans: int,
     num_items: int,
     k: int,
     rule_file: str,
     status_file: str,
     progress: Optional[ProgressCallback] = ...,
 ) -> Dict[str, Any]:
-    """Mines the top-k covering rule groups of a transaction file into the two files."""
+    """Mines the top-k covering rule groups of a transaction table in memory into the two
+    files: the items of row r are items[row_starts[r]:row_starts[r + 1]], its class labels[r]."""
 
 def train_classifier(
     values: np.ndarray,

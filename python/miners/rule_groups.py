@@ -22,7 +22,7 @@ class Transactions:
     """A labelled transaction table: the items of each row and its class label.
 
     Items are whole numbers from 1; rows are numbered from 0 in order. ``path`` is the
-    file it was read from, which the engine then reads itself.
+    file it was read from, if any.
     """
 
     rows: List[np.ndarray]
@@ -148,23 +148,25 @@ def _transactions_of(data: Any) -> Transactions:
     return Transactions(rows, labels)
 
 
-def _write_transactions(path: str, table: Transactions, class_label: Any) -> None:
-    """The table as the engine reads it: class_label's rows labelled 1, the others 0."""
-    with open(path, "w", encoding="ascii") as out:
-        out.write("@data\n")
-        for row, label in zip(table.rows, table.labels):
-            items = " ".join(map(str, row.tolist()))
-            out.write(f"{items} {1 if label == class_label else 0}\n")
+_INT32 = np.iinfo(np.int32)
 
 
-def _engine_input(folder: str, table: Transactions, class_label: Any) -> Tuple[str, int]:
-    """The file the engine reads and the class label it is given: the table's own file when
-    its labels are whole numbers, else a copy labelled 1 (the class) and 0."""
-    if table.path is not None and isinstance(class_label, numbers.Integral):
-        return table.path, int(class_label)
-    datafile = os.path.join(folder, "data.txt")
-    _write_transactions(datafile, table, class_label)
-    return datafile, 1
+def _engine_table(table: Transactions, is_class: np.ndarray, class_label: Any) -> tuple:
+    """The table as the engine takes it from memory: every row's items one after another
+    (int32), where each row starts (int64, one entry more than rows), each row's label
+    (int32), and the engine's class label: class_label itself when it is a whole number
+    the engine holds (the rule file names it), else 1 and the other rows 0."""
+    if isinstance(class_label, numbers.Integral) and _INT32.min < class_label <= _INT32.max:
+        engine_label = int(class_label)
+    else:
+        engine_label = 1
+    row_starts = np.zeros(len(table.rows) + 1, dtype=np.int64)
+    np.cumsum([row.size for row in table.rows], out=row_starts[1:])
+    items = np.empty(row_starts[-1], dtype=np.int32)
+    for row, start in zip(table.rows, row_starts):
+        items[start : start + row.size] = row
+    labels = np.where(is_class, engine_label, engine_label - 1).astype(np.int32)
+    return items, row_starts, labels, engine_label
 
 
 def _parse_rules(text: str, class_label: Any) -> List[RuleGroup]:
@@ -225,13 +227,16 @@ def mine_rule_groups(
     if support > p_trans:
         raise ValueError(f"support must be at most {p_trans}, the rows of the class; got {support}")
     k = whole_number("k", k, 1)
+    num_items = table.num_items
+    if num_items > _INT32.max:
+        raise ValueError(f"data: items must be below {_INT32.max}, got {num_items - 1}")
+    items, row_starts, labels, engine_label = _engine_table(table, is_class, class_label)
     with tempfile.TemporaryDirectory(prefix="miners-") as folder:
         rule_file, status_file = (os.path.join(folder, name) for name in ("rules.txt", "status.tmp"))
-        datafile, engine_label = _engine_input(folder, table, class_label)
         with progress_bar(progress, "rule groups", "subtree") as advance:
             answer = _engines.mine_rule_groups(
-                datafile, engine_label, support, p_trans, len(table.labels) - p_trans,
-                table.num_items, k, rule_file, status_file, advance,
+                items, row_starts, labels, engine_label, support, num_items, k,
+                rule_file, status_file, advance,
             )
         log_lines("rule groups", answer["log"])
         if not answer["ok"]:

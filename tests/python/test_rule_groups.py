@@ -1,5 +1,5 @@
-"""mine_rule_groups: the groups of the driver from a file and from a 0/1 matrix, the frame
-view, and wrong input."""
+"""mine_rule_groups: the groups of the driver from a file and from a 0/1 matrix, the table in
+memory against the driver's files, the frame view, and wrong input."""
 
 import subprocess
 
@@ -7,7 +7,9 @@ import numpy as np
 import pytest
 
 import miners
-from miners.rule_groups import _parse_rules
+from conftest import CHECKOUT
+from miners import _engines
+from miners.rule_groups import _engine_table, _parse_rules
 
 
 @pytest.fixture
@@ -40,6 +42,31 @@ def test_matches_the_driver_from_a_file_and_from_a_matrix(golub, driver, tmp_pat
 
     frame = groups.to_frame(miners.read_items(golub.with_name("golub.items.tsv")))
     assert frame.loc[0, "genes"][0] == "AFFX-M27830_5_at (-inf, 4092.5]"
+
+
+# Items out of order, repeated and 0, a blank line, commas, a row holding every frequent item.
+SMALL_FILE = "% a header\n@data\n3 1 1 0 1\n2 5 1\n\n1 2 3 0\n5 4 3 2 1 1\n2,3 0\n4 1 1\n"
+
+
+@pytest.mark.parametrize("source, support, k", [("small", 1, 2), ("colon", 30, 5)])
+def test_a_table_in_memory_appends_the_bytes_of_the_file_route(source, support, k, driver,
+                                                                tmp_path):
+    path = CHECKOUT / "data" / "trans" / "colon.trans"
+    if source == "small":
+        path = tmp_path / "small.trans"
+        path.write_text(SMALL_FILE)
+    table = miners.read_transactions(path)
+    is_class = table.labels == 1
+    p_trans = int(is_class.sum())
+    counts = [p_trans, len(table.labels) - p_trans, table.num_items, k]
+    subprocess.run([driver("quorant-run"), str(path), "1", str(support), *map(str, counts),
+                    "rules.txt"], check=True, cwd=tmp_path, stdout=subprocess.DEVNULL)
+    answer = _engines.mine_rule_groups(
+        *_engine_table(table, is_class, 1), support, table.num_items, k,
+        str(tmp_path / "memory.rules"), str(tmp_path / "memory.status"))
+    assert answer["ok"], answer["error"]
+    assert (tmp_path / "memory.rules").read_bytes() == (tmp_path / "rules.txt").read_bytes()
+    assert (tmp_path / "memory.status").read_bytes() == (tmp_path / "status.tmp").read_bytes()
 
 
 SMALL = ([[1, 2], [1, 3], [2, 3], [1, 2, 3]], [1, 1, 0, 0])
