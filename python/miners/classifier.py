@@ -102,7 +102,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         exceptions: int = 2,
         cut_depth: int = 1,
         rows_per_call: int = 100,
-        max_rules: int = 0,
+        max_rules: int = 10,
     ) -> None:
         self.support = support
         self.k = k

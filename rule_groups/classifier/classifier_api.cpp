@@ -40,8 +40,9 @@ std::string trainRuleClassifier(const LabelledMatrix& training, const Classifier
     Discretisation discretisation =
         learnDiscretisation(training, genesFor(options, training.sampleCount), options.cutDepth);
     std::vector<Rule> rules = trainRules(discretisation, training, options);
-    return modelText(buildModel(std::move(discretisation), training.classNames,
-                                std::move(classSizes), rules, options.maxRules));
+    return modelText(withoutUnusedGenes(buildModel(std::move(discretisation), training.classNames,
+                                                   std::move(classSizes), rules,
+                                                   options.maxRules)));
 }
 
 struct RuleClassifierModel::Model : rule_groups::classifier::Model {};

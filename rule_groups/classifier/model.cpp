@@ -50,6 +50,36 @@ Model buildModel(Discretisation discretisation, std::vector<std::string> classNa
     return model;
 }
 
+Model withoutUnusedGenes(const Model& model) {
+    const Discretisation& cuts = model.discretisation;
+    std::vector<int> keptAs(cuts.geneCount(), -1);
+    for (const auto& rules : model.rulesByClass) {
+        for (const Rule& rule : rules) {
+            for (int item : rule.items) keptAs[cuts.geneOf(item)] = 0;
+        }
+    }
+    std::vector<std::string> genes;
+    std::vector<std::vector<double>> geneCuts;
+    for (int g = 0; g < cuts.geneCount(); g++) {
+        if (keptAs[g] < 0) continue;
+        keptAs[g] = static_cast<int>(genes.size());
+        genes.push_back(cuts.genes[g]);
+        geneCuts.push_back(cuts.cuts[g]);
+    }
+    Discretisation kept(std::move(genes), std::move(geneCuts));
+    std::vector<Rule> rules;
+    for (const auto& classRules : model.rulesByClass) {
+        for (Rule rule : classRules) {
+            for (int& item : rule.items) {
+                int gene = cuts.geneOf(item);
+                item = kept.firstItem[keptAs[gene]] + item - cuts.firstItem[gene];
+            }
+            rules.push_back(std::move(rule));
+        }
+    }
+    return buildModel(std::move(kept), model.classNames, model.classSizes, rules);
+}
+
 std::string modelText(const Model& model) {
     const Discretisation& cuts = model.discretisation;
     std::string out =

@@ -37,6 +37,10 @@ Model buildModel(Discretisation discretisation, std::vector<std::string> classNa
                  std::vector<int> classSizes, const std::vector<Rule>& rules,
                  int maxRulesPerClass = 0);
 
+// The model without the genes that none of its rules uses, its items numbered anew: what is
+// left of the genes once the rule budget dropped rules, or that no short rule drew on.
+Model withoutUnusedGenes(const Model& model);
+
 // The model file's text.
 std::string modelText(const Model& model);
 

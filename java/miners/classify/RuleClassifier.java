@@ -213,7 +213,7 @@ public final class RuleClassifier {
             throw new IOException(tableName + ": none of the model's " + geneRows.length
                     + " genes is a row of the table" + transposeHint(table));
         }
-        int leastGenes = Math.max(1, (int) Math.ceil(leastGeneShare * geneRows.length));
+        int leastGenes = leastGenes(leastGeneShare, geneRows.length);
         double[] values = new double[columns.length * geneRows.length];
         int[] missing = new int[columns.length];
         int predictableCount = 0;
@@ -232,6 +232,18 @@ public final class RuleClassifier {
                     : Prediction.none(classNames, geneRows.length, missing[s], leastGenes));
         }
         return predictions;
+    }
+
+    /**
+     * The fewest genes, one at least, whose share of the model's is not below the share asked
+     * for: compared as the quotient, so that 3 of 10 genes meet a share of 0.3 as written.
+     */
+    private static int leastGenes(double share, int modelGenes) {
+        int least = 1;
+        while (least < modelGenes && (double) least / modelGenes < share) {
+            least++;
+        }
+        return least;
     }
 
     private String transposeHint(ExpressionTable table) {
