@@ -32,6 +32,7 @@ miners::ClassifierOptions classifierOptions(const py::dict& given) {
         else if (name == "max_genes") options.maxGenes = value.cast<int>();
         else if (name == "cut_depth") options.cutDepth = value.cast<int>();
         else if (name == "rows_per_call") options.rowsPerCall = value.cast<int>();
+        else if (name == "max_rules") options.maxRules = value.cast<int>();
         else throw py::value_error("unknown classifier option " + name);
     }
     return options;

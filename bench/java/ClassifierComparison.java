@@ -250,6 +250,7 @@ public final class ClassifierComparison {
         options.maxGenes = Integer.getInteger("maxGenes", options.maxGenes);
         options.rowsPerCall = Integer.getInteger("rowsPerCall", options.rowsPerCall);
         options.cutDepth = Integer.getInteger("cutDepth", options.cutDepth);
+        options.maxRules = Integer.getInteger("maxRules", options.maxRules);
         return options;
     }
 

@@ -69,6 +69,8 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         How often a gene's values are cut again on either side of a cut.
     rows_per_call : int
         Rows of one class given to one mining call (larger classes are mined in parts).
+    max_rules : int
+        Rules kept per class, those that weigh most in the vote; 0 keeps all.
 
     Attributes
     ----------
@@ -100,6 +102,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         exceptions: int = 2,
         cut_depth: int = 1,
         rows_per_call: int = 100,
+        max_rules: int = 10,
     ) -> None:
         self.support = support
         self.k = k
@@ -110,6 +113,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         self.exceptions = exceptions
         self.cut_depth = cut_depth
         self.rows_per_call = rows_per_call
+        self.max_rules = max_rules
 
     def _options(self) -> Dict[str, Any]:
         support = finite_number("support", self.support)
@@ -118,7 +122,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         options: Dict[str, Any] = {"support": support}
         for name, least in (("k", 1), ("max_rule_length", 1), ("rules_per_group", 1),
                             ("search_budget", 1), ("exceptions", 0), ("cut_depth", 1),
-                            ("rows_per_call", 1)):
+                            ("rows_per_call", 1), ("max_rules", 0)):
             options[name] = whole_number(name, getattr(self, name), least)
         if self.max_genes is not None:
             options["max_genes"] = whole_number("max_genes", self.max_genes, 1)

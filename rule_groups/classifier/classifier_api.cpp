@@ -28,6 +28,10 @@ std::string trainRuleClassifier(const LabelledMatrix& training, const Classifier
     if (training.classNames.size() < 2) {
         throw ClassifierError("training needs samples of at least two classes");
     }
+    if (options.maxRules < 0) {
+        throw ClassifierError("the rules kept per class must be 0 (all) or more, not " +
+                              std::to_string(options.maxRules));
+    }
     // The rule group miner runs one call at a time in a process.
     static std::mutex oneTraining;
     std::lock_guard<std::mutex> turn(oneTraining);
@@ -36,8 +40,9 @@ std::string trainRuleClassifier(const LabelledMatrix& training, const Classifier
     Discretisation discretisation =
         learnDiscretisation(training, genesFor(options, training.sampleCount), options.cutDepth);
     std::vector<Rule> rules = trainRules(discretisation, training, options);
-    return modelText(buildModel(std::move(discretisation), training.classNames,
-                                std::move(classSizes), rules));
+    return modelText(withoutUnusedGenes(buildModel(std::move(discretisation), training.classNames,
+                                                   std::move(classSizes), rules,
+                                                   options.maxRules)));
 }
 
 struct RuleClassifierModel::Model : rule_groups::classifier::Model {};

@@ -31,7 +31,8 @@ bool triedBefore(const Rule& a, const Rule& b, int classSize) {
 }  // namespace
 
 Model buildModel(Discretisation discretisation, std::vector<std::string> classNames,
-                 std::vector<int> classSizes, const std::vector<Rule>& rules) {
+                 std::vector<int> classSizes, const std::vector<Rule>& rules,
+                 int maxRulesPerClass) {
     std::size_t classCount = classNames.size();
     Model model{std::move(discretisation), std::move(classNames), std::move(classSizes),
                 std::vector<std::vector<Rule>>(classCount), std::vector<double>(classCount)};
@@ -40,20 +41,56 @@ Model buildModel(Discretisation discretisation, std::vector<std::string> classNa
         int classSize = model.classSizes[c];
         std::stable_sort(model.rulesByClass[c].begin(), model.rulesByClass[c].end(),
                          [&](const Rule& a, const Rule& b) { return triedBefore(a, b, classSize); });
-        for (const Rule& rule : model.rulesByClass[c]) model.classWeights[c] += rule.weight(classSize);
+        std::vector<Rule>& kept = model.rulesByClass[c];
+        if (maxRulesPerClass > 0 && kept.size() > static_cast<std::size_t>(maxRulesPerClass)) {
+            kept.erase(kept.begin() + maxRulesPerClass, kept.end());
+        }
+        for (const Rule& rule : kept) model.classWeights[c] += rule.weight(classSize);
     }
     return model;
+}
+
+Model withoutUnusedGenes(const Model& model) {
+    const Discretisation& cuts = model.discretisation;
+    std::vector<int> keptAs(cuts.geneCount(), -1);
+    for (const auto& rules : model.rulesByClass) {
+        for (const Rule& rule : rules) {
+            for (int item : rule.items) keptAs[cuts.geneOf(item)] = 0;
+        }
+    }
+    std::vector<std::string> genes;
+    std::vector<std::vector<double>> geneCuts;
+    for (int g = 0; g < cuts.geneCount(); g++) {
+        if (keptAs[g] < 0) continue;
+        keptAs[g] = static_cast<int>(genes.size());
+        genes.push_back(cuts.genes[g]);
+        geneCuts.push_back(cuts.cuts[g]);
+    }
+    Discretisation kept(std::move(genes), std::move(geneCuts));
+    std::vector<Rule> rules;
+    for (const auto& classRules : model.rulesByClass) {
+        for (Rule rule : classRules) {
+            for (int& item : rule.items) {
+                int gene = cuts.geneOf(item);
+                item = kept.firstItem[keptAs[gene]] + item - cuts.firstItem[gene];
+            }
+            rules.push_back(std::move(rule));
+        }
+    }
+    return buildModel(std::move(kept), model.classNames, model.classSizes, rules);
 }
 
 std::string modelText(const Model& model) {
     const Discretisation& cuts = model.discretisation;
     std::string out =
         "# rule classifier: cut points per gene, then each class's rules in the order they are"
-        " tried\n# a call: a rule weighs confidence x support / training samples of its class; a"
-        " class scores the weight of its rules that hold plus half the weight of its rules of 2"
-        " or more conditions that miss exactly one, over the weight of all its rules; the one"
-        " class of highest score above 0 wins, else the class of most training samples (the"
-        " first among equals); a rule's conditions must all hold\n"
+        " tried, numbered from 1 through the file, each under a comment that reads it with its"
+        " conditions and-joined\n"
+        "# a call: a rule weighs confidence x support / training samples of its class; a class"
+        " scores the weight of its rules that hold plus half the weight of its rules of 2 or more"
+        " conditions that miss exactly one, over the weight of all its rules; the one class of"
+        " highest score above 0 wins, else the class of most training samples (the first among"
+        " equals); a rule's conditions must all hold\n"
         "format\tminers-rule-classifier\t1\n# class\tname\ttraining samples\n";
     for (std::size_t c = 0; c < model.classNames.size(); c++) {
         out += "class\t" + model.classNames[c] + "\t" + std::to_string(model.classSizes[c]) + "\n";
@@ -65,10 +102,14 @@ std::string modelText(const Model& model) {
         out += "\n";
     }
     out += "# rule\tsupport\texceptions\tconfidence\tconditions\n";
+    int number = 0;
     for (std::size_t c = 0; c < model.classNames.size(); c++) {
         out += "rules\t" + model.classNames[c] + "\t" +
                std::to_string(model.rulesByClass[c].size()) + "\n";
         for (const Rule& rule : model.rulesByClass[c]) {
+            // Loaders take every field of a rule line after its confidence for a condition,
+            // so the and-joined form goes on a comment line, which every loader skips.
+            out += "# rule " + std::to_string(++number) + ": " + describeRule(model, rule) + "\n";
             out += "rule\t" + std::to_string(rule.support) + "\t" + std::to_string(rule.exceptions) +
                    "\t" + fixedNumber(rule.confidence(), 3);
             for (int item : rule.items) out += "\t" + cuts.condition(item);
@@ -76,6 +117,15 @@ std::string modelText(const Model& model) {
         }
     }
     return out + "end\n";
+}
+
+std::string describeRule(const Model& model, const Rule& rule) {
+    std::string text;
+    for (int item : rule.items) {
+        text += (text.empty() ? "" : " and ") + model.discretisation.condition(item);
+    }
+    return text + " => " + model.classNames[rule.classIndex] + " (confidence " +
+           fixedNumber(rule.confidence(), 3) + ", support " + std::to_string(rule.support) + ")";
 }
 
 }  // namespace rule_groups::classifier

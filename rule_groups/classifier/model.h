@@ -31,11 +31,20 @@ struct Model {
     std::vector<double> classWeights;             // the summed weight of each class's rules
 };
 
-// Orders each class's rules and sums their weights.
+// Orders each class's rules and sums their weights. maxRulesPerClass > 0 keeps only that
+// many of each class's rules, the first in that order: those that weigh most in the vote.
 Model buildModel(Discretisation discretisation, std::vector<std::string> classNames,
-                 std::vector<int> classSizes, const std::vector<Rule>& rules);
+                 std::vector<int> classSizes, const std::vector<Rule>& rules,
+                 int maxRulesPerClass = 0);
+
+// The model without the genes that none of its rules uses, its items numbered anew: what is
+// left of the genes once the rule budget dropped rules, or that no short rule drew on.
+Model withoutUnusedGenes(const Model& model);
 
 // The model file's text.
 std::string modelText(const Model& model);
+
+// The rule as text: its conditions with gene names, and-joined, its class and training figures.
+std::string describeRule(const Model& model, const Rule& rule);
 
 }  // namespace rule_groups::classifier

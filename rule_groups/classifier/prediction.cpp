@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "rule_groups/classifier/java_numbers.h"
-
 namespace rule_groups::classifier {
 
 namespace {
@@ -96,15 +94,6 @@ miners::SamplePrediction predictItems(const Model& model, const std::vector<int>
         p.decision = Decision::partial;
     }
     return p;
-}
-
-std::string describeRule(const Model& model, const Rule& rule) {
-    std::string text;
-    for (int item : rule.items) {
-        text += (text.empty() ? "" : " and ") + model.discretisation.condition(item);
-    }
-    return text + " => " + model.classNames[rule.classIndex] + " (confidence " +
-           fixedNumber(rule.confidence(), 3) + ", support " + std::to_string(rule.support) + ")";
 }
 
 }  // namespace rule_groups::classifier

@@ -14,7 +14,4 @@ namespace rule_groups::classifier {
 // The sample as its items, one per model gene, noItem where the value is missing.
 miners::SamplePrediction predictItems(const Model& model, const std::vector<int>& sampleItems);
 
-// The rule as text: its conditions with gene names, its class and training figures.
-std::string describeRule(const Model& model, const Rule& rule);
-
 }  // namespace rule_groups::classifier

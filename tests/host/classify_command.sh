@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/classify end to end: the hand-worked fixture gives its expected bytes through the
-# train-and-test form and through train → predict with the saved model; cv and --help of every
+# train-and-test form and through train → predict with the saved model, and with that model
+# as written before its rules were numbered; the rule budget; cv and --help of every
 # command work; bad input exits 1 with one line naming the file; bad arguments exit 2 with the
 # usage; missing genes and values are counted; on the golub split of data/ every test sample
 # gets a line and the accuracy line closes the output.
@@ -30,6 +31,11 @@ expect "$fixture/expected.stdout" "${train[@]}" "${test[@]}"
 "$classify" train --model model.txt "${train[@]}" >/dev/null
 cmp -s model.txt "$fixture/expected.model" || fail "train: model differs from expected.model"
 expect "$fixture/expected.stdout" predict --model model.txt "${test[@]}"
+# A model written before its rules were numbered in comments numbers them alike.
+grep -v '^# rule [0-9]' "$fixture/expected.model" >unnumbered.model
+expect "$fixture/expected.stdout" predict --model unnumbered.model "${test[@]}"
+"$classify" train --max-rules 1 --model budget.model "${train[@]}" >out.txt || fail "train --max-rules: exit status $?"
+grep -qF 'budget.model: 1 genes, 1 rules for healthy, 1 rules for sick' out.txt || fail "train --max-rules: $(cat out.txt)"
 [ ! -e status.tmp ] || fail "status.tmp left in the working directory"
 
 "$classify" cv --folds 5 --seed 3 "${train[@]}" >out.txt 2>err.txt || fail "cv: exit status $?"
@@ -46,7 +52,7 @@ printf 'probe\tm1\tm2\nG3\t21\t\nG1\tNA\t14\n' >missing.tsv
 "$classify" predict --model model.txt missing.tsv >out.txt 2>err.txt || fail "missing: exit status $?"
 grep -qF 'missing.tsv: 2 of 2 samples lack some of the model'"'"'s 2 genes, whose rules did not fire (missing per sample: m1 (1), m2 (1))' err.txt \
   || fail "missing: $(cat err.txt)"
-printf 'sample\tpredicted\tdeciding rule\nm1\thealthy\tG3 in (-inf, 30.5] => healthy (confidence 1.000, support 5)\nm2\tsick\tG1 in (8, inf) => sick (confidence 1.000, support 5)\n' \
+printf 'sample\tpredicted\tdeciding rule\tfired rules\nm1\thealthy\tG3 in (-inf, 30.5] => healthy (confidence 1.000, support 5)\t2\nm2\tsick\tG1 in (8, inf) => sick (confidence 1.000, support 5)\t3\n' \
   | cmp -s - out.txt || fail "missing: $(cat out.txt)"
 
 # bad input: expected status, then a text the one error line must hold
@@ -85,12 +91,14 @@ check 2 "unknown command 'bogus'; the commands are train, predict and cv" bogus
 check 1 "twice.tsv: line 1: sample ids given twice: 't1'" predict --model model.txt twice.tsv
 check 1 "labels_twice.tsv: samples given twice: 't1'" predict --model model.txt "$fixture/test.expr.tsv" labels_twice.tsv
 check 1 "labels_unknown.tsv: 1 of 2 samples are no column of the expression table: 't9'" predict --model model.txt "$fixture/test.expr.tsv" labels_unknown.tsv
-check 1 "damaged.txt: line 16: condition 'G3 in (31, inf)': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
+check 1 "damaged.txt: line 20: condition 'G3 in (31, inf)': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
 check 1 "no_folder/model.txt: cannot write the model" train --model no_folder/model.txt "${train[@]}"
 check 1 "needs the columns 'sample' and 'subtype'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
 check 2 "Usage: classify" "${train[@]}"
 check 2 "three or four files expected" "${train[@]}"
 check 2 "'many' is not an int" --k many "${train[@]}" "$fixture/test.expr.tsv"
+check 2 "--max-rules must be a whole number of 0 or more: -1" train --max-rules -1 --model m.txt "${train[@]}"
+check 2 "--min-genes must lie in [0, 1]: 1.5" predict --min-genes 1.5 --model model.txt missing.tsv
 check 2 "Missing required option: '--model=FILE'" predict "$fixture/test.expr.tsv"
 
 # Answers that are not errors but must not pass in silence: exit status, a text standard error
@@ -107,6 +115,8 @@ head -n 3 "$fixture/test.labels.tsv" >labels_part.tsv
 unpredicted="all_missing.tsv: 1 of 2 samples have a value for none of the model's 2 genes and get no prediction ('?'): 'm3'"
 warns 0 "$unpredicted" $'m3\t?\tno prediction: a value for none of the model\'s 2 genes' predict --model model.txt all_missing.tsv
 warns 3 "$unpredicted" $'m4\thealthy\t' predict --strict --model model.txt all_missing.tsv
+warns 3 "missing.tsv: 2 of 2 samples have a value for fewer than 2 of the model's 2 genes and get no prediction ('?'): 'm1', 'm2'" \
+  $'m1\t?\tno prediction: a value for 1 of the model\'s 2 genes, fewer than 2\t-' predict --strict --min-genes 1 --model model.txt missing.tsv
 warns 0 "all_missing.tsv: 2 missing values (empty, NA or NaN) in 1 samples and 2 genes: G1/m3, G3/m3" $'m4\thealthy' predict --model model.txt all_missing.tsv
 warns 0 "labels_part.tsv: 2 of 4 samples of $fixture/test.expr.tsv have no label and are left out: 't3', 't4'" 'accuracy: 2/2' predict --model model.txt "$fixture/test.expr.tsv" labels_part.tsv
 

@@ -29,7 +29,9 @@ import miners.ItemTable;
  * end
  * </pre>
  * A condition is a gene's interval between adjacent cut points, as the items of an items
- * table read: {@code G in (a, b]}, with {@code -inf} and {@code inf} for no bound.
+ * table read: {@code G in (a, b]}, with {@code -inf} and {@code inf} for no bound. The rules
+ * are numbered from 1 in file order through all classes; a comment line above each rule reads
+ * it with its conditions and-joined ({@code # rule N: ...}), which no reader needs.
  */
 final class ModelFile {
     static final String FORMAT = "miners-rule-classifier";

@@ -18,7 +18,7 @@ final class NativeClassifier {
      * @param values   values[gene * sampleCount + sample], NaN where missing
      * @param classOf  each sample's class, an index into classNames (sorted)
      * @param counts   kValue, maxRuleLength, rulesPerGroup, searchBudget, exceptions,
-     *                 maxGenes, cutDepth, rowsPerCall
+     *                 maxGenes, cutDepth, rowsPerCall, maxRules
      * @throws miners.MiningException when the rule group miner rejects a call
      * @throws IOException when the samples have fewer than two classes or a temporary file
      *     cannot be written

@@ -20,7 +20,10 @@ public final class Prediction {
         PARTIAL,
         /** The most frequent training class, when neither did. */
         FALLBACK,
-        /** Nothing: the sample has a value for none of the model's genes; the class is "?". */
+        /**
+         * Nothing: the sample has a value for none of the model's genes, or for fewer than
+         * the prediction asked for; the class is "?".
+         */
         NONE
     }
 
@@ -34,9 +37,11 @@ public final class Prediction {
     private final List<FiredRule> firedRules;
     private final int missingGenes;
     private final int modelGenes;
+    /** The least model genes a sample needs a value for; 0 unless the decision is NONE. */
+    private final int leastGenes;
 
     Prediction(String predictedClass, String[] classNames, double[] scores, Decision decision,
-            List<FiredRule> firedRules, int missingGenes, int modelGenes) {
+            List<FiredRule> firedRules, int missingGenes, int modelGenes, int leastGenes) {
         this.predictedClass = predictedClass;
         this.classNames = classNames;
         this.scores = scores;
@@ -44,6 +49,7 @@ public final class Prediction {
         this.firedRules = List.copyOf(firedRules);
         this.missingGenes = missingGenes;
         this.modelGenes = modelGenes;
+        this.leastGenes = leastGenes;
     }
 
     /** @return the class predicted */
@@ -79,10 +85,14 @@ public final class Prediction {
         return decision;
     }
 
-    /** A sample with a value for none of the model's genes: class "?", every score 0. */
-    static Prediction none(String[] classNames, int modelGenes) {
+    /**
+     * A sample with values for fewer of the model's genes than leastGenes: class "?", every
+     * score 0.
+     */
+    static Prediction none(String[] classNames, int modelGenes, int missingGenes,
+            int leastGenes) {
         return new Prediction(UNPREDICTED, classNames.clone(), new double[classNames.length],
-                Decision.NONE, List.of(), modelGenes, modelGenes);
+                Decision.NONE, List.of(), missingGenes, modelGenes, leastGenes);
     }
 
     /** @return whether the fallback chose the class */
@@ -100,6 +110,11 @@ public final class Prediction {
         return modelGenes;
     }
 
+    /** The least model genes a sample needs a value for; 0 unless the decision is NONE. */
+    int leastGenes() {
+        return leastGenes;
+    }
+
     /** @return the winning class's rules that decided, in the order they are tried */
     public List<FiredRule> firedRules() {
         return firedRules;
@@ -110,10 +125,28 @@ public final class Prediction {
         switch (decision) {
             case RULES: return firedRules.get(0).toString();
             case PARTIAL: return PARTIAL + firedRules.get(0);
-            case NONE: return "no prediction: a value for none of the model's " + modelGenes
-                    + " genes";
+            case NONE: return "no prediction: a value for "
+                    + (missingGenes == modelGenes ? "none" : modelGenes - missingGenes)
+                    + " of the model's " + modelGenes + " genes"
+                    + (missingGenes == modelGenes ? "" : ", fewer than " + leastGenes);
             default: return FALLBACK;
         }
+    }
+
+    /**
+     * @return the numbers, as the model file numbers its rules, of the winning class's rules
+     *     that hold in the sample, comma-separated in the order they are tried; "-" when none
+     *     holds
+     */
+    public String firedRuleNumbers() {
+        if (decision != Decision.RULES) {
+            return "-";
+        }
+        StringBuilder numbers = new StringBuilder();
+        for (FiredRule fired : firedRules) {
+            numbers.append(numbers.length() == 0 ? "" : ",").append(fired.number);
+        }
+        return numbers.toString();
     }
 
     @Override
@@ -125,15 +158,22 @@ public final class Prediction {
     public static final class FiredRule {
         private final Rule rule;
         private final String text;
+        private final int number;
 
-        FiredRule(Rule rule, String text) {
+        FiredRule(Rule rule, String text, int number) {
             this.rule = rule;
             this.text = text;
+            this.number = number;
         }
 
         /** @return the rule */
         public Rule rule() {
             return rule;
+        }
+
+        /** @return the rule's number in the model file: the rules are numbered from 1 */
+        public int number() {
+            return number;
         }
 
         @Override

@@ -20,11 +20,19 @@ import java.util.stream.IntStream;
  * most training samples wins, among the tied classes if there are any.
  */
 public final class RuleClassifier {
+    /**
+     * The least share of the model's genes that a sample of {@link #predictAll} needs a value
+     * for, unless the call names another.
+     */
+    public static final double LEAST_GENE_SHARE = 0.5;
+
     final Discretisation discretisation;
     final String[] classNames;
     final int[] classSizes;
     /** rulesByClass[c]: the rules of class c in the order they are tried, heaviest first. */
     final Rule[][] rulesByClass;
+    /** firstRuleNumber[c]: the model file's number of the first rule of class c. */
+    private final int[] firstRuleNumber;
     /** The model file's text, as the core wrote it or the file held it. */
     private final String modelText;
 
@@ -35,6 +43,7 @@ public final class RuleClassifier {
         this.classNames = classNames;
         this.classSizes = classSizes;
         this.rulesByClass = new Rule[classNames.length][];
+        this.firstRuleNumber = new int[classNames.length];
         for (int c = 0; c < classNames.length; c++) {
             int classIndex = c;
             rulesByClass[c] = rules.stream().filter(rule -> rule.classIndex == classIndex)
@@ -42,6 +51,7 @@ public final class RuleClassifier {
                             classSizes[classIndex])).thenComparingInt(Rule::conditionCount)
                             .thenComparing(rule -> rule.items, Arrays::compare))
                     .toArray(Rule[]::new);
+            firstRuleNumber[c] = c == 0 ? 1 : firstRuleNumber[c - 1] + rulesByClass[c - 1].length;
         }
     }
 
@@ -61,7 +71,7 @@ public final class RuleClassifier {
                 training.sampleCount(), training.classes(), training.classNames(),
                 options.supportShare, new int[] {options.kValue, options.maxRuleLength,
                     options.rulesPerGroup, options.searchBudget, options.exceptions,
-                    options.maxGenes, options.cutDepth, options.rowsPerCall});
+                    options.maxGenes, options.cutDepth, options.rowsPerCall, options.maxRules});
         return ModelFile.parse(text, "the trained model");
     }
 
@@ -133,12 +143,30 @@ public final class RuleClassifier {
      * @param tableName the table's name for messages
      * @return a prediction for every sample, in column order
      * @throws IOException when the table has none of the model's genes (a sample with a
-     *     value for none of them gets the class "?" and {@link Prediction.Decision#NONE})
+     *     value for none of them, or for fewer than {@link #LEAST_GENE_SHARE} of them, gets
+     *     the class "?" and {@link Prediction.Decision#NONE})
      */
     public List<Prediction> predictAll(ExpressionTable table, String tableName)
             throws IOException {
+        return predictAll(table, tableName, LEAST_GENE_SHARE);
+    }
+
+    /**
+     * As {@link #predictAll(ExpressionTable, String)}, with the least share of the model's
+     * genes that a sample needs a value for to be predicted.
+     *
+     * @param table          the samples as columns, genes as rows
+     * @param tableName      the table's name for messages
+     * @param leastGeneShare in [0, 1]; a sample with values for fewer of the model's genes
+     *     than this share of them (and always one with none) gets the class "?"
+     * @return a prediction for every sample, in column order
+     * @throws IOException when the table has none of the model's genes
+     * @throws IllegalArgumentException when the share lies outside [0, 1]
+     */
+    public List<Prediction> predictAll(ExpressionTable table, String tableName,
+            double leastGeneShare) throws IOException {
         return predictColumns(table, IntStream.range(0, table.sampleCount()).toArray(),
-                tableName);
+                tableName, leastGeneShare);
     }
 
     /**
@@ -148,39 +176,74 @@ public final class RuleClassifier {
      * @param tableName their table's name for messages
      * @return a prediction for every sample, in the samples' order
      * @throws IOException when the table has none of the model's genes (a sample with a
-     *     value for none of them gets the class "?" and {@link Prediction.Decision#NONE})
+     *     value for none of them, or for fewer than {@link #LEAST_GENE_SHARE} of them, gets
+     *     the class "?" and {@link Prediction.Decision#NONE})
      */
     public List<Prediction> predictAll(LabelledSamples samples, String tableName)
             throws IOException {
+        return predictAll(samples, tableName, LEAST_GENE_SHARE);
+    }
+
+    /**
+     * As {@link #predictAll(LabelledSamples, String)}, with the least share of the model's
+     * genes that a sample needs a value for to be predicted.
+     *
+     * @param samples        the samples
+     * @param tableName      their table's name for messages
+     * @param leastGeneShare in [0, 1]; a sample with values for fewer of the model's genes
+     *     than this share of them (and always one with none) gets the class "?"
+     * @return a prediction for every sample, in the samples' order
+     * @throws IOException when the table has none of the model's genes
+     * @throws IllegalArgumentException when the share lies outside [0, 1]
+     */
+    public List<Prediction> predictAll(LabelledSamples samples, String tableName,
+            double leastGeneShare) throws IOException {
         return predictColumns(samples.table(), IntStream.range(0, samples.sampleCount())
-                .map(samples::column).toArray(), tableName);
+                .map(samples::column).toArray(), tableName, leastGeneShare);
     }
 
     private List<Prediction> predictColumns(ExpressionTable table, int[] columns,
-            String tableName) throws IOException {
+            String tableName, double leastGeneShare) throws IOException {
+        if (!(leastGeneShare >= 0 && leastGeneShare <= 1)) {
+            throw new IllegalArgumentException("the least share of the model's genes must lie"
+                    + " in [0, 1]: " + leastGeneShare);
+        }
         int[] geneRows = discretisation.geneRowsIn(table);
         if (Arrays.stream(geneRows).allMatch(row -> row < 0)) {
             throw new IOException(tableName + ": none of the model's " + geneRows.length
                     + " genes is a row of the table" + transposeHint(table));
         }
+        int leastGenes = leastGenes(leastGeneShare, geneRows.length);
         double[] values = new double[columns.length * geneRows.length];
-        boolean[] predictable = new boolean[columns.length];
+        int[] missing = new int[columns.length];
         int predictableCount = 0;
         for (int s = 0; s < columns.length; s++) {
             for (int g = 0; g < geneRows.length; g++) {
                 double value = geneRows[g] < 0 ? Double.NaN : table.value(geneRows[g], columns[s]);
                 values[predictableCount * geneRows.length + g] = value;
-                predictable[s] |= !Double.isNaN(value);
+                missing[s] += Double.isNaN(value) ? 1 : 0;
             }
-            predictableCount += predictable[s] ? 1 : 0;
+            predictableCount += geneRows.length - missing[s] >= leastGenes ? 1 : 0;
         }
         List<Prediction> predicted = predictValues(values, predictableCount);
         List<Prediction> predictions = new ArrayList<>();
         for (int s = 0, next = 0; s < columns.length; s++) {
-            predictions.add(predictable[s] ? predicted.get(next++)
-                    : Prediction.none(classNames, geneRows.length));
+            predictions.add(geneRows.length - missing[s] >= leastGenes ? predicted.get(next++)
+                    : Prediction.none(classNames, geneRows.length, missing[s], leastGenes));
         }
         return predictions;
+    }
+
+    /**
+     * The fewest genes, one at least, whose share of the model's is not below the share asked
+     * for: compared as the quotient, so that 3 of 10 genes meet a share of 0.3 as written.
+     */
+    private static int leastGenes(double share, int modelGenes) {
+        int least = 1;
+        while (least < modelGenes && (double) least / modelGenes < share) {
+            least++;
+        }
+        return least;
     }
 
     private String transposeHint(ExpressionTable table) {
@@ -233,13 +296,14 @@ public final class RuleClassifier {
             int missingGenes = fields[at++];
             List<Prediction.FiredRule> fired = new ArrayList<>();
             for (int count = fields[at++]; count > 0; count--) {
-                fired.add(new Prediction.FiredRule(rulesByClass[predicted][fields[at++]],
-                        texts[text++]));
+                int rule = fields[at++];
+                fired.add(new Prediction.FiredRule(rulesByClass[predicted][rule], texts[text++],
+                        firstRuleNumber[predicted] + rule));
             }
             predictions.add(new Prediction(classNames[predicted], classNames.clone(),
                     Arrays.copyOfRange(scores, s * classNames.length,
                             (s + 1) * classNames.length),
-                    decision, fired, missingGenes, discretisation.geneCount()));
+                    decision, fired, missingGenes, discretisation.geneCount(), 0));
         }
         return predictions;
     }

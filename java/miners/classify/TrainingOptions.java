@@ -36,6 +36,11 @@ public final class TrainingOptions {
     public int cutDepth = 1;
     /** Rows of one class given to one mining call; a larger class is mined in parts. */
     public int rowsPerCall = 100;
+    /**
+     * Rules kept per class, those that weigh most in the vote (the first in the order they
+     * are tried); 0 keeps all. Ten keep the model of a large cohort short enough to read.
+     */
+    public int maxRules = 10;
 
     /**
      * @param classSize the number of training samples of a class

@@ -25,7 +25,7 @@ import picocli.CommandLine.Parameters;
             ClassifyCommand.CrossValidate.class},
         description = {"Trains the rule classifier on TRAIN and predicts TEST: one line per test"
             + " sample, sample, predicted class (and true class when TEST.labels is given)"
-            + " and the rule that decided; with labels, then the confusion matrix, per-class"
+            + ", the rule that decided and the numbers of the rules that fired; with labels, then the confusion matrix, per-class"
             + " accuracy and 'accuracy: C/N'.", "Or one of the commands below."})
 public final class ClassifyCommand implements Callable<Integer> {
     @Mixin
@@ -34,9 +34,8 @@ public final class ClassifyCommand implements Callable<Integer> {
     @Mixin
     private ClassColumn column;
 
-    @Option(names = "--strict", description = "exit status 3 when a sample gets no prediction"
-            + " ('?')")
-    private boolean strict;
+    @Mixin
+    private Answering answering;
 
     @Parameters(arity = "0..4", paramLabel = "FILE",
             description = "TRAIN.expr.tsv TRAIN.labels.tsv TEST.expr.tsv [TEST.labels.tsv]")
@@ -85,7 +84,7 @@ public final class ClassifyCommand implements Callable<Integer> {
         LabelledSamples trainingSamples = column.readTraining(files.get(0), files.get(1));
         RuleClassifier classifier = RuleClassifier.train(trainingSamples, training.options());
         return Predict.report(classifier, files.get(2), files.size() == 4 ? files.get(3) : null,
-                column.name, out, strict);
+                column.name, out, answering);
     }
 
     /** The training options of the command line. */
@@ -106,6 +105,11 @@ public final class ClassifyCommand implements Callable<Integer> {
                     + " 100 at most")
         int maxGenes = new TrainingOptions().maxGenes;
 
+        @Option(names = "--max-rules", paramLabel = "N",
+                description = "rules kept per class, those that weigh most in the vote; 0 keeps"
+                    + " all (default: ${DEFAULT-VALUE})")
+        int maxRules = new TrainingOptions().maxRules;
+
         TrainingOptions options() {
             if (!(supportShare > 0 && supportShare <= 1)) {
                 throw new BadArguments("--support must lie in (0, 1]: " + supportShare);
@@ -116,11 +120,36 @@ public final class ClassifyCommand implements Callable<Integer> {
             if (maxGenes < 0) {
                 throw new BadArguments("--genes must be a whole number of 0 or more: " + maxGenes);
             }
+            if (maxRules < 0) {
+                throw new BadArguments("--max-rules must be a whole number of 0 or more: "
+                        + maxRules);
+            }
             TrainingOptions options = new TrainingOptions();
             options.supportShare = supportShare;
             options.kValue = kValue;
             options.maxGenes = maxGenes;
+            options.maxRules = maxRules;
             return options;
+        }
+    }
+
+    /** What a prediction answers for a sample that lacks the model's genes. */
+    static final class Answering {
+        @Option(names = "--strict", description = "exit status 3 when a sample gets no"
+                + " prediction ('?')")
+        boolean strict;
+
+        @Option(names = "--min-genes", paramLabel = "SHARE",
+                description = "a sample with values for fewer than this share of the model's"
+                    + " genes, in [0, 1], gets no prediction ('?'); one with none always"
+                    + " (default: ${DEFAULT-VALUE})")
+        double leastGeneShare = RuleClassifier.LEAST_GENE_SHARE;
+
+        double leastGeneShare() {
+            if (!(leastGeneShare >= 0 && leastGeneShare <= 1)) {
+                throw new BadArguments("--min-genes must lie in [0, 1]: " + leastGeneShare);
+            }
+            return leastGeneShare;
         }
     }
 
@@ -263,13 +292,13 @@ public final class ClassifyCommand implements Callable<Integer> {
                 description = "sample<TAB>class lines")
         private Path labels;
 
-        @Option(names = "--strict", description = "exit status 3 when a sample gets no"
-                + " prediction ('?')")
-        private boolean strict;
+        @Mixin
+        private Answering answering;
 
         @Override
         public Integer call() throws IOException {
-            return report(RuleClassifier.load(model), data, labels, column.name, out(), strict);
+            return report(RuleClassifier.load(model), data, labels, column.name, out(),
+                    answering);
         }
 
         /**
@@ -279,7 +308,8 @@ public final class ClassifyCommand implements Callable<Integer> {
          * @return the exit status: 3 when strict and a sample got no prediction, else 0
          */
         static int report(RuleClassifier classifier, Path data, Path labels, String column,
-                PrintStream out, boolean strict) throws IOException {
+                PrintStream out, Answering answering) throws IOException {
+            double leastGeneShare = answering.leastGeneShare();
             ExpressionTable table = labels == null ? readTable(data) : null;
             LabelledSamples labelled = labels == null ? null
                     : new ClassColumn(column).read(data, labels);
@@ -288,12 +318,12 @@ public final class ClassifyCommand implements Callable<Integer> {
                 table = labelled.table();
             }
             List<Prediction> predictions = labelled == null
-                    ? classifier.predictAll(table, data.toString())
-                    : classifier.predictAll(labelled, data.toString());
+                    ? classifier.predictAll(table, data.toString(), leastGeneShare)
+                    : classifier.predictAll(labelled, data.toString(), leastGeneShare);
             Confusion confusion = labelled == null ? null
                     : new Confusion(classifier.classNames(), labelled.classNames());
-            out.println(labelled == null ? "sample\tpredicted\tdeciding rule"
-                    : "sample\tpredicted\ttrue\tdeciding rule");
+            out.println(labelled == null ? "sample\tpredicted\tdeciding rule\tfired rules"
+                    : "sample\tpredicted\ttrue\tdeciding rule\tfired rules");
             String[] samples = new String[predictions.size()];
             for (int s = 0; s < samples.length; s++) {
                 Prediction p = predictions.get(s);
@@ -301,7 +331,8 @@ public final class ClassifyCommand implements Callable<Integer> {
                 String truth = labelled == null ? null
                         : labelled.classNames()[labelled.classOf(s)];
                 out.println(samples[s] + "\t" + p.predictedClass() + "\t"
-                        + (truth == null ? "" : truth + "\t") + p.decidingRule());
+                        + (truth == null ? "" : truth + "\t") + p.decidingRule() + "\t"
+                        + p.firedRuleNumbers());
                 if (confusion != null) {
                     confusion.add(truth, p.predictedClass());
                 }
@@ -310,7 +341,8 @@ public final class ClassifyCommand implements Callable<Integer> {
                 confusion.print(out);
             }
             MissingGenes.report(predictions, samples, data);
-            return MissingGenes.reportUnpredicted(predictions, samples, data) && strict ? 3 : 0;
+            return MissingGenes.reportUnpredicted(predictions, samples, data) && answering.strict
+                    ? 3 : 0;
         }
 
         private static void refuseUnknownClasses(RuleClassifier classifier,

@@ -32,19 +32,28 @@ final class MissingGenes {
 
     /** Says which samples got no prediction ("?"); true when there were any. */
     static boolean reportUnpredicted(List<Prediction> predictions, String[] samples, Path data) {
-        List<String> unpredicted = new ArrayList<>();
+        List<String> withNone = new ArrayList<>();
+        List<String> withTooFew = new ArrayList<>();
         for (int s = 0; s < predictions.size(); s++) {
-            if (predictions.get(s).decision() == Prediction.Decision.NONE) {
-                unpredicted.add(samples[s]);
+            Prediction p = predictions.get(s);
+            if (p.decision() == Prediction.Decision.NONE) {
+                (p.missingGenes() == p.modelGenes() ? withNone : withTooFew).add(samples[s]);
             }
         }
-        if (unpredicted.isEmpty()) {
-            return false;
+        int modelGenes = predictions.isEmpty() ? 0 : predictions.get(0).modelGenes();
+        reportUnpredicted(withNone, "none of", predictions.size(), modelGenes, data);
+        int leastGenes = predictions.stream().mapToInt(Prediction::leastGenes).max().orElse(0);
+        reportUnpredicted(withTooFew, "fewer than " + leastGenes + " of", predictions.size(),
+                modelGenes, data);
+        return !withNone.isEmpty() || !withTooFew.isEmpty();
+    }
+
+    private static void reportUnpredicted(List<String> unpredicted, String howMany, int samples,
+            int modelGenes, Path data) {
+        if (!unpredicted.isEmpty()) {
+            System.err.println("classify: " + data + ": " + unpredicted.size() + " of " + samples
+                    + " samples have a value for " + howMany + " the model's " + modelGenes
+                    + " genes and get no prediction ('?'): " + ClassifyCommand.some(unpredicted));
         }
-        System.err.println("classify: " + data + ": " + unpredicted.size() + " of "
-                + predictions.size() + " samples have a value for none of the model's "
-                + predictions.get(0).modelGenes() + " genes and get no prediction ('?'): "
-                + ClassifyCommand.some(unpredicted));
-        return true;
     }
 }

@@ -75,13 +75,13 @@ public class ModelFileTest {
             {"1", "probe\tS1\tS2", "line 1: not a rule classifier model"},
             {"3", "format\tminers-rule-classifier\t2", "line 3: model format version 2 is not"},
             {"8", "gene\tG1\teight", "line 8: not a number: 'eight'"},
-            {"12", "rule\t5\t0\t1.000\tG1 in (-inf, 9]",
-                "line 12: condition 'G1 in (-inf, 9]': bounds are not"},
-            {"12", "rule\t5\t0\t1.000\tG7 in (-inf, 8]",
-                "line 12: condition 'G7 in (-inf, 8]': gene 'G7' has no"},
-            {"12", "rule\t5\t0\t1.000\tG1 <= 8", "line 12: condition 'G1 <= 8' is not"},
-            {"14", "rules\tsick\t3", "line 17: expected a line 'rule', found 'end'"},
-            {"17", "", "line 17: the model ends early, expected a line 'end'"},
+            {"13", "rule\t5\t0\t1.000\tG1 in (-inf, 9]",
+                "line 13: condition 'G1 in (-inf, 9]': bounds are not"},
+            {"13", "rule\t5\t0\t1.000\tG7 in (-inf, 8]",
+                "line 13: condition 'G7 in (-inf, 8]': gene 'G7' has no"},
+            {"13", "rule\t5\t0\t1.000\tG1 <= 8", "line 13: condition 'G1 <= 8' is not"},
+            {"16", "rules\tsick\t3", "line 21: expected a line 'rule', found 'end'"},
+            {"21", "", "line 21: the model ends early, expected a line 'end'"},
         };
         for (String[] c : cases) {
             List<String> lines = new ArrayList<>(good);

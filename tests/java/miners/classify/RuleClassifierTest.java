@@ -5,6 +5,7 @@ import static org.junit.Assert.assertEquals;
 import java.io.IOException;
 import java.util.Arrays;
 import java.util.HashMap;
+import java.util.List;
 import java.util.Map;
 import org.junit.Test;
 
@@ -51,18 +52,19 @@ public class RuleClassifierTest {
     @Test
     public void rulesThatHoldAndHalfOfThoseOneConditionShortDecideElseTheLargestClass() {
         Object[][] cases = {
-            // items (0: gene missing), class, decision, score of a, score of b, deciding rule
+            // items (0: gene missing), class, decision, score of a, score of b, deciding rule,
+            // the numbers of the rules that fired (a's are 1 and 2, b's 3 and 4)
             // a: "G1 high" and half of its pair; b: half of its pair
             {new int[] {2, 4, 5}, "a", Prediction.Decision.RULES, 1.25 / 1.5, 0.125 / 1.25,
-                "G1 in (0, inf) => a (confidence 1.000, support 4)"},
+                "G1 in (0, inf) => a (confidence 1.000, support 4)", "1"},
             {new int[] {1, 3, 5}, "b", Prediction.Decision.RULES, 0.0, 1.0,
-                "G1 in (-inf, 0] => b (confidence 1.000, support 2)"},
+                "G1 in (-inf, 0] => b (confidence 1.000, support 2)", "3,4"},
             {new int[] {1, 4, 6}, "b", Prediction.Decision.RULES, 0.5 / 1.5, 1 / 1.25,
-                "G1 in (-inf, 0] => b (confidence 1.000, support 2)"},
+                "G1 in (-inf, 0] => b (confidence 1.000, support 2)", "3"},
             // G1 missing: no rule holds; a's pair lacks G2 high, b's pair G3 low
             {new int[] {0, 3, 6}, "a", Prediction.Decision.PARTIAL, 0.25 / 1.5, 0.125 / 1.25,
                 Prediction.PARTIAL
-                    + "G2 in (0, inf) and G3 in (0, inf) => a (confidence 1.000, support 2)"},
+                    + "G2 in (0, inf) and G3 in (0, inf) => a (confidence 1.000, support 2)", "-"},
         };
         for (Object[] c : cases) {
             Prediction p = CLASSIFIER.predict(sample((int[]) c[0]));
@@ -72,6 +74,7 @@ public class RuleClassifierTest {
             assertEquals(label, (double) c[3], p.score("a"), 1e-12);
             assertEquals(label, (double) c[4], p.score("b"), 1e-12);
             assertEquals(label, c[5], p.decidingRule());
+            assertEquals(label, c[6], p.firedRuleNumbers());
         }
     }
 
@@ -85,6 +88,37 @@ public class RuleClassifierTest {
             throw new AssertionError("a sample without any model gene was predicted");
         } catch (IllegalArgumentException e) {
             assertEquals("the sample has a value for none of the model's 3 genes", e.getMessage());
+        }
+    }
+
+    /**
+     * A table's samples with values for 3, 2, 1 and none of the model's 3 genes (NaN: missing):
+     * a sample with fewer than the share asked for, or with none, gets "?" and says why.
+     */
+    @Test
+    public void aSampleWithTooFewOfTheModelsGenesGetsNoPrediction() throws IOException {
+        double n = Double.NaN;
+        ExpressionTable table = new ExpressionTable(new String[] {"G1", "G2", "G3"},
+                new String[] {"s3", "s2", "s1", "s0"},
+                new double[][] {{1, 1, 1, n}, {1, 1, n, n}, {1, n, n, n}});
+        String none = "?: no prediction: a value for none of the model's 3 genes";
+        Object[][] cases = {
+            // least share of the genes (null: the default, half), then each sample's class, or
+            // its prediction as text when it gets none
+            {null, "a", "a",
+                "?: no prediction: a value for 1 of the model's 3 genes, fewer than 2", none},
+            {0.0, "a", "a", "a", none},
+            {1.0, "a", "?: no prediction: a value for 2 of the model's 3 genes, fewer than 3",
+                "?: no prediction: a value for 1 of the model's 3 genes, fewer than 3", none},
+        };
+        for (Object[] c : cases) {
+            List<Prediction> p = c[0] == null ? CLASSIFIER.predictAll(table, "table")
+                    : CLASSIFIER.predictAll(table, "table", (double) c[0]);
+            for (int s = 0; s < 4; s++) {
+                assertEquals(c[0] + " " + s, c[s + 1], p.get(s).decision()
+                        == Prediction.Decision.NONE ? p.get(s).toString()
+                        : p.get(s).predictedClass());
+            }
         }
     }
 
