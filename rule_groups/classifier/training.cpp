@@ -129,6 +129,7 @@ PartRules rulesOfPart(const MiningPart& part, const TrainingRows& rows, const Ro
     ShortRuleLimits limits{options.maxRuleLength, options.rulesPerGroup, options.searchBudget,
                            options.exceptions};
     for (const auto& group : groups) {
+        if (monitor->cancelRequested()) throw miners::TrainingCancelled(cancelledTraining);
         if (group.empty()) continue;
         for (auto& items : findShortRules(group, outside, rows.itemRows, limits)) {
             found.rules.push_back(measureRule(part.classIndex, std::move(items), rows));
