@@ -1,5 +1,7 @@
 package miners.classify;
 
+import java.time.Duration;
+
 /** Parameters of training, with the defaults the command line uses. */
 public final class TrainingOptions {
     /** Minimum support of a rule group, as a share of the training samples of its class. */
@@ -36,6 +38,11 @@ public final class TrainingOptions {
     public int cutDepth = 1;
     /** Rows of one class given to one mining call; a larger class is mined in parts. */
     public int rowsPerCall = 100;
+    /**
+     * The longest training may run; when it runs out, training stops and throws
+     * {@link miners.MiningCancelledException}. Null, the default, sets no limit.
+     */
+    public Duration timeout = null;
 
     /**
      * @param classSize the number of training samples of a class
