@@ -186,3 +186,13 @@ def test_interrupt_from_another_thread_stops_a_fit_promptly():
     # The engine is free again for the next fit.
     X, y = labelled(FIXTURE / "train.expr.tsv", FIXTURE / "train.labels.tsv")
     assert RuleGroupClassifier().fit(X, y).model_text_ == (FIXTURE / "expected.model").read_text()
+
+
+def test_every_thread_count_trains_the_same_model(monkeypatch):
+    # Parts of 2 rows make several mining calls per class to run side by side.
+    X, y = labelled(FIXTURE / "train.expr.tsv", FIXTURE / "train.labels.tsv")
+    models = set()
+    for threads in ("1", "2", "5"):
+        monkeypatch.setenv("QUORANT_THREADS", threads)
+        models.add(RuleGroupClassifier(rows_per_call=2).fit(X, y).model_text_)
+    assert len(models) == 1
