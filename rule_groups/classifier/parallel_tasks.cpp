@@ -90,6 +90,7 @@ int trainingThreads() {
 
 bool runTasks(int count, int threads, const std::function<void(int)>& task,
               const std::function<bool()>& watch) {
+    if (watch()) return false;
     int workers = std::max(1, std::min(threads, count));
     TaskQueue queue(count, workers, task);
     std::vector<std::thread> started;

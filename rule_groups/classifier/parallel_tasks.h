@@ -14,8 +14,8 @@ inline constexpr const char* cancelledTraining = "training cancelled";
 int trainingThreads();
 
 // Runs task(0) .. task(count - 1) on at most `threads` workers, which claim the tasks in
-// order. Meanwhile, about every 50 ms, the calling thread runs watch(), which answers whether
-// to stop: no task starts after that. Answers false once every worker has ended when the
+// order. First and then about every 50 ms, the calling thread runs watch(), which answers
+// whether to stop: no task starts after that. Answers false once every worker has ended when the
 // watch stopped them, whatever the tasks threw then; else rethrows the exception of the
 // lowest task that threw, or answers true.
 bool runTasks(int count, int threads, const std::function<void(int)>& task,
