@@ -1,8 +1,9 @@
 // The rule classifier's C++ core in the module miners._engines: training from a labelled
 // matrix into the model file's text, and a model read from that text that predicts samples
-// and describes its rules. Training runs without the interpreter lock and takes its turn
-// with the rule group searches of the module (both run the rule group miner, one call at a
-// time in a process); prediction runs without the lock on any thread.
+// and describes its rules. Training runs watched as the module's searches are (a
+// KeyboardInterrupt stops it) and takes its turn with the rule group searches of the module
+// (both run the rule group miner, one call at a time in a process); prediction runs without
+// the lock on any thread.
 #include "classifier_bindings.h"
 
 #include <pybind11/numpy.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "miners/rule_classifier.h"
+#include "watched_call.h"
 
 namespace py = pybind11;
 
@@ -65,9 +67,18 @@ py::dict trainClassifier(py::array_t<double, py::array::c_style> values,
     py::dict answer;
     std::string model, error;
     try {
-        py::gil_scoped_release release;
-        std::lock_guard<std::timed_mutex> turn(*ruleGroupQueue);
-        model = miners::trainRuleClassifier(training, chosen);
+        miners::CallMonitor monitor;
+        auto queued = takeQueue(ruleGroupQueue);
+        runWatched(
+            [&] {
+                try {
+                    model = miners::trainRuleClassifier(training, chosen, &monitor);
+                    return true;
+                } catch (const miners::TrainingCancelled&) {
+                    return false;
+                }
+            },
+            &monitor, py::none());
     } catch (const miners::MiningError& rejected) {
         error = rejected.what();
     } catch (const miners::ClassifierError& bad) {

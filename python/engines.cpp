@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "classifier_bindings.h"
+#include "watched_call.h"
 #include "miners/reg_clusters.h"
 #include "miners/rule_groups.h"
 
@@ -75,6 +76,8 @@ bool signalRaised(miners::CallMonitor* monitor) {
     return true;
 }
 
+}  // namespace
+
 // Takes the miner's queue, waiting without the interpreter lock and running the signal
 // handlers meanwhile, so that a caller waiting behind another search can still be stopped.
 std::unique_lock<std::timed_mutex> takeQueue(std::timed_mutex* queue) {
@@ -118,6 +121,8 @@ bool runWatched(const std::function<bool()>& search, miners::CallMonitor* monito
     if (answer) reportProgress(progress, *monitor);
     return answer;
 }
+
+namespace {
 
 // A vector handed to Python as a numpy array that owns it, without a copy.
 template <typename Number>

@@ -1,7 +1,5 @@
 #include "reg_cluster/clustering_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +7,7 @@
 
 #include "common/allocation.h"
 #include "common/staged_file.h"
+#include "common/thread_count.h"
 #include "common/run_clock.h"
 #include "reg_cluster/call_error.h"
 #include "reg_cluster/cluster_store.h"
@@ -130,13 +129,7 @@ bool validArguments(FILE* out, const ClusteringArguments& args) {
 // search, and without a positive number there, the machine's cores do.
 int32_t searchThreads(int32_t threads) {
     if (threads >= 1) return std::min(threads, static_cast<int32_t>(maxSearchThreads));
-    const char* setting = std::getenv("BELMISE_THREADS");
-    char* end = nullptr;
-    long fromSetting = setting == nullptr ? 0 : std::strtol(setting, &end, 10);
-    if (setting != nullptr && end != setting && *end == '\0' && fromSetting >= 1)
-        return static_cast<int32_t>(std::min(fromSetting, maxSearchThreads));
-    long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    return static_cast<int32_t>(std::clamp(cores, 1L, maxSearchThreads));
+    return static_cast<int32_t>(common::threadsFromEnvironment("BELMISE_THREADS", maxSearchThreads));
 }
 
 const char callBanner[] = "\n In C++, getRegCluster";

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "miners/call_monitor.h"
+
 namespace miners {
 
 // Bad input or a failed mining call; the message is one line that names what went wrong.
@@ -20,6 +22,11 @@ struct ClassifierError : std::runtime_error {
 
 // A mining call that the rule group miner rejected; the message is its error line.
 struct MiningError : ClassifierError {
+    using ClassifierError::ClassifierError;
+};
+
+// Training stopped through its monitor; the message is "training cancelled".
+struct TrainingCancelled : ClassifierError {
     using ClassifierError::ClassifierError;
 };
 
@@ -47,10 +54,17 @@ struct LabelledMatrix {
     std::vector<std::string> classNames;
 };
 
-// Trains the classifier and answers its model file's text.
-// Throws ClassifierError for fewer than two classes, MiningError for a failed mining call.
-// Trainings in several threads take turns.
-std::string trainRuleClassifier(const LabelledMatrix& training, const ClassifierOptions& options);
+// Trains the classifier and answers its model file's text, the same for any number of
+// threads: the cut points and the mining calls run on QUORANT_THREADS threads, else on the
+// machine's cores. Throws ClassifierError for fewer than two classes, MiningError for a
+// failed mining call, TrainingCancelled once the monitor asked to stop (within about a
+// second; no thread of the training is left then). Trainings in several threads take turns,
+// and a rule group mining call that overlaps a training is refused.
+//
+// The monitor's progress: mining calls done of all (0 while the cut points are learnt), and
+// rule groups found.
+std::string trainRuleClassifier(const LabelledMatrix& training, const ClassifierOptions& options,
+                                CallMonitor* monitor = nullptr);
 
 // The class predicted for one sample, the per-class scores that decided, and the winning
 // class's rules that decided (indexes into its rules, in the order they are tried).

@@ -9,12 +9,23 @@ import java.util.concurrent.TimeUnit;
  * One native call watched from a thread of its own while it runs on the caller's: an
  * interrupt of the calling thread or the end of the time limit asks the library to stop the
  * call, and the progress goes to the listener. The watching thread ends, and the monitor is
- * freed, before {@link #run} returns.
+ * freed, before {@link #run} returns. Public for the classifier's training in
+ * {@code miners.classify}, which runs in the rule group library; programs have no use for it.
  */
-final class CallWatch {
-    /** A native call given the handle of the monitor that watches it. */
-    interface NativeCall<T> {
-        T run(long monitor);
+public final class CallWatch {
+    /**
+     * A native call given the handle of the monitor that watches it.
+     *
+     * @param <T> what the call answers
+     * @param <E> what the call throws
+     */
+    public interface NativeCall<T, E extends Exception> {
+        /**
+         * @param monitor the handle of the watching monitor
+         * @return what the native call answered
+         * @throws E what the native call threw
+         */
+        T run(long monitor) throws E;
     }
 
     private static final long CHECK_MILLIS = 50;
@@ -39,8 +50,28 @@ final class CallWatch {
         this.listener = listener;
     }
 
-    /** Runs the call on this thread, watched until it returns; answers what it answered. */
-    <T> T run(NativeCall<T> call) {
+    /**
+     * A watch of a call of the rule group library, which it loads.
+     *
+     * @param timeout the longest the call may run, null for no limit
+     * @param listener hears the progress, null for none
+     * @return a watch for one call
+     */
+    public static CallWatch ofRuleGroups(Duration timeout, ProgressListener listener) {
+        NativeLibraries.load("quorant");
+        return new CallWatch(NativeCalls.RULE_GROUPS_MONITORS, timeout, listener);
+    }
+
+    /**
+     * Runs the call on this thread, watched until it returns.
+     *
+     * @param <T> what the call answers
+     * @param <E> what the call throws
+     * @param call the native call
+     * @return what the call answered
+     * @throws E what the call threw
+     */
+    public <T, E extends Exception> T run(NativeCall<T, E> call) throws E {
         long monitor = monitors.create();
         if (monitor == 0) {
             throw new OutOfMemoryError("no memory for a call monitor");
@@ -62,7 +93,7 @@ final class CallWatch {
      * @throws MiningCancelledException when the watch stopped the call, which then failed
      * @throws RuntimeException what the listener threw, whether or not that stopped the call
      */
-    void throwIfStopped(boolean ran) throws MiningCancelledException {
+    public void throwIfStopped(boolean ran) throws MiningCancelledException {
         if (listenerFailure != null) {
             throw listenerFailure;
         }

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "common/allocation.h"
 #include "common/file_owner.h"
 #include "miners/rule_classifier.h"
-#include "miners/rule_groups.h"
+#include "rule_groups/topk_run.h"
 
 namespace rule_groups::classifier {
 
@@ -88,11 +89,41 @@ std::vector<std::vector<int>> readGroupItems(const std::string& path) {
     return groups;
 }
 
+// A call's printed lines, kept in memory.
+class CapturedLines {
+public:
+    CapturedLines() : file_(open_memstream(&buffer_, &size_)) {
+        if (file_ == nullptr) throw std::bad_alloc();
+    }
+    CapturedLines(const CapturedLines&) = delete;
+    CapturedLines& operator=(const CapturedLines&) = delete;
+    ~CapturedLines() {
+        std::fclose(file_);
+        std::free(buffer_);
+    }
+    FILE* file() const { return file_; }
+
+    // The last "Error: ..." line, without its line end.
+    std::string lastError() {
+        std::fflush(file_);
+        std::string text(buffer_, size_);
+        std::size_t at = text.rfind("Error: ");
+        if (at == std::string::npos) return "constructTopKRules failed";
+        return text.substr(at, text.find('\n', at) - at);
+    }
+
+private:
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+    FILE* file_;
+};
+
 }  // namespace
 
 std::vector<std::vector<int>> mineClassGroups(const std::vector<const std::vector<int>*>& rowItems,
                                               const std::vector<int>& rowLabels, int classIndex,
-                                              int support, int kValue) {
+                                              int support, int kValue,
+                                              miners::CallMonitor* monitor) {
     ScratchFolder folder;
     std::string data = folder.file("transactions.txt"), rules = folder.file("rules.txt"),
                 status = folder.file("status.tmp");
@@ -102,15 +133,16 @@ std::vector<std::vector<int>> mineClassGroups(const std::vector<const std::vecto
         for (int item : *rowItems[row]) largest = std::max(largest, item);
         inClass += rowLabels[row] == classIndex;
     }
-    miners::RuleGroupArguments args{data.c_str(), classIndex, support,
+    rule_groups::TopKArguments args{data.c_str(), classIndex, support,
                                     inClass,      static_cast<int>(rowItems.size()) - inClass,
-                                    largest + 1,  kValue,     rules.c_str(), status.c_str()};
-    // The call's own lines (parameters, progress) are of no use to a classifier's user.
-    common::FileOwner log = common::openFile("/dev/null", "w");
-    if (!log) throw miners::ClassifierError("/dev/null: cannot open for writing");
-    if (!miners::mineRuleGroups(args, log.get())) {
-        throw miners::MiningError(miners::lastRuleGroupsError());
-    }
+                                    largest + 1,  kValue,     rules.c_str(), status.c_str(),
+                                    monitor};
+    // The call's own lines (progress, run time) are of no use to a classifier's user; its
+    // error line is read from them, as the library's kept line belongs to all its calls.
+    CapturedLines log;
+    bool ran = rule_groups::runTopKMining(args, log.file());
+    common::returnFreedMemory();
+    if (!ran) throw miners::MiningError(log.lastError());
     return readGroupItems(rules);
 }
 

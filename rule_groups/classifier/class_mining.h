@@ -4,12 +4,16 @@
 
 #include <vector>
 
+#include "miners/call_monitor.h"
+
 namespace rule_groups::classifier {
 
-// rowItems: each row's ascending item ids; rowLabels: its class. Throws miners::MiningError
-// with the miner's error line when the call fails.
+// rowItems: each row's ascending item ids; rowLabels: its class; monitor: the call's own,
+// which stops it. Throws miners::MiningError with the miner's error line when the call fails
+// or stops. Calls in several threads run side by side: each has tables and files of its own.
 std::vector<std::vector<int>> mineClassGroups(const std::vector<const std::vector<int>*>& rowItems,
                                               const std::vector<int>& rowLabels, int classIndex,
-                                              int support, int kValue);
+                                              int support, int kValue,
+                                              miners::CallMonitor* monitor);
 
 }  // namespace rule_groups::classifier

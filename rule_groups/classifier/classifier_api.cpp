@@ -2,12 +2,14 @@
 #include "miners/rule_classifier.h"
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 
 #include "rule_groups/classifier/discretisation.h"
 #include "rule_groups/classifier/model.h"
 #include "rule_groups/classifier/model_reader.h"
 #include "rule_groups/classifier/prediction.h"
+#include "rule_groups/call_error.h"
 #include "rule_groups/classifier/training.h"
 
 namespace miners {
@@ -21,9 +23,30 @@ int genesFor(const ClassifierOptions& options, int trainingSamples) {
                                 : std::max(1, std::min(100, trainingSamples / 2));
 }
 
+std::string trainedModelText(const LabelledMatrix& training, const ClassifierOptions& options,
+                             CallMonitor* monitor) {
+    using namespace rule_groups::classifier;
+    std::vector<int> classSizes(training.classNames.size());
+    for (int c : training.classOf) classSizes[c]++;
+    TrainingWatch watch{monitor, {}};
+    auto start = StepTimings::Clock::now();
+    Discretisation discretisation = learnDiscretisation(
+        training, genesFor(options, training.sampleCount), options.cutDepth, monitor);
+    watch.timings.add("cut points", start);
+    std::vector<Rule> rules = trainRules(discretisation, training, options, watch);
+    start = StepTimings::Clock::now();
+    std::string text = modelText(withoutUnusedGenes(buildModel(
+        std::move(discretisation), training.classNames, std::move(classSizes), rules,
+        options.maxRules)));
+    watch.timings.add("model", start);
+    watch.timings.print();
+    return text;
+}
+
 }  // namespace
 
-std::string trainRuleClassifier(const LabelledMatrix& training, const ClassifierOptions& options) {
+std::string trainRuleClassifier(const LabelledMatrix& training, const ClassifierOptions& options,
+                                CallMonitor* monitor) {
     using namespace rule_groups::classifier;
     if (training.classNames.size() < 2) {
         throw ClassifierError("training needs samples of at least two classes");
@@ -32,17 +55,24 @@ std::string trainRuleClassifier(const LabelledMatrix& training, const Classifier
         throw ClassifierError("the rules kept per class must be 0 (all) or more, not " +
                               std::to_string(options.maxRules));
     }
-    // The rule group miner runs one call at a time in a process.
     static std::mutex oneTraining;
     std::lock_guard<std::mutex> turn(oneTraining);
-    std::vector<int> classSizes(training.classNames.size());
-    for (int c : training.classOf) classSizes[c]++;
-    Discretisation discretisation =
-        learnDiscretisation(training, genesFor(options, training.sampleCount), options.cutDepth);
-    std::vector<Rule> rules = trainRules(discretisation, training, options);
-    return modelText(withoutUnusedGenes(buildModel(std::move(discretisation), training.classNames,
-                                                   std::move(classSizes), rules,
-                                                   options.maxRules)));
+    if (monitor != nullptr) monitor->startProgress();
+    // The mining calls run side by side inside the training, which holds the library's
+    // guard as one call does.
+    std::string text;
+    std::exception_ptr failure;
+    bool ran = rule_groups::callGuard.run("trainRuleClassifier", nullptr, [&] {
+        try {
+            text = trainedModelText(training, options, monitor);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        return true;
+    });
+    if (!ran) throw MiningError("Error: trainRuleClassifier: refused while another call is running");
+    if (failure != nullptr) std::rethrow_exception(failure);
+    return text;
 }
 
 struct RuleClassifierModel::Model : rule_groups::classifier::Model {};

@@ -9,6 +9,7 @@
 
 #include "rule_groups/classifier/entropy_cuts.h"
 #include "rule_groups/classifier/java_numbers.h"
+#include "rule_groups/classifier/parallel_tasks.h"
 
 namespace rule_groups::classifier {
 
@@ -23,6 +24,9 @@ bool moreGain(double a, double b) {
     std::memcpy(&bBits, &b, sizeof b);
     return aBits > bBits;
 }
+
+// Genes whose cut points one task learns: enough to outweigh the claiming of a task.
+constexpr int genesPerTask = 64;
 
 }  // namespace
 
@@ -77,27 +81,38 @@ std::string Discretisation::condition(int item) const {
 }
 
 Discretisation learnDiscretisation(const miners::LabelledMatrix& training, int maxGenes,
-                                   int cutDepth) {
+                                   int cutDepth, const miners::CallMonitor* monitor) {
     int classCount = static_cast<int>(training.classNames.size());
+    int geneCount = static_cast<int>(training.genes.size());
+    std::vector<std::vector<double>> cutsOf(geneCount);
+    std::vector<double> gainOf(geneCount);
+    auto cutGenes = [&](int task) {
+        std::vector<double> values;
+        std::vector<int> classes;
+        for (int g = task * genesPerTask; g < std::min(geneCount, (task + 1) * genesPerTask); g++) {
+            values.clear();
+            classes.clear();
+            const double* row = training.values.data() + static_cast<std::size_t>(g) * training.sampleCount;
+            for (int s = 0; s < training.sampleCount; s++) {
+                if (std::isnan(row[s])) continue;
+                values.push_back(row[s]);
+                classes.push_back(training.classOf[s]);
+            }
+            cutsOf[g] = entropyCutPoints(values, classes, classCount, cutDepth);
+            if (!cutsOf[g].empty()) gainOf[g] = informationGain(values, classes, classCount, cutsOf[g]);
+        }
+    };
+    bool ran = runTasks((geneCount + genesPerTask - 1) / genesPerTask, trainingThreads(), cutGenes,
+                        [&] { return monitor != nullptr && monitor->cancelRequested(); });
+    if (!ran) throw miners::TrainingCancelled(cancelledTraining);
     std::vector<int> kept;
     std::vector<std::vector<double>> keptCuts;
     std::vector<double> gains;
-    std::vector<double> values;
-    std::vector<int> classes;
-    for (std::size_t g = 0; g < training.genes.size(); g++) {
-        values.clear();
-        classes.clear();
-        const double* row = training.values.data() + g * training.sampleCount;
-        for (int s = 0; s < training.sampleCount; s++) {
-            if (std::isnan(row[s])) continue;
-            values.push_back(row[s]);
-            classes.push_back(training.classOf[s]);
-        }
-        std::vector<double> geneCuts = entropyCutPoints(values, classes, classCount, cutDepth);
-        if (geneCuts.empty()) continue;
-        kept.push_back(static_cast<int>(g));
-        gains.push_back(informationGain(values, classes, classCount, geneCuts));
-        keptCuts.push_back(std::move(geneCuts));
+    for (int g = 0; g < geneCount; g++) {
+        if (cutsOf[g].empty()) continue;
+        kept.push_back(g);
+        gains.push_back(gainOf[g]);
+        keptCuts.push_back(std::move(cutsOf[g]));
     }
     std::vector<int> chosen(kept.size());
     std::iota(chosen.begin(), chosen.end(), 0);

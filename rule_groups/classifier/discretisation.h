@@ -32,9 +32,10 @@ struct Discretisation {
 // The interval of value among ascending cuts: the number of cuts below it.
 int intervalOf(const std::vector<double>& cuts, double value);
 
-// Learns every gene's cut points and keeps the maxGenes genes whose cuts gain the most
-// information about the class (the earlier gene among equals), in table order.
+// Learns every gene's cut points on the training's threads and keeps the maxGenes genes
+// whose cuts gain the most information about the class (the earlier gene among equals), in
+// table order. Throws miners::TrainingCancelled once the monitor (when there is one) asks.
 Discretisation learnDiscretisation(const miners::LabelledMatrix& training, int maxGenes,
-                                   int cutDepth);
+                                   int cutDepth, const miners::CallMonitor* monitor = nullptr);
 
 }  // namespace rule_groups::classifier

@@ -52,15 +52,16 @@ public:
         if (n < 2 || depth == 0) return;
         std::vector<int> total = countClasses(from, to);
         if (entropy(total, n) == 0.0) return;
-        std::vector<int> left(classCount_), bestLeft;
+        std::vector<int> left(classCount_), right = total, bestLeft;
         double bestEntropy = std::numeric_limits<double>::infinity();
         int bestLast = -1;
         for (int i = from; i < to - 1; i++) {
             left[sortedClasses_[i]]++;
+            right[sortedClasses_[i]]--;
             if (sortedValues_[i] == sortedValues_[i + 1]) continue;
             int leftSize = i - from + 1;
             double cutEntropy = (leftSize * entropy(left, leftSize) +
-                                 (n - leftSize) * entropy(minus(total, left), n - leftSize)) / n;
+                                 (n - leftSize) * entropy(right, n - leftSize)) / n;
             if (cutEntropy < bestEntropy) {
                 bestEntropy = cutEntropy;
                 bestLast = i;

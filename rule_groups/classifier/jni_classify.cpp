@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/monitor_handle.h"
 #include "miners/rule_classifier.h"
 #include "rule_groups/classifier/discretisation.h"
 
@@ -42,6 +43,8 @@ auto guarded(JNIEnv* env, Call call) -> decltype(call()) {
     try {
         return call();
     } catch (const miners::MiningError& e) {
+        env->ThrowNew(env->FindClass("miners/MiningException"), e.what());
+    } catch (const miners::TrainingCancelled& e) {
         env->ThrowNew(env->FindClass("miners/MiningException"), e.what());
     } catch (const miners::ClassifierError& e) {
         env->ThrowNew(env->FindClass("java/io/IOException"), e.what());
@@ -103,12 +106,14 @@ miners::LabelledMatrix labelledMatrix(JNIEnv* env, jobjectArray genes, jdoubleAr
 
 extern "C" JNIEXPORT jstring JNICALL Java_miners_classify_NativeClassifier_train(
     JNIEnv* env, jclass, jobjectArray genes, jdoubleArray values, jint sampleCount,
-    jintArray classOf, jobjectArray classNames, jdouble supportShare, jintArray counts) {
+    jintArray classOf, jobjectArray classNames, jdouble supportShare, jintArray counts,
+    jlong monitor) {
     return guarded(env, [&]() -> jstring {
         miners::LabelledMatrix training =
             labelledMatrix(env, genes, values, sampleCount, classOf, classNames);
         std::string model = miners::trainRuleClassifier(
-            training, options(supportShare, javaArray<jint>(env, counts, &JNIEnv::GetIntArrayRegion)));
+            training, options(supportShare, javaArray<jint>(env, counts, &JNIEnv::GetIntArrayRegion)),
+            common::monitorOf(monitor));
         return env->NewStringUTF(model.c_str());
     });
 }

@@ -7,13 +7,23 @@
 #include "miners/rule_classifier.h"
 #include "rule_groups/classifier/discretisation.h"
 #include "rule_groups/classifier/model.h"
+#include "rule_groups/classifier/step_timings.h"
 
 namespace rule_groups::classifier {
 
-// The distinct short rules of every class, in the order they were found.
+// What watches one training: the caller's monitor (none when null) and the time per step.
+struct TrainingWatch {
+    miners::CallMonitor* monitor = nullptr;
+    StepTimings timings;
+
+    bool cancelled() const { return monitor != nullptr && monitor->cancelRequested(); }
+};
+
+// The distinct short rules of every class, in the order they were found; the same for any
+// number of threads. Throws miners::TrainingCancelled when the watch's monitor asks.
 std::vector<Rule> trainRules(const Discretisation& discretisation,
                              const miners::LabelledMatrix& training,
-                             const miners::ClassifierOptions& options);
+                             const miners::ClassifierOptions& options, TrainingWatch& watch);
 
 // The absolute support for a class of classSize samples: the share rounded half up, ≥ 1.
 int supportFor(const miners::ClassifierOptions& options, int classSize);

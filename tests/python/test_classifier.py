@@ -1,8 +1,12 @@
 """RuleGroupClassifier: the model file and predictions of the command line's classifier,
 wrong input, scikit-learn's estimator checks and its model-selection tools."""
 
+import _thread
+import os
 import pickle
 import subprocess
+import threading
+import time
 import warnings
 from pathlib import Path
 
@@ -167,3 +171,32 @@ def test_fits_in_threads_take_turns():
     with ThreadPoolExecutor(4) as pool:
         models = list(pool.map(lambda _: RuleGroupClassifier().fit(X, y).model_text_, range(8)))
     assert set(models) == {(FIXTURE / "expected.model").read_text()}
+
+
+def test_interrupt_from_another_thread_stops_a_fit_promptly():
+    # Mining 400 samples with k = 100 takes seconds on any machine.
+    rng = np.random.RandomState(3)
+    y = np.arange(400) % 2
+    X = rng.rand(400, 500) + 0.3 * y[:, None]
+    threads_before = len(os.listdir("/proc/self/task"))
+    timer = threading.Timer(1.0, _thread.interrupt_main)
+    started = time.monotonic()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        RuleGroupClassifier(k=100, max_genes=200).fit(X, y)
+    assert time.monotonic() - started < 3.0
+    timer.join()
+    assert len(os.listdir("/proc/self/task")) == threads_before
+    # The engine is free again for the next fit.
+    X, y = labelled(FIXTURE / "train.expr.tsv", FIXTURE / "train.labels.tsv")
+    assert RuleGroupClassifier().fit(X, y).model_text_ == (FIXTURE / "expected.model").read_text()
+
+
+def test_every_thread_count_trains_the_same_model(monkeypatch):
+    # Parts of 2 rows make several mining calls per class to run side by side.
+    X, y = labelled(FIXTURE / "train.expr.tsv", FIXTURE / "train.labels.tsv")
+    models = set()
+    for threads in ("1", "2", "5"):
+        monkeypatch.setenv("QUORANT_THREADS", threads)
+        models.add(RuleGroupClassifier(rows_per_call=2).fit(X, y).model_text_)
+    assert len(models) == 1

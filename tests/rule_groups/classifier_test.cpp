@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "miners/rule_classifier.h"
 #include "rule_groups/classifier/entropy_cuts.h"
 #include "rule_groups/classifier/java_numbers.h"
 #include "rule_groups/classifier/model_reader.h"
@@ -169,6 +170,30 @@ TEST(ModelFile, ARuleBudgetKeepsTheHeaviestRulesOfEachClass) {
         c.rules.replace(c.rules.find('N'), 1, std::to_string(model.rulesByClass[0].size() + 1));
         EXPECT_EQ(text.substr(text.find("rules\t")), c.rules) << c.budget;
     }
+}
+
+TEST(Training, TheMonitorCountsTheMiningCallsAndAnEarlyRequestStopsIt) {
+    miners::LabelledMatrix matrix;
+    matrix.genes = {"Ga", "Gb", "Gc"};
+    matrix.sampleCount = 9;
+    matrix.classNames = {"a", "b", "c"};
+    for (int s = 0; s < 9; s++) matrix.classOf.push_back(s / 3);
+    for (int g = 0; g < 3; g++) {
+        for (int s = 0; s < 9; s++) matrix.values.push_back(s / 3 == g ? 10 + s : s % 3);
+    }
+    miners::ClassifierOptions options;
+    options.rowsPerCall = 2;  // two calls per class
+    miners::CallMonitor watched;
+    std::string model = miners::trainRuleClassifier(matrix, options, &watched);
+    EXPECT_EQ(model, miners::trainRuleClassifier(matrix, options));
+    miners::CallProgress progress = watched.progress();
+    EXPECT_EQ(progress.total, 6);
+    EXPECT_EQ(progress.done, 6);
+    EXPECT_GT(progress.found, 0);
+
+    miners::CallMonitor stopped;
+    stopped.requestCancel();
+    EXPECT_THROW(miners::trainRuleClassifier(matrix, options, &stopped), miners::TrainingCancelled);
 }
 
 }  // namespace

@@ -19,12 +19,15 @@ final class NativeClassifier {
      * @param classOf  each sample's class, an index into classNames (sorted)
      * @param counts   kValue, maxRuleLength, rulesPerGroup, searchBudget, exceptions,
      *                 maxGenes, cutDepth, rowsPerCall, maxRules
-     * @throws miners.MiningException when the rule group miner rejects a call
+     * @param monitor the handle of the call's monitor ({@link miners.CallWatch}), 0 for none
+     * @throws miners.MiningException when the rule group miner rejects a call, or the
+     *     monitor stopped the training
      * @throws IOException when the samples have fewer than two classes or a temporary file
      *     cannot be written
      */
     static native String train(String[] genes, double[] values, int sampleCount, int[] classOf,
-            String[] classNames, double supportShare, int[] counts) throws IOException;
+            String[] classNames, double supportShare, int[] counts, long monitor)
+            throws IOException;
 
     /**
      * The cut points of the genes, the {@code maxGenes} that gain the most kept.

@@ -8,6 +8,8 @@ import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
 import java.util.stream.IntStream;
+import miners.CallWatch;
+import miners.MiningException;
 
 /**
  * A classifier built from top-k covering rule groups, one mining run per class, each group
@@ -64,14 +66,26 @@ public final class RuleClassifier {
      * @throws IOException when the samples have fewer than two classes, or a temporary file
      *     cannot be written or read
      * @throws miners.MiningException when the rule group miner rejects a call
+     * @throws miners.MiningCancelledException when the calling thread was interrupted or the
+     *     options' timeout ran out: the training stopped within about a second
      */
     public static RuleClassifier train(LabelledSamples training, TrainingOptions options)
             throws IOException {
-        String text = NativeClassifier.train(training.geneIds(), training.valuesByGene(),
-                training.sampleCount(), training.classes(), training.classNames(),
-                options.supportShare, new int[] {options.kValue, options.maxRuleLength,
-                    options.rulesPerGroup, options.searchBudget, options.exceptions,
-                    options.maxGenes, options.cutDepth, options.rowsPerCall, options.maxRules});
+        String[] genes = training.geneIds();
+        double[] values = training.valuesByGene();
+        int[] counts = {options.kValue, options.maxRuleLength, options.rulesPerGroup,
+            options.searchBudget, options.exceptions, options.maxGenes, options.cutDepth,
+            options.rowsPerCall, options.maxRules};
+        CallWatch watch = CallWatch.ofRuleGroups(options.timeout, null);
+        String text;
+        try {
+            text = watch.run(monitor -> NativeClassifier.train(genes, values,
+                    training.sampleCount(), training.classes(), training.classNames(),
+                    options.supportShare, counts, monitor));
+        } catch (MiningException failed) {
+            watch.throwIfStopped(false);
+            throw failed;
+        }
         return ModelFile.parse(text, "the trained model");
     }
 

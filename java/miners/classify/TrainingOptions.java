@@ -1,5 +1,7 @@
 package miners.classify;
 
+import java.time.Duration;
+
 /** Parameters of training, with the defaults the command line uses. */
 public final class TrainingOptions {
     /** Minimum support of a rule group, as a share of the training samples of its class. */
@@ -41,6 +43,11 @@ public final class TrainingOptions {
      * are tried); 0 keeps all. Ten keep the model of a large cohort short enough to read.
      */
     public int maxRules = 10;
+    /**
+     * The longest training may run; when it runs out, training stops and throws
+     * {@link miners.MiningCancelledException}. Null, the default, sets no limit.
+     */
+    public Duration timeout = null;
 
     /**
      * @param classSize the number of training samples of a class

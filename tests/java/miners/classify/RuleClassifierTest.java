@@ -1,12 +1,18 @@
 package miners.classify;
 
 import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertThrows;
+import static org.junit.Assert.assertTrue;
 
 import java.io.IOException;
+import java.time.Duration;
 import java.util.Arrays;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.Random;
+import java.util.concurrent.TimeUnit;
+import miners.MiningCancelledException;
 import org.junit.Test;
 
 /**
@@ -145,5 +151,40 @@ public class RuleClassifierTest {
         assertEquals("b", model.predict(Map.of("Ga", 0.0, "Gb", 20.0, "Gc", 1.0))
                 .predictedClass());
         assertEquals("c", model.predict(Map.of("Gc", 20.0)).predictedClass());
+    }
+
+    @Test
+    public void trainingStopsWhenItsTimeoutRunsOut() throws Exception {
+        // Mining 400 samples with k = 100 takes seconds on any machine.
+        int sampleCount = 400;
+        int geneCount = 500;
+        Random random = new Random(3);
+        String[] genes = new String[geneCount];
+        String[] samples = new String[sampleCount];
+        String[] classes = new String[sampleCount];
+        int[] columns = new int[sampleCount];
+        double[][] values = new double[geneCount][sampleCount];
+        for (int s = 0; s < sampleCount; s++) {
+            samples[s] = "s" + s;
+            classes[s] = s % 2 == 0 ? "a" : "b";
+            columns[s] = s;
+        }
+        for (int g = 0; g < geneCount; g++) {
+            genes[g] = "G" + g;
+            for (int s = 0; s < sampleCount; s++) {
+                values[g][s] = random.nextDouble() + 0.3 * (s % 2);
+            }
+        }
+        TrainingOptions options = new TrainingOptions();
+        options.kValue = 100;
+        options.maxGenes = 200;
+        options.timeout = Duration.ofMillis(500);
+        LabelledSamples training = LabelledSamples.of(
+                new ExpressionTable(genes, samples, values), columns, classes);
+        long started = System.nanoTime();
+        MiningCancelledException stopped = assertThrows(MiningCancelledException.class,
+                () -> RuleClassifier.train(training, options));
+        assertTrue(stopped.timedOut());
+        assertTrue(System.nanoTime() - started < TimeUnit.SECONDS.toNanos(3));
     }
 }
