@@ -50,4 +50,4 @@ if [ "${SINGLE:-0}" = 1 ]; then
     || { echo "merged bytes DIFFER"; exit 1; }
 fi
 SHARD_COUNTS=${SHARD_COUNTS:-8 64 256} "$build/shard-balance" $(seq -f "trace.%g" 1 "$shards") \
-  | sed -n '/^shards/,$p'
+  | sed -n '/^traced: /,$p'
