@@ -12,7 +12,7 @@ source "$(dirname "$0")/prelude.sh"
 shard() { # I/N TRACE DATAFILE args...
   local part=$1 trace=$2
   shift 2
-  "$build/belmise-run" --shard "$part" --trace "$trace" "$@" > "$trace.out"
+  "$build/belmise-run" --shard "$part" --trace "$trace" "$@" > "$trace.out" 2> "$trace.err"
 }
 
 cp "$samples/matrix.txt" matrix.txt
@@ -108,6 +108,9 @@ if [ -f "$yeast" ]; then
   for i in 1 2; do shard "$i/2" "y$i" "$yeast" "${fills[@]}"; done
   grep -q '^Stopped at task ' y1.out y2.out
   check "a shard stopped where its store filled" $?
+  fewer='a larger MinGene (now 3) or MinC (now 6), or a larger regthreshold (now 0.05), finds fewer'
+  grep -q "^Warning: a thread of this shard met as many clusters as a run stores (60000) at task [0-9]*, .*; $fewer\$" y1.err
+  check "a filling shard names on standard error the parameters that find fewer" $?
   # A shard that reads the plan is dealt the tasks one that deals itself is.
   "$build/belmise-run" --plan 2 yplan "$yeast" "${fills[@]}" > yplan.out
   for i in 1 2; do
@@ -116,7 +119,9 @@ if [ -f "$yeast" ]; then
     check "shard $i/2 with the plan dealt its tasks as without" $?
   done
   "$build/belmise-run" "$yeast" "${fills[@]}" result.txt > single.out && mv result.txt single.txt
-  "$build/belmise-merge" result.txt y1 y2 > merged.out
+  "$build/belmise-merge" result.txt y1 y2 > merged.out 2> merged.err
+  grep -qx "Warning: the search stopped at the store's limit of 60000 clusters, so the result holds only the clusters met first; $fewer" merged.err
+  check "the merge names on standard error the parameters that find fewer" $?
   cmp -s <(sed '/^Runtime/d; /^resultfile/d' single.out) <(sed '/^Runtime/d; /^resultfile/d' merged.out)
   check "the merge stops at the single run's 60000th cluster" $?
   cmp -s single.txt result.txt
