@@ -5,6 +5,9 @@
 //
 //   shard-balance [--tasks] TRACE_1 ... TRACE_N
 //
+// Given only some of the N traces (shards that did not finish), it deals the tasks those
+// traced alone, and says how many of the search's tasks that is.
+//
 // Prints, per shard count in SHARD_COUNTS (default "8 64 256") and estimate, the longest
 // and the mean shard's search seconds, their total and its ratio to the longest; with
 // --tasks, one line per task (its number, both estimates and its seconds) instead. Run
@@ -24,15 +27,51 @@ using namespace reg_cluster;
 
 namespace {
 
-std::vector<double> taskSeconds(const ShardMerge& merge) {
-    std::vector<double> seconds(mergedRun(merge).taskCount, 0.0);
-    for (const ShardTraceFile& trace : merge.traces)
+constexpr double untraced = -1;
+
+// Per task of the search, its seconds, or untraced.
+std::vector<double> taskSeconds(const std::vector<ShardTraceFile>& traces) {
+    std::vector<double> seconds(traces[0].run.taskCount, untraced);
+    for (const ShardTraceFile& trace : traces)
         for (const TracedTask& task : trace.tasks) seconds[task.task] = task.seconds;
     return seconds;
 }
 
-void printShardCount(const char* estimate, const ShardPlan& plan,
-                     const std::vector<double>& seconds, int32_t shards) {
+// Reads the traces, which must come from one run; the merge's checks but that all N are
+// there.
+bool readTraces(char** paths, int count, std::vector<ShardTraceFile>* traces) {
+    traces->resize(count);
+    for (int t = 0; t < count; ++t) {
+        ShardTraceFile& trace = (*traces)[t];
+        if (!readShardTrace(paths[t], &trace)) return false;
+        if (!sameData(trace.run, (*traces)[0].run) ||
+            !sameParameters(trace.run, (*traces)[0].run) ||
+            trace.run.shardCount != (*traces)[0].run.shardCount) {
+            std::printf("Error: %s: not of the run of %s\n", paths[t], paths[0]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The plan's traced tasks alone, dealt among the shards by the same rule.
+ShardPlan tracedPart(const ShardPlan& plan, const std::vector<double>& seconds,
+                     int32_t shards, std::vector<double>* tracedSeconds) {
+    ShardPlan part;
+    tracedSeconds->clear();
+    for (size_t t = 0; t < seconds.size(); ++t) {
+        if (seconds[t] == untraced) continue;
+        part.estimatedSize.push_back(plan.estimatedSize[t]);
+        tracedSeconds->push_back(seconds[t]);
+    }
+    dealTasks(&part, shards);
+    return part;
+}
+
+void printShardCount(const char* estimate, const ShardPlan& whole,
+                     const std::vector<double>& allSeconds, int32_t shards) {
+    std::vector<double> seconds;
+    ShardPlan plan = tracedPart(whole, allSeconds, shards, &seconds);
     std::vector<double> load(shards, 0.0);
     for (size_t t = 0; t < seconds.size(); ++t) load[plan.shardOfTask[t]] += seconds[t];
     double total = 0;
@@ -69,13 +108,16 @@ int main(int argc, char** argv) {
     bool listTasks = argc > 1 && std::strcmp(argv[1], "--tasks") == 0;
     int first = listTasks ? 2 : 1;
     ShardMerge merge;
-    if (argc <= first || !openShardMerge(argv + first, argc - first, &merge)) return 1;
+    if (argc <= first || !readTraces(argv + first, argc - first, &merge.traces)) return 1;
     const ShardRunIdentity& run = mergedRun(merge);
     ClusteringArguments parameters = mergedParameters(merge);
     ExpressionMatrix matrix;
     if (!readMatrix(parameters, stdout, &matrix)) return 1;
-    std::vector<double> seconds = taskSeconds(merge);
+    std::vector<double> seconds = taskSeconds(merge.traces);
+    size_t traced = std::count_if(seconds.begin(), seconds.end(),
+                                  [](double s) { return s != untraced; });
     if (!listTasks) {
+        std::printf("traced: %zu of %zu tasks\n", traced, seconds.size());
         printBalance(parameters, matrix, run, seconds);
         return 0;
     }

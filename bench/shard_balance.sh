@@ -8,7 +8,8 @@
 # MINERS_SHARED (default: the shared folder beside the checkout). PARALLEL shards run at
 # once (default: the machine's cores), each on BELMISE_THREADS (default 1) threads. SINGLE=1
 # also runs the call unsharded and compares the bytes. SHARD_COUNTS (default "8 64 256") are the shard counts simulated.
-# Prints one line per shard (wall and CPU seconds, tasks), the merge, the whole, and per
+# The plan is made once (belmise-run --plan), and every shard reads it.
+# Prints one line per shard (wall and CPU seconds, tasks), the plan, the merge, the whole, and per
 # simulated count and estimate (the shards' own, members² beside it) the longest shard's
 # search seconds (critical path: add the shards'
 # fixed cost and the merge, both printed above).
@@ -21,13 +22,16 @@ cmake --build "$build" --target belmise-run belmise-merge shard-balance > /dev/n
 cd "$work"
 export BELMISE_THREADS=${BELMISE_THREADS:-1}
 start=$(date +%s.%N)
+/usr/bin/time -f "%e %U %S" -o time.plan "$build/belmise-run" --plan "$shards" plan "$@" > plan.out
 seq 1 "$shards" | xargs -P "${PARALLEL:-$(nproc)}" -I{} sh -c \
-  '/usr/bin/time -f "%e %U %S" -o time.{} "$0" --shard {}/'"$shards"' --trace trace.{} "$@" > shard.{}.out' \
+  '/usr/bin/time -f "%e %U %S" -o time.{} "$0" --shard {}/'"$shards"' --plan plan --trace trace.{} "$@" > shard.{}.out' \
   "$build/belmise-run" "$@"
 merged=$(date +%s.%N)
 /usr/bin/time -f "%e %U %S" -o time.merge "$build/belmise-merge" result.txt $(seq -f "trace.%g" 1 "$shards") > merge.out
 end=$(date +%s.%N)
 printf '%-8s %8s %8s %s\n' shard wall cpu tasks
+read -r wall user sys < time.plan
+printf '%-8s %8.2f %8.2f %s\n' plan "$wall" "$(echo "$user + $sys" | bc)" "$(grep -o '[0-9]* tasks at chain length [0-9]*' plan.out)"
 for i in $(seq 1 "$shards"); do
   read -r wall user sys < "time.$i"
   printf '%-8s %8.2f %8.2f %s\n' "$i/$shards" "$wall" "$(echo "$user + $sys" | bc)" \
@@ -35,7 +39,7 @@ for i in $(seq 1 "$shards"); do
 done
 read -r wall user sys < time.merge
 printf '%-8s %8.2f %8.2f %s\n' merge "$wall" "$(echo "$user + $sys" | bc)" "$(tail -n 1 merge.out)"
-printf 'shards %.1f s, merge %.1f s, whole %.1f s of wall time\n' "$(echo "$merged - $start" | bc)" \
+printf 'plan and shards %.1f s, merge %.1f s, whole %.1f s of wall time\n' "$(echo "$merged - $start" | bc)" \
   "$(echo "$end - $merged" | bc)" "$(echo "$end - $start" | bc)"
 if [ "${SINGLE:-0}" = 1 ]; then
   /usr/bin/time -f "%e %U %S" -o time.single "$build/belmise-run" "$@" single.txt > single.out
@@ -46,4 +50,4 @@ if [ "${SINGLE:-0}" = 1 ]; then
     || { echo "merged bytes DIFFER"; exit 1; }
 fi
 SHARD_COUNTS=${SHARD_COUNTS:-8 64 256} "$build/shard-balance" $(seq -f "trace.%g" 1 "$shards") \
-  | sed -n '/^shards/,$p'
+  | sed -n '/^traced: /,$p'

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "miners/call_monitor.h"
@@ -128,6 +129,14 @@ inline int exitStatus(bool completed, const char* program, const char* leftBehin
     }
     std::fprintf(stderr, "%s: stopped by %s; %s\n", program, name, leftBehind);
     return 128 + signal;
+}
+
+// The exit status of a call whose one output file a signal leaves as it was, after what the
+// call printed on standard output.
+inline int exitStatusKeeping(bool completed, const char* program, const char* file) {
+    std::fflush(stdout);
+    std::string left = std::string(file) + " is left as it was";
+    return exitStatus(completed, program, left.c_str());
 }
 
 }  // namespace call_watch

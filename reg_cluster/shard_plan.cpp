@@ -59,6 +59,8 @@ void listTasks(const ClusteringArguments& parameters, const ExpressionMatrix& ma
 // shared search cuts them.
 constexpr size_t tasksPerShard = 64;
 
+}  // namespace
+
 void dealTasks(ShardPlan* plan, int32_t shardCount) {
     size_t taskCount = plan->estimatedSize.size();
     std::vector<size_t> bySize(taskCount);
@@ -80,8 +82,6 @@ void dealTasks(ShardPlan* plan, int32_t shardCount) {
         leastLoaded.push(least);
     }
 }
-
-}  // namespace
 
 ShardPlan planShards(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
                      int32_t shardCount, TaskEstimate estimate) {

@@ -23,8 +23,8 @@ struct TaskNode {
 enum class TaskEstimate { firstLevelsSampled, nextMembersSquared };
 
 struct ShardPlan {
-    TaskEstimate estimate;
-    int32_t taskLevel;                     // the chain length whose extensions are the tasks
+    TaskEstimate estimate = TaskEstimate::firstLevelsSampled;
+    int32_t taskLevel = 0;                 // the chain length whose extensions are the tasks
     std::vector<double> estimatedSize;     // per task, in the order the search meets them
     std::vector<int32_t> shardOfTask;      // per task, its shard (0-based)
     std::vector<double> estimatedLoad;     // per shard, the estimated sizes of its tasks
@@ -41,6 +41,9 @@ struct ShardPlan {
 ShardPlan planShards(const ClusteringArguments& parameters, const ExpressionMatrix& matrix,
                      int32_t shardCount,
                      TaskEstimate estimate = TaskEstimate::firstLevelsSampled);
+
+// Deals the tasks of a plan whose sizes are listed, as planShards does.
+void dealTasks(ShardPlan* plan, int32_t shardCount);
 
 // The tasks dealt to one shard, ascending.
 std::vector<size_t> tasksOfShard(const ShardPlan& plan, int32_t shard);

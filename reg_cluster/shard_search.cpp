@@ -32,10 +32,16 @@ double secondsOf(clockid_t clock) {
 // on the threads BELMISE_THREADS sets.
 ClusteringArguments searchParameters(const char* datafile, int32_t numGenes,
                                       int32_t numConditions, double regthreshold,
-                                      int32_t MinGene, int32_t MinC, double epsilon) {
+                                      int32_t MinGene, int32_t MinC, double epsilon,
+                                      miners::CallMonitor* monitor = nullptr) {
     return ClusteringArguments{numGenes, numConditions, static_cast<float>(regthreshold),
                                 MinGene,  MinC,          static_cast<float>(epsilon),
-                                datafile, nullptr,       0};
+                                datafile, nullptr,       0,
+                                monitor};
+}
+
+bool cancelRequested(const ClusteringArguments& parameters) {
+    return parameters.monitor != nullptr && parameters.monitor->cancelRequested();
 }
 
 // ---- One shard: its threads claim its tasks in order and trace each with a store of
@@ -183,10 +189,20 @@ void printShardSummary(const ShardArguments& arguments, const ShardPlan& plan,
     std::printf("Runtime: %.3f\n", seconds);
 }
 
+// The plan the shard was given, or its own, dealt alike by every shard.
+bool planOfShard(const ShardArguments& arguments, const ClusteringArguments& parameters,
+                 const ExpressionMatrix& matrix, const DataIdentity& data, ShardPlan* plan) {
+    if (arguments.planPath != nullptr)
+        return readShardPlan(arguments.planPath, identityOf(arguments, data, *plan), plan);
+    *plan = planShards(parameters, matrix, arguments.shardCount);
+    return !cancelRequested(parameters);  // the plan may be cut short
+}
+
 bool searchIntoTrace(const ShardArguments& arguments, const ClusteringArguments& parameters,
                      const ExpressionMatrix& matrix, const DataIdentity& data) {
     double start = secondsOf(CLOCK_MONOTONIC);
-    ShardPlan plan = planShards(parameters, matrix, arguments.shardCount);
+    ShardPlan plan;
+    if (!planOfShard(arguments, parameters, matrix, data, &plan)) return false;
     std::vector<size_t> tasks = tasksOfShard(plan, arguments.shardIndex - 1);
     ShardTraceWriter writer;
     if (!writer.open(arguments.tracePath, identityOf(arguments, data, plan))) return false;
@@ -195,6 +211,7 @@ bool searchIntoTrace(const ShardArguments& arguments, const ClusteringArguments&
     int32_t threads = std::max<int32_t>(1, std::min<size_t>(searchThreads(0), tasks.size()));
     searchShard(shard, threads);
     rootMembers.reset();
+    if (cancelRequested(parameters)) return false;  // the writer removes what it staged
     double seconds = secondsOf(CLOCK_MONOTONIC) - start;
     if (!writer.finish(shard.stopTask.load(), seconds)) return false;
     printShardSummary(arguments, plan, tasks, shard, seconds);
@@ -251,6 +268,7 @@ bool replayWithoutWalk(SearchContext& live, MergeRun* run) {
     const ShardRunIdentity& identity = mergedRun(run->merge);
     if (identity.taskLevel > 1) return true;
     for (; run->replayedTasks < identity.taskCount; ++run->replayedTasks) {
+        if (cancelRequested(run->parameters)) return false;
         Replay replay = replayTask(live, run->merge, run->replayedTasks);
         if (replay == Replay::storeFull) return false;
         if (replay == Replay::untraced) return true;
@@ -342,22 +360,47 @@ bool indexTasks(ShardMerge* merge) {
     return true;
 }
 
-}  // namespace
-
-bool runShard(const ShardArguments& arguments) {
-    ClusteringArguments parameters =
-        searchParameters(arguments.datafile, arguments.numGenes, arguments.numConditions,
-                         arguments.regthreshold, arguments.MinGene, arguments.MinC,
-                         arguments.epsilon);
-    if (!validArguments(stdout, parameters)) return false;
-    ExpressionMatrix matrix;
-    DataIdentity data;
-    if (!readMatrix(parameters, stdout, &matrix)) return false;
-    if (!identifyDataFile(arguments.datafile, &data)) {
+// What a shard and the plan start from: the checked parameters, the matrix and the data
+// file's identity; answers false after printing why.
+bool readSearchInput(const ShardArguments& arguments, ClusteringArguments* parameters,
+                     ExpressionMatrix* matrix, DataIdentity* data) {
+    *parameters = searchParameters(arguments.datafile, arguments.numGenes,
+                                   arguments.numConditions, arguments.regthreshold,
+                                   arguments.MinGene, arguments.MinC, arguments.epsilon,
+                                   arguments.monitor);
+    if (!validArguments(stdout, *parameters) || !readMatrix(*parameters, stdout, matrix))
+        return false;
+    if (!identifyDataFile(arguments.datafile, data)) {
         printCallError(stdout, "Error: %s: cannot open for reading\n", arguments.datafile);
         return false;
     }
-    return searchIntoTrace(arguments, parameters, matrix, data);
+    return true;
+}
+
+}  // namespace
+
+bool runShard(const ShardArguments& arguments) {
+    ClusteringArguments parameters{};
+    ExpressionMatrix matrix;
+    DataIdentity data;
+    return readSearchInput(arguments, &parameters, &matrix, &data) &&
+           searchIntoTrace(arguments, parameters, matrix, data);
+}
+
+bool runPlan(const ShardArguments& arguments) {
+    ClusteringArguments parameters{};
+    ExpressionMatrix matrix;
+    DataIdentity data;
+    if (!readSearchInput(arguments, &parameters, &matrix, &data)) return false;
+    double start = secondsOf(CLOCK_MONOTONIC);
+    ShardPlan plan = planShards(parameters, matrix, arguments.shardCount);
+    if (cancelRequested(parameters) ||
+        !writeShardPlan(arguments.planPath, identityOf(arguments, data, plan), plan))
+        return false;
+    std::printf("Plan for %d shards: %zu tasks at chain length %d\n", arguments.shardCount,
+                plan.estimatedSize.size(), plan.taskLevel);
+    std::printf("Runtime: %.3f\n", secondsOf(CLOCK_MONOTONIC) - start);
+    return true;
 }
 
 bool openShardMerge(const char* const* tracePaths, int32_t count, ShardMerge* merge) {

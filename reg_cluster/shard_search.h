@@ -17,15 +17,23 @@ struct ShardArguments {
     double regthreshold;
     int32_t MinGene, MinC;
     double epsilon;
-    int32_t shardIndex, shardCount;  // the index counts from 1
+    int32_t shardIndex, shardCount;  // the index counts from 1; 0 for the plan
     const char* tracePath;
+    const char* planPath = nullptr;  // the plan the shard reads, or the one runPlan writes
+    miners::CallMonitor* monitor = nullptr;  // the caller's, to stop the shard
 };
 
-// Reads the matrix, deals the search's tasks among the shards (shard_plan) and searches
-// this shard's tasks on searchThreads() threads into the trace. Each thread stops at the
+// Reads the matrix, deals the search's tasks among the shards (shard_plan) and writes that
+// plan to arguments.planPath for the shards to read instead of each dealing alike. Answers
+// false after printing why, or when the monitor asked it to stop, leaving no plan.
+bool runPlan(const ShardArguments& arguments);
+
+// Reads the matrix, deals the search's tasks among the shards (shard_plan), or reads them
+// dealt from arguments.planPath when given, and searches this shard's tasks on searchThreads() threads into the trace. Each thread stops at the
 // task where its own store of the clusters it met fills; the merge searches the tasks
 // left untraced itself, if the run's store has room left by then. Answers false after
-// printing why, leaving no trace.
+// printing why, or when the monitor asked it to stop, leaving no trace (an earlier file of
+// that name stays as it was).
 bool runShard(const ShardArguments& arguments);
 
 // Every shard's trace, checked against the others and against the data file.

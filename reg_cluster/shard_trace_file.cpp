@@ -14,6 +14,7 @@ namespace reg_cluster {
 namespace {
 
 const char traceMagic[8] = {'B', 'M', 'S', 'H', 'A', 'R', 'D', '\n'};
+const char planMagic[8] = {'B', 'M', 'S', 'P', 'L', 'A', 'N', '\n'};
 constexpr common::OutOfMemory traceMessage{"Error in mallocing", 1};
 enum BlockKind : uint8_t { taskBlock = 1, endBlock = 2 };
 
@@ -209,19 +210,20 @@ bool sameParameters(const ShardRunIdentity& a, const ShardRunIdentity& b) {
            a.epsilon == b.epsilon && a.taskLevel == b.taskLevel && a.taskCount == b.taskCount;
 }
 
-ShardTraceWriter::~ShardTraceWriter() {
+StagedShardFile::~StagedShardFile() {
     if (out_) {
         out_.reset();
         std::remove(partPath_.c_str());
     }
 }
 
-void ShardTraceWriter::write(const void* bytes, size_t size) {
+void StagedShardFile::write(const void* bytes, size_t size) {
     if (size != 0 && std::fwrite(bytes, 1, size, out_.get()) != size) failed_ = true;
     hash_ = hashBytes(hash_, bytes, size);
 }
 
-bool ShardTraceWriter::open(const char* path, const ShardRunIdentity& run) {
+bool StagedShardFile::open(const char* path, const char* magic, uint32_t version,
+                           const ShardRunIdentity& run) {
     path_ = path;
     partPath_ = path_ + ".part" + std::to_string(getpid());
     out_ = common::openFile(partPath_.c_str(), "wb");
@@ -230,13 +232,13 @@ bool ShardTraceWriter::open(const char* path, const ShardRunIdentity& run) {
         return false;
     }
     hash_ = fnvOffset;
-    uint32_t header[] = {shardTraceVersion, static_cast<uint32_t>(run.shardIndex),
+    uint32_t header[] = {version, static_cast<uint32_t>(run.shardIndex),
                          static_cast<uint32_t>(run.shardCount),
                          static_cast<uint32_t>(run.taskLevel)};
     int32_t sizes[] = {run.numGenes, run.numConditions, run.MinGene, run.MinC};
     double decimals[] = {run.regthreshold, run.epsilon};
     uint32_t pathLength = static_cast<uint32_t>(run.datafile.size());
-    write(traceMagic, sizeof traceMagic);
+    write(magic, sizeof traceMagic);
     write(header, sizeof header);
     write(&run.taskCount, sizeof run.taskCount);
     write(&run.data.bytes, sizeof run.data.bytes);
@@ -248,32 +250,7 @@ bool ShardTraceWriter::open(const char* path, const ShardRunIdentity& run) {
     return true;
 }
 
-void ShardTraceWriter::writeTask(uint64_t task, const SearchTrace& trace, double seconds) {
-    uint8_t kind = taskBlock;
-    uint32_t counts[] = {static_cast<uint32_t>(trace.recordCount),
-                         static_cast<uint32_t>(trace.chainPoolSize),
-                         static_cast<uint32_t>(trace.memberPoolSize)};
-    write(&kind, sizeof kind);
-    write(&task, sizeof task);
-    write(&seconds, sizeof seconds);
-    write(counts, sizeof counts);
-    for (size_t r = 0; r < trace.recordCount; ++r) {
-        const TraceRecord& record = trace.records[r];
-        StoredRecord stored{record.chainAt, record.membersAt,
-                            record.subtreeEnd | (static_cast<uint32_t>(record.extended) << 31)};
-        write(&stored, sizeof stored);
-    }
-    write(trace.chainPool.get(), sizeof(int16_t) * trace.chainPoolSize);
-    write(trace.memberPool.get(), sizeof(int32_t) * trace.memberPoolSize);
-    ++taskCount_;
-}
-
-bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
-    uint8_t kind = endBlock;
-    write(&kind, sizeof kind);
-    write(&taskCount_, sizeof taskCount_);
-    write(&stoppedAtTask, sizeof stoppedAtTask);
-    write(&searchSeconds, sizeof searchSeconds);
+bool StagedShardFile::finish() {
     uint64_t checksum = hash_;
     write(&checksum, sizeof checksum);
     bool closed = common::closeFile(out_);
@@ -283,6 +260,39 @@ bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
         return false;
     }
     return true;
+}
+
+bool ShardTraceWriter::open(const char* path, const ShardRunIdentity& run) {
+    return file_.open(path, traceMagic, shardTraceVersion, run);
+}
+
+void ShardTraceWriter::writeTask(uint64_t task, const SearchTrace& trace, double seconds) {
+    uint8_t kind = taskBlock;
+    uint32_t counts[] = {static_cast<uint32_t>(trace.recordCount),
+                         static_cast<uint32_t>(trace.chainPoolSize),
+                         static_cast<uint32_t>(trace.memberPoolSize)};
+    file_.write(&kind, sizeof kind);
+    file_.write(&task, sizeof task);
+    file_.write(&seconds, sizeof seconds);
+    file_.write(counts, sizeof counts);
+    for (size_t r = 0; r < trace.recordCount; ++r) {
+        const TraceRecord& record = trace.records[r];
+        StoredRecord stored{record.chainAt, record.membersAt,
+                            record.subtreeEnd | (static_cast<uint32_t>(record.extended) << 31)};
+        file_.write(&stored, sizeof stored);
+    }
+    file_.write(trace.chainPool.get(), sizeof(int16_t) * trace.chainPoolSize);
+    file_.write(trace.memberPool.get(), sizeof(int32_t) * trace.memberPoolSize);
+    ++taskCount_;
+}
+
+bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
+    uint8_t kind = endBlock;
+    file_.write(&kind, sizeof kind);
+    file_.write(&taskCount_, sizeof taskCount_);
+    file_.write(&stoppedAtTask, sizeof stoppedAtTask);
+    file_.write(&searchSeconds, sizeof searchSeconds);
+    return file_.finish();
 }
 
 bool readShardTrace(const char* path, ShardTraceFile* trace) {
@@ -304,6 +314,115 @@ bool loadTracedTask(const ShardTraceFile& file, const TracedTask& task, SearchTr
         return false;
     TraceReader reader(file.file.get());
     return readTaskBody(reader, file.run, into);
+}
+
+bool writeShardPlan(const char* path, const ShardRunIdentity& run, const ShardPlan& plan) {
+    StagedShardFile file;
+    if (!file.open(path, planMagic, shardPlanVersion, run)) return false;
+    file.write(plan.estimatedSize.data(), sizeof(double) * plan.estimatedSize.size());
+    uint32_t nodeCount = static_cast<uint32_t>(plan.taskNodes.size());
+    file.write(&nodeCount, sizeof nodeCount);
+    for (const TaskNode& node : plan.taskNodes) {
+        uint64_t firstTask = node.firstTask;
+        file.write(&firstTask, sizeof firstTask);
+        file.write(node.chain.data(), sizeof(int16_t) * node.chain.size());
+        file.write(node.pMembers.data(), sizeof(int32_t) * node.pMembers.size());
+        file.write(node.nMembers.data(), sizeof(int32_t) * node.nMembers.size());
+    }
+    return file.finish();
+}
+
+namespace {
+
+bool readMemberList(TraceReader& in, int32_t numGenes, std::vector<int32_t>* members) {
+    int32_t count;
+    if (!in.read(&count) || count < 0 || count > numGenes) return false;
+    members->assign(static_cast<size_t>(count) + 1, count);
+    if (!in.readBytes(members->data() + 1, sizeof(int32_t) * count)) return false;
+    return std::all_of(members->begin() + 1, members->end(),
+                       [numGenes](int32_t gene) { return gene >= 0 && gene < numGenes; });
+}
+
+// A kept node: its chain of the task level, its member lists, its first task after the
+// previous node's.
+bool readTaskNode(TraceReader& in, const ShardRunIdentity& run, const ShardPlan& plan,
+                  TaskNode* node) {
+    uint64_t firstTask;
+    if (!in.read(&firstTask) || firstTask >= run.taskCount) return false;
+    if (plan.taskNodes.empty() ? firstTask != 0 : firstTask <= plan.taskNodes.back().firstTask)
+        return false;
+    node->firstTask = firstTask;
+    node->chain.assign(static_cast<size_t>(run.taskLevel) + 1, 0);
+    if (!in.readBytes(node->chain.data(), sizeof(int16_t) * node->chain.size()) ||
+        node->chain[0] != run.taskLevel)
+        return false;
+    for (size_t i = 1; i < node->chain.size(); ++i)
+        if (node->chain[i] < 0 || node->chain[i] >= run.numConditions) return false;
+    return readMemberList(in, run.numGenes, &node->pMembers) &&
+           readMemberList(in, run.numGenes, &node->nMembers);
+}
+
+const char* readPlanBody(TraceReader& in, const ShardRunIdentity& run, ShardPlan* plan) {
+    plan->estimate = TaskEstimate::firstLevelsSampled;
+    plan->taskLevel = run.taskLevel;
+    for (uint64_t t = 0; t < run.taskCount; ++t) {
+        double size;
+        if (!in.read(&size)) return "truncated";
+        if (!(size >= 0 && size <= 1e300)) return "damaged: a task size out of range";
+        plan->estimatedSize.push_back(size);
+    }
+    uint32_t nodeCount;
+    if (!in.read(&nodeCount)) return "truncated";
+    if (nodeCount > static_cast<uint32_t>(run.numConditions) ||
+        (nodeCount > 0 && run.taskLevel > 1))
+        return "damaged: a node out of range";
+    for (uint32_t n = 0; n < nodeCount; ++n) {
+        TaskNode node;
+        if (!readTaskNode(in, run, *plan, &node))
+            return in.truncated ? "truncated" : "damaged: a node out of range";
+        plan->taskNodes.push_back(std::move(node));
+    }
+    uint64_t computed = in.hash, recorded = 0;
+    if (!in.read(&recorded)) return "truncated";
+    if (recorded != computed) return "damaged: checksum differs";
+    return in.atEnd() ? nullptr : "damaged: bytes after its end";
+}
+
+const char* readPlanFile(FILE* file, const ShardRunIdentity& run, ShardPlan* plan) {
+    TraceReader in(file);
+    char magic[sizeof planMagic];
+    uint32_t version = 0;
+    if (!in.readBytes(magic, sizeof magic) || std::memcmp(magic, planMagic, sizeof magic) != 0)
+        return "not a shard plan";
+    if (!in.read(&version)) return "truncated";
+    if (version != shardPlanVersion) return "plan format version not read by this build";
+    ShardRunIdentity planned;
+    if (!readIdentity(in, &planned)) return "truncated";
+    if (!sameData(planned, run)) return "made from another data file";
+    ShardRunIdentity asRun = run;  // with the plan's tasks, which the run does not know yet
+    asRun.taskLevel = planned.taskLevel;
+    asRun.taskCount = planned.taskCount;
+    if (!sameParameters(planned, asRun)) return "made with other parameters";
+    if (planned.shardCount != run.shardCount || planned.shardIndex != 0)
+        return "made for another number of shards";
+    if (asRun.taskLevel < 0 || (asRun.taskLevel > 0 && asRun.taskLevel >= run.MinC) ||
+        asRun.taskCount > (uint64_t{1} << 40))
+        return "damaged: header out of range";
+    return readPlanBody(in, asRun, plan);
+}
+
+}  // namespace
+
+bool readShardPlan(const char* path, const ShardRunIdentity& run, ShardPlan* plan) {
+    FileOwner in = common::openFile(path, "rb");
+    const char* problem = !in ? "cannot open for reading" : nullptr;
+    if (problem == nullptr) problem = readPlanFile(in.get(), run, plan);
+    if (problem != nullptr) {
+        printCallError(stdout, "Error: %s: %s\n", path, problem);
+        return false;
+    }
+    dealTasks(plan, run.shardCount);
+    return true;
 }
 
 }  // namespace reg_cluster

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A search run as N shards and merged gives the single call's bytes: result file exactly,
-# standard output but for the Runtime line. Checked on the belmise fixtures, on the golden
+# standard output but for the Runtime line, whether the shards read one plan or each deals
+# the search itself. Checked on the belmise fixtures, on the golden
 # cases whose number ends in the digits given for N (the five shard counts of the tests
 # share the corpus out between them), and on real-data calls, among them two that fill the
 # store.
@@ -9,7 +10,8 @@
 set -u
 build=$(readlink -f "$1") shards=$2 golden=$3 data=$4 digits=$5
 here=$(cd "$(dirname "$0")" && pwd)
-export BELMISE_BUILD=$build SHARDS=$shards
+# Even shard counts read one plan; odd ones deal the search in every shard.
+export BELMISE_BUILD=$build SHARDS=$shards PLANNED=$((shards % 2 == 0))
 fail=0
 "$here/run_fixtures.sh" "$(readlink -f "$here/../fixtures/belmise")" "$here/sharded_belmise.sh" \
   || fail=1

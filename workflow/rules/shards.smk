@@ -1,8 +1,9 @@
 # One reg-cluster search as shard jobs and a merge job. results/shards/NAME.clusters.txt is
 # the result file one belmise call would write, and results/shards/NAME.stdout what it would
-# print (but for the run time). Each shard is a job of its own (one sbatch job on Slurm)
-# writing runs/shards/NAME/trace.I; the merge runs once every trace is there, so a failed
-# shard fails the target, and a rerun runs only the shards whose trace is missing.
+# print (but for the run time). A plan job deals the search's tasks once into
+# runs/shards/NAME/plan; each shard is a job of its own (one sbatch job on Slurm) that reads
+# it and writes runs/shards/NAME/trace.I; the merge runs once every trace is there, so a
+# failed shard fails the target, and a rerun runs only the shards whose trace is missing.
 from scripts import shard_jobs
 
 check_unique_names("shards", "searches")
@@ -31,9 +32,30 @@ wildcard_constraints:
     index=r"[1-9]\d*",
 
 
-rule belmise_shard:
+rule belmise_plan:
     input:
         lambda wildcards: SHARD_SEARCHES[wildcards.search]["path"],
+    output:
+        plan="runs/shards/{search}/plan",
+    log:
+        "runs/shards/{search}/plan.log",
+    params:
+        shards=lambda wildcards: SHARD_SEARCHES[wildcards.search]["shards"],
+        call=lambda wildcards: quoted(shard_jobs.call(SHARD_SEARCHES[wildcards.search])),
+    resources:
+        mem_mb=lambda wildcards: SHARD_SEARCHES[wildcards.search]["mem_mb"],
+        runtime=lambda wildcards: SHARD_SEARCHES[wildcards.search]["runtime"],
+    conda:
+        "../envs/shell.yaml"
+    shell:
+        f"{RUN_STEP} {{log:q}} {quoted([PROGRAMS['belmise']])}"
+        " --plan {params.shards} {output.plan:q} {params.call}"
+
+
+rule belmise_shard:
+    input:
+        data=lambda wildcards: SHARD_SEARCHES[wildcards.search]["path"],
+        plan="runs/shards/{search}/plan",
     output:
         trace="runs/shards/{search}/trace.{index}",
     log:
@@ -50,7 +72,7 @@ rule belmise_shard:
         "../envs/shell.yaml"
     shell:
         f"BELMISE_THREADS={{threads}} {RUN_STEP} {{log:q}} {quoted([PROGRAMS['belmise']])}"
-        " --shard {params.part} --trace {output.trace:q} {params.call}"
+        " --shard {params.part} --plan {input.plan:q} --trace {output.trace:q} {params.call}"
 
 
 rule belmise_merge:
