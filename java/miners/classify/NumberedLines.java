@@ -4,6 +4,7 @@ import java.io.BufferedReader;
 import java.io.Closeable;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.InputStreamReader;
 import java.nio.charset.CharacterCodingException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -16,8 +17,12 @@ final class NumberedLines implements Closeable {
     private final BufferedReader in;
     private int lineNumber;
 
+    /** Characters read ahead: a stream decoder with a large buffer reads a large table faster. */
+    private static final int BUFFER_CHARS = 1 << 16;
+
     NumberedLines(Path file) throws IOException {
-        this(file.toString(), Files.newBufferedReader(file, StandardCharsets.UTF_8));
+        this(file.toString(), new BufferedReader(new InputStreamReader(Files.newInputStream(file),
+                StandardCharsets.UTF_8.newDecoder()), BUFFER_CHARS));
         if (isGzip(file)) {
             in.close();
             throw new IOException(file + ": gzip-compressed; expected UTF-8 text, not compressed"
