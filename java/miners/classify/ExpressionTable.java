@@ -7,6 +7,8 @@ import java.util.Arrays;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
+import java.util.function.Predicate;
 
 /**
  * A genes × samples expression table as tab-separated text: a header line
@@ -16,13 +18,13 @@ import java.util.Map;
 public final class ExpressionTable {
     private final String[] genes;
     private final String[] samples;
-    /** values[gene][sample]. */
+    /** values[gene][sample]; null for a gene whose values were not read. */
     private final double[][] values;
 
     /**
      * @param genes   the gene ids, one per row
      * @param samples the sample ids, one per column
-     * @param values  values[gene][sample]
+     * @param values  values[gene][sample]; null for a gene whose values were not read
      */
     public ExpressionTable(String[] genes, String[] samples, double[][] values) {
         this.genes = genes;
@@ -38,6 +40,26 @@ public final class ExpressionTable {
      *     names it)
      */
     public static ExpressionTable read(Path file) throws IOException {
+        return read(file, gene -> true);
+    }
+
+    /**
+     * Reads the values of some genes only: every line's fields are counted, but only the
+     * lines of these genes are parsed. The table holds every gene id; {@link #value} of a gene
+     * not asked for throws. A header whose first field is {@code sample} (a labels file given
+     * in place of the table) has every line parsed, so that the error says what the file is.
+     *
+     * @param file  a genes × samples table, as {@link #read(Path)} reads it
+     * @param genes the ids of the genes whose values are needed
+     * @return the table
+     * @throws IOException when the file cannot be read, a line has the wrong number of fields
+     *     or a line of these genes holds a value that is no number (the message names it)
+     */
+    public static ExpressionTable readGenes(Path file, Set<String> genes) throws IOException {
+        return read(file, genes::contains);
+    }
+
+    private static ExpressionTable read(Path file, Predicate<String> parsed) throws IOException {
         try (TabSeparatedReader in = new TabSeparatedReader(file)) {
             String[] head = in.header();
             if (head.length < 2) {
@@ -48,11 +70,14 @@ public final class ExpressionTable {
             if (!twice.isEmpty()) {
                 throw in.problem("sample ids given twice: " + LabelledSamples.some(twice));
             }
+            boolean labelsHeader = head[0].equals("sample");
             List<String> genes = new ArrayList<>();
             List<double[]> rows = new ArrayList<>();
-            for (String[] fields = in.next(); fields != null; fields = in.next()) {
-                genes.add(fields[0]);
-                rows.add(parseValues(in, fields, head[0].equals("sample")));
+            for (String line = in.nextLine(); line != null; line = in.nextLine()) {
+                String gene = line.substring(0, line.indexOf('\t'));
+                genes.add(gene);
+                rows.add(labelsHeader || parsed.test(gene)
+                        ? parseValues(in, line.split("\t", -1), labelsHeader) : null);
             }
             return new ExpressionTable(genes.toArray(new String[0]), samples,
                     rows.toArray(new double[0][]));
@@ -112,8 +137,12 @@ public final class ExpressionTable {
      * @param gene   a row, from 0
      * @param sample a column, from 0
      * @return the value there
+     * @throws IllegalStateException when the table was read without this gene's values
      */
     public double value(int gene, int sample) {
+        if (values[gene] == null) {
+            throw new IllegalStateException("the values of gene " + genes[gene] + " were not read");
+        }
         return values[gene][sample];
     }
 
@@ -137,7 +166,7 @@ public final class ExpressionTable {
 
     /**
      * @param shown how many missing cells to name at most
-     * @return null when no value is missing, else how many are, in how many samples and
+     * @return null when no value read is missing, else how many are, in how many samples and
      *     genes, and the first few as gene/sample, for instance
      *     {@code 3 missing values (empty, NA or NaN) in 2 samples and 2 genes: G1/s2, ...}
      */
@@ -148,7 +177,7 @@ public final class ExpressionTable {
         List<String> first = new ArrayList<>();
         for (int g = 0; g < genes.length; g++) {
             boolean geneMissing = false;
-            for (int s = 0; s < samples.length; s++) {
+            for (int s = 0; values[g] != null && s < samples.length; s++) {
                 if (Double.isNaN(values[g][s])) {
                     count++;
                     sampleMissing[s] = true;

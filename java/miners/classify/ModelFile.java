@@ -1,8 +1,7 @@
 package miners.classify;
 
-import java.io.BufferedReader;
+import java.io.ByteArrayInputStream;
 import java.io.IOException;
-import java.io.StringReader;
 import java.io.Writer;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -71,7 +70,7 @@ final class ModelFile {
     /** The model of a model file's text; messages name the text as {@code name}. */
     static RuleClassifier parse(String text, String name) throws IOException {
         try (NumberedLines lines = new NumberedLines(name,
-                new BufferedReader(new StringReader(text)))) {
+                new ByteArrayInputStream(text.getBytes(StandardCharsets.UTF_8)))) {
             return new ModelFile(lines).model(text);
         }
     }

@@ -1,23 +1,41 @@
 package miners.classify;
 
-import java.io.BufferedReader;
 import java.io.Closeable;
 import java.io.IOException;
 import java.io.InputStream;
+import java.nio.ByteBuffer;
 import java.nio.charset.CharacterCodingException;
+import java.nio.charset.CharsetDecoder;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.Arrays;
 import java.util.function.Predicate;
 
-/** The lines of a UTF-8 text file, counted, so that a problem can name its file and line. */
+/**
+ * The lines of a UTF-8 text file, counted, so that a problem can name its file and line. A
+ * line ends at a line feed, a carriage return, or both; the bytes of a line are decoded only
+ * when they are not all ASCII, which makes a large table quick to read.
+ */
 final class NumberedLines implements Closeable {
+    private static final int BUFFER_BYTES = 1 << 16;
+
     private final String name;
-    private final BufferedReader in;
+    private final InputStream in;
+    private final CharsetDecoder decoder = StandardCharsets.UTF_8.newDecoder();
+    private final byte[] buffer = new byte[BUFFER_BYTES];
+    /** The bytes read and not yet handed out: buffer[start, end). */
+    private int start;
+    private int end;
+    /** The line being gathered across buffer fills. */
+    private byte[] line = new byte[BUFFER_BYTES];
+    private int lineLength;
+    /** The last line ended with a carriage return: a line feed right after belongs to it. */
+    private boolean afterReturn;
     private int lineNumber;
 
     NumberedLines(Path file) throws IOException {
-        this(file.toString(), Files.newBufferedReader(file, StandardCharsets.UTF_8));
+        this(file.toString(), Files.newInputStream(file));
         if (isGzip(file)) {
             in.close();
             throw new IOException(file + ": gzip-compressed; expected UTF-8 text, not compressed"
@@ -31,29 +49,83 @@ final class NumberedLines implements Closeable {
         }
     }
 
-    /** The lines of a text already read, named {@code name} in messages. */
-    NumberedLines(String name, BufferedReader in) {
+    /** The lines of UTF-8 bytes, named {@code name} in messages. */
+    NumberedLines(String name, InputStream in) {
         this.name = name;
         this.in = in;
     }
 
     /** The next line that {@code skip} does not pass over, or null at the end of the file. */
     String next(Predicate<String> skip) throws IOException {
-        String line;
+        String text;
         do {
-            try {
-                line = in.readLine();
-            } catch (CharacterCodingException e) {
-                // The reader decodes ahead of the line it hands out: no line number here.
-                throw new IOException(name + ": not UTF-8 text; expected UTF-8 text, not compressed (convert it,"
-                        + " for instance with iconv -f latin1 -t utf-8)", e);
-            }
+            text = readLine();
             lineNumber++;
-            if (line == null) {
+            if (text == null) {
                 return null;
             }
-        } while (skip.test(line));
-        return line;
+        } while (skip.test(text));
+        return text;
+    }
+
+    private String readLine() throws IOException {
+        lineLength = 0;
+        boolean gathered = false;
+        while (true) {
+            if (start == end && !fill()) {
+                return gathered ? decodeLine() : null;
+            }
+            if (afterReturn) {
+                afterReturn = false;
+                if (buffer[start] == '\n') {
+                    start++;
+                    continue;
+                }
+            }
+            gathered = true;
+            int stop = start;
+            while (stop < end && buffer[stop] != '\n' && buffer[stop] != '\r') {
+                stop++;
+            }
+            gather(stop);
+            if (stop < end) {
+                afterReturn = buffer[stop] == '\r';
+                start = stop + 1;
+                return decodeLine();
+            }
+            start = end;
+        }
+    }
+
+    private boolean fill() throws IOException {
+        int read = in.read(buffer);
+        start = 0;
+        end = Math.max(read, 0);
+        return read > 0;
+    }
+
+    private void gather(int stop) {
+        int length = stop - start;
+        if (lineLength + length > line.length) {
+            line = Arrays.copyOf(line, Math.max(2 * line.length, lineLength + length));
+        }
+        System.arraycopy(buffer, start, line, lineLength, length);
+        lineLength += length;
+    }
+
+    private String decodeLine() throws IOException {
+        for (int i = 0; i < lineLength; i++) {
+            if (line[i] < 0) {
+                try {
+                    return decoder.decode(ByteBuffer.wrap(line, 0, lineLength)).toString();
+                } catch (CharacterCodingException e) {
+                    throw new IOException(name + ": not UTF-8 text; expected UTF-8 text, not"
+                            + " compressed (convert it, for instance with iconv -f latin1 -t"
+                            + " utf-8)", e);
+                }
+            }
+        }
+        return new String(line, 0, lineLength, StandardCharsets.ISO_8859_1);
     }
 
     /** An error naming the file and the line last read. */

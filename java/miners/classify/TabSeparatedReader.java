@@ -29,18 +29,30 @@ final class TabSeparatedReader implements Closeable {
 
     /** The fields of the next non-empty line, or null at the end of the file. */
     String[] next() throws IOException {
+        String line = nextLine();
+        return line == null ? null : line.split("\t", -1);
+    }
+
+    /**
+     * The next non-empty line without its carriage return, its fields counted but not split,
+     * or null at the end of the file.
+     */
+    String nextLine() throws IOException {
         String line = lines.next(text -> text.isEmpty() || text.equals("\r"));
         if (line == null) {
             return null;
         }
-        String[] fields = fields(line);
-        if (fields.length != header.length) {
-            throw problem(fields.length + " fields, the header has " + header.length
-                    + (fields.length == header.length + 1 ? " (the header seems to lack a name"
+        if (line.endsWith("\r")) {
+            line = line.substring(0, line.length() - 1);
+        }
+        int count = fieldCount(line);
+        if (count != header.length) {
+            throw problem(count + " fields, the header has " + header.length
+                    + (count == header.length + 1 ? " (the header seems to lack a name"
                         + " for the first column, as R's write.table writes it: add one, for"
                         + " instance 'probe')" : ""));
         }
-        return fields;
+        return line;
     }
 
     /** An error naming the file and the line last read. */
@@ -51,6 +63,14 @@ final class TabSeparatedReader implements Closeable {
     private static String[] fields(String line) {
         int end = line.endsWith("\r") ? line.length() - 1 : line.length();
         return line.substring(0, end).split("\t", -1);
+    }
+
+    private static int fieldCount(String line) {
+        int count = 1;
+        for (int tab = line.indexOf('\t'); tab >= 0; tab = line.indexOf('\t', tab + 1)) {
+            count++;
+        }
+        return count;
     }
 
     @Override

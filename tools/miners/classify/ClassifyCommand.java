@@ -6,7 +6,9 @@ import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.HashSet;
 import java.util.List;
+import java.util.Set;
 import java.util.concurrent.Callable;
 import miners.MiningException;
 import picocli.CommandLine;
@@ -166,10 +168,13 @@ public final class ClassifyCommand implements Callable<Integer> {
             this.name = name;
         }
 
-        /** The labelled samples; says on standard error what the labels leave out. */
-        LabelledSamples read(Path expression, Path labels) throws IOException {
-            LabelledSamples samples =
-                    LabelledSamples.read(readTable(expression), labels, name);
+        /**
+         * The labelled samples of the table read from expression; says on standard error what
+         * the labels leave out.
+         */
+        LabelledSamples read(ExpressionTable table, Path expression, Path labels)
+                throws IOException {
+            LabelledSamples samples = LabelledSamples.read(table, labels, name);
             List<String> unlabelled = samples.unlabelled();
             if (!unlabelled.isEmpty()) {
                 System.err.println("classify: " + labels + ": " + unlabelled.size() + " of "
@@ -181,7 +186,9 @@ public final class ClassifyCommand implements Callable<Integer> {
 
         /** Training samples: every class needs two of them at least. */
         LabelledSamples readTraining(Path expression, Path labels) throws IOException {
-            LabelledSamples samples = read(expression, labels);
+            LabelledSamples samples =
+                    read(reportMissing(expression, ExpressionTable.read(expression)), expression,
+                            labels);
             int[] sizes = samples.classSizes();
             for (int c = 0; c < sizes.length; c++) {
                 if (sizes[c] < 2) {
@@ -194,9 +201,8 @@ public final class ClassifyCommand implements Callable<Integer> {
         }
     }
 
-    /** A table; says on standard error how many values are missing. */
-    static ExpressionTable readTable(Path file) throws IOException {
-        ExpressionTable table = ExpressionTable.read(file);
+    /** The table read from file; says on standard error how many of its values are missing. */
+    static ExpressionTable reportMissing(Path file, ExpressionTable table) {
         String missing = table.missingValues(5);
         if (missing != null) {
             System.err.println("classify: " + file + ": " + missing);
@@ -310,12 +316,12 @@ public final class ClassifyCommand implements Callable<Integer> {
         static int report(RuleClassifier classifier, Path data, Path labels, String column,
                 PrintStream out, Answering answering) throws IOException {
             double leastGeneShare = answering.leastGeneShare();
-            ExpressionTable table = labels == null ? readTable(data) : null;
+            ExpressionTable table = reportMissing(data,
+                    ExpressionTable.readGenes(data, modelGenes(classifier)));
             LabelledSamples labelled = labels == null ? null
-                    : new ClassColumn(column).read(data, labels);
+                    : new ClassColumn(column).read(table, data, labels);
             if (labelled != null) {
                 refuseUnknownClasses(classifier, labelled, labels);
-                table = labelled.table();
             }
             List<Prediction> predictions = labelled == null
                     ? classifier.predictAll(table, data.toString(), leastGeneShare)
@@ -343,6 +349,14 @@ public final class ClassifyCommand implements Callable<Integer> {
             MissingGenes.report(predictions, samples, data);
             return MissingGenes.reportUnpredicted(predictions, samples, data) && answering.strict
                     ? 3 : 0;
+        }
+
+        private static Set<String> modelGenes(RuleClassifier classifier) {
+            Set<String> genes = new HashSet<>();
+            for (int g = 0; g < classifier.discretisation().geneCount(); g++) {
+                genes.add(classifier.discretisation().gene(g));
+            }
+            return genes;
         }
 
         private static void refuseUnknownClasses(RuleClassifier classifier,
