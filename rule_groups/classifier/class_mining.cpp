@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "common/allocation.h"
 #include "common/file_owner.h"
 #include "miners/rule_classifier.h"
 #include "rule_groups/topk_run.h"
@@ -141,7 +140,6 @@ std::vector<std::vector<int>> mineClassGroups(const std::vector<const std::vecto
     // error line is read from them, as the library's kept line belongs to all its calls.
     CapturedLines log;
     bool ran = rule_groups::runTopKMining(args, log.file());
-    common::returnFreedMemory();
     if (!ran) throw miners::MiningError(log.lastError());
     return readGroupItems(rules);
 }

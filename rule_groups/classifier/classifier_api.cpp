@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 
+#include "common/allocation.h"
 #include "rule_groups/classifier/discretisation.h"
 #include "rule_groups/classifier/model.h"
 #include "rule_groups/classifier/model_reader.h"
@@ -70,6 +71,10 @@ std::string trainRuleClassifier(const LabelledMatrix& training, const Classifier
         }
         return true;
     });
+    // Once for the whole training, on the calling thread: the mining calls' threads free
+    // their tables as they end, and trimming the heap from several of them at once only
+    // makes them wait for each other.
+    common::returnFreedMemory();
     if (!ran) throw MiningError("Error: trainRuleClassifier: refused while another call is running");
     if (failure != nullptr) std::rethrow_exception(failure);
     return text;
