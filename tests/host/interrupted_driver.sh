@@ -14,6 +14,9 @@ source "$(dirname "$0")/prelude.sh"
 interrupt() { # signal, driver arguments...
   local signal=$1
   shift
+  # The last case's standard error would otherwise show its progress until the new driver
+  # has opened the file, and the signal would come before the driver has begun.
+  rm -f stdout.txt stderr.txt
   "$@" > stdout.txt 2> stderr.txt &
   local pid=$! waited=0
   until grep -q " done, " stderr.txt || ls | grep -q '\.part[0-9]' || [ $waited -ge 600 ]; do
