@@ -33,7 +33,7 @@ def timed(call):
     return answer, time.perf_counter() - started, resident_mb("VmHWM"), before
 
 
-def reg_clusters(matrix, genes, conditions, threshold, min_genes, min_conditions, epsilon, out):
+def belmise(matrix, genes, conditions, threshold, min_genes, min_conditions, epsilon, out):
     values = np.loadtxt(matrix, delimiter=",", skiprows=3).reshape(int(genes), int(conditions))
     model = miners.RegClusterBiclustering(float(threshold), int(min_genes), int(min_conditions),
                                           float(epsilon))
@@ -47,7 +47,7 @@ def reg_clusters(matrix, genes, conditions, threshold, min_genes, min_conditions
     return seconds, peak, before, values.nbytes / 2**20
 
 
-def rule_groups(trans, label, support, k, out):
+def quorant(trans, label, support, k, out):
     table = miners.read_transactions(trans)
     groups, seconds, peak, before = timed(
         lambda: miners.mine_rule_groups(table, int(label), int(support), int(k)))
@@ -60,5 +60,5 @@ def rule_groups(trans, label, support, k, out):
 
 
 if __name__ == "__main__":
-    route = {"reg-clusters": reg_clusters, "rule-groups": rule_groups}[sys.argv[1]]
+    route = {"reg-clusters": belmise, "rule-groups": quorant}[sys.argv[1]]
     print("%.3f %.1f %.1f %.1f" % route(*sys.argv[2:]))

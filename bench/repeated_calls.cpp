@@ -12,8 +12,8 @@
 
 #include "common/file_owner.h"
 #include "drivers/minimal_jni.h"
-#include "reg_cluster/jni_entry.h"
-#include "rule_groups/jni_entry.h"
+#include "belmise/jni_entry.h"
+#include "quorant/jni_entry.h"
 
 namespace {
 

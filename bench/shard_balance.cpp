@@ -19,11 +19,11 @@
 #include <sstream>
 #include <vector>
 
-#include "reg_cluster/matrix_reader.h"
-#include "reg_cluster/shard_plan.h"
-#include "reg_cluster/shard_search.h"
+#include "belmise/matrix_reader.h"
+#include "belmise/shard_plan.h"
+#include "belmise/shard_search.h"
 
-using namespace reg_cluster;
+using namespace belmise;
 
 namespace {
 

@@ -2,8 +2,7 @@
 # the default java.library.path of Debian's JVMs under the prefix /usr), the jar beside the
 # other Java libraries (share/java), and for C++ projects the headers of include/miners, the
 # static libraries of the C++ API and a package config:
-#   find_package(miners CONFIG)  ->  miners::rule_groups, miners::reg_clusters (C++ API),
-#                                    miners::quorant, miners::belmise (the JNI libraries)
+#   find_package(miners CONFIG)  ->  miners::quorant, miners::belmise (C++ API)
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Install prefix" FORCE)
 endif()
@@ -12,8 +11,8 @@ set(MINERS_JAR_DIR share/java CACHE STRING "Folder of the jar, under the prefix"
 set(MINERS_LIB_DIR lib CACHE STRING "Folder of the C++ API's static libraries, under the prefix")
 set(MINERS_CMAKE_DIR lib/cmake/miners)
 
-install(TARGETS quorant belmise EXPORT minersTargets LIBRARY DESTINATION ${MINERS_JNI_DIR})
-install(TARGETS rule_groups reg_clusters EXPORT minersTargets
+install(TARGETS quorant belmise LIBRARY DESTINATION ${MINERS_JNI_DIR})
+install(TARGETS quorant_static belmise_static EXPORT minersTargets
         ARCHIVE DESTINATION ${MINERS_LIB_DIR} INCLUDES DESTINATION include)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/miners DESTINATION include)
 install(EXPORT minersTargets NAMESPACE miners:: FILE minersTargets.cmake

@@ -7,8 +7,8 @@
 
 #include "drivers/call_watch.h"
 #include "drivers/minimal_jni.h"
-#include "reg_cluster/clustering_run.h"
-#include "reg_cluster/shard_search.h"
+#include "belmise/clustering_run.h"
+#include "belmise/shard_search.h"
 
 static const char usage[] =
     "usage: belmise-merge RESULTFILE TRACE_1 ... TRACE_N\n"
@@ -21,17 +21,17 @@ int main(int argc, char** argv) {
     if (usageStatus >= 0) return usageStatus;
     static miners::CallMonitor monitor;
     call_watch::stopOnSignals(&monitor);
-    reg_cluster::ShardMerge merge;
-    if (!reg_cluster::openShardMerge(argv + 2, argc - 2, &merge)) return 1;
-    const reg_cluster::ShardRunIdentity& run = reg_cluster::mergedRun(merge);
-    reg_cluster::CallArguments call{run.datafile.c_str(), run.numGenes, run.numConditions,
+    belmise::ShardMerge merge;
+    if (!belmise::openShardMerge(argv + 2, argc - 2, &merge)) return 1;
+    const belmise::ShardRunIdentity& run = belmise::mergedRun(merge);
+    belmise::CallArguments call{run.datafile.c_str(), run.numGenes, run.numConditions,
                                     run.regthreshold,     run.MinGene,  run.MinC,
                                     run.epsilon,          argv[1],      0,
                                     &monitor};
-    reg_cluster::ClusterSource source = reg_cluster::mergeSource(merge);
+    belmise::ClusterSource source = belmise::mergeSource(merge);
     // The lines a getRegCluster call prints before its run, then the run.
-    std::fputs(reg_cluster::callBanner, stdout);
-    reg_cluster::printCallArguments(stdout, call);
-    bool merged = reg_cluster::echoResultFileAndRun(call, stdout, &source);
+    std::fputs(belmise::callBanner, stdout);
+    belmise::printCallArguments(stdout, call);
+    bool merged = belmise::echoResultFileAndRun(call, stdout, &source);
     return call_watch::exitStatusKeeping(merged, "belmise-merge", argv[1]);
 }

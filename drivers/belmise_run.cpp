@@ -13,8 +13,8 @@
 
 #include "drivers/call_watch.h"
 #include "drivers/minimal_jni.h"
-#include "miners/reg_clusters.h"
-#include "reg_cluster/shard_search.h"
+#include "miners/belmise.h"
+#include "belmise/shard_search.h"
 
 static const char usage[] =
     "usage: belmise-run [--progress] DATAFILE NUMGENES NUMCONDITIONS REGTHRESHOLD MINGENE MINC EPSILON "
@@ -31,20 +31,20 @@ static const char usage[] =
     "when standard error is a terminal.\n";
 
 // The seven arguments of a call from DATAFILE to EPSILON.
-static bool parseCallArguments(char** argv, reg_cluster::ShardArguments* call) {
+static bool parseCallArguments(char** argv, belmise::ShardArguments* call) {
     call->datafile = argv[0];
     return parseInt(argv[1], &call->numGenes) && parseInt(argv[2], &call->numConditions) &&
            parseDouble(argv[3], &call->regthreshold) && parseInt(argv[4], &call->MinGene) &&
            parseInt(argv[5], &call->MinC) && parseDouble(argv[6], &call->epsilon);
 }
 
-static bool parseShard(const char* text, reg_cluster::ShardArguments* call) {
+static bool parseShard(const char* text, belmise::ShardArguments* call) {
     int consumed = 0;
     return std::sscanf(text, "%d/%d%n", &call->shardIndex, &call->shardCount, &consumed) == 2 &&
            text[consumed] == '\0' && call->shardIndex >= 1 && call->shardIndex <= call->shardCount;
 }
 
-static bool parseShardCount(const char* text, reg_cluster::ShardArguments* call) {
+static bool parseShardCount(const char* text, belmise::ShardArguments* call) {
     call->shardIndex = 0;
     return parseInt(text, &call->shardCount) && call->shardCount >= 1;
 }
@@ -63,7 +63,7 @@ static Form formOf(int argc, char** argv) {
     return Form::call;
 }
 
-static bool parseForm(Form form, int argc, char** argv, reg_cluster::ShardArguments* call) {
+static bool parseForm(Form form, int argc, char** argv, belmise::ShardArguments* call) {
     switch (form) {
         case Form::shard:
             call->tracePath = argv[4];
@@ -85,7 +85,7 @@ static bool parseForm(Form form, int argc, char** argv, reg_cluster::ShardArgume
 static miners::CallMonitor monitor;
 
 // One whole call, stopped cleanly by SIGINT or SIGTERM.
-static int runCall(const reg_cluster::ShardArguments& call, const char* resultfile,
+static int runCall(const belmise::ShardArguments& call, const char* resultfile,
                    bool progressAsked) {
     call_watch::stopOnSignals(&monitor);
     miners::RegClusterArguments args{call.datafile, call.numGenes, call.numConditions,
@@ -100,19 +100,19 @@ static int runCall(const reg_cluster::ShardArguments& call, const char* resultfi
 }
 
 // One shard of a call, or its plan, stopped cleanly by SIGINT or SIGTERM.
-static int runShardCall(reg_cluster::ShardArguments shard, Form form) {
+static int runShardCall(belmise::ShardArguments shard, Form form) {
     call_watch::stopOnSignals(&monitor);
     shard.monitor = &monitor;
     if (form == Form::plan)
-        return call_watch::exitStatusKeeping(reg_cluster::runPlan(shard), "belmise-run",
+        return call_watch::exitStatusKeeping(belmise::runPlan(shard), "belmise-run",
                                              shard.planPath);
-    return call_watch::exitStatusKeeping(reg_cluster::runShard(shard), "belmise-run",
+    return call_watch::exitStatusKeeping(belmise::runShard(shard), "belmise-run",
                                          shard.tracePath);
 }
 
 int main(int argc, char** argv) {
     bool progressAsked = call_watch::takeProgressOption(&argc, &argv);
-    reg_cluster::ShardArguments call{};
+    belmise::ShardArguments call{};
     Form form = formOf(argc, argv);
     bool valid = (form == Form::call || !progressAsked) && parseForm(form, argc, argv, &call);
     int usageStatus = usageExitStatus(argc, argv, usage, valid);

@@ -9,7 +9,7 @@
 
 #include "drivers/call_watch.h"
 #include "drivers/minimal_jni.h"
-#include "miners/rule_groups.h"
+#include "miners/quorant.h"
 
 static const char usage[] =
     "usage: quorant-run [--progress] DATAFILE CLASSLABEL SUPPORT PTRANS NTRANS NUMITEMS KVALUE "

@@ -3,7 +3,7 @@
 // driver's order), then the bytes of the expression matrix file.
 #include "drivers/minimal_jni.h"
 #include "fuzz/fuzz_input.h"
-#include "reg_cluster/jni_entry.h"
+#include "belmise/jni_entry.h"
 
 static const char resultFile[] = "result.txt";
 

@@ -3,7 +3,7 @@
 // order), then the bytes of the transaction file.
 #include "drivers/minimal_jni.h"
 #include "fuzz/fuzz_input.h"
-#include "rule_groups/jni_entry.h"
+#include "quorant/jni_entry.h"
 
 static const char ruleFile[] = "rules.txt";
 

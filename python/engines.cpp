@@ -21,8 +21,8 @@
 
 #include "classifier_bindings.h"
 #include "watched_call.h"
-#include "miners/reg_clusters.h"
-#include "miners/rule_groups.h"
+#include "miners/belmise.h"
+#include "miners/quorant.h"
 
 namespace py = pybind11;
 

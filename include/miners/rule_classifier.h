@@ -2,7 +2,7 @@
 // points per gene, gene preselection, rule groups mined per class with the rule group
 // miner, their short rules, weights and the vote, the model file as text, and prediction.
 //
-// Link against miners::rule_groups. Training runs the rule group miner, so one training runs
+// Link against miners::quorant. Training runs the rule group miner, so one training runs
 // at a time in a process (as one mining call does); prediction runs on any thread.
 #pragma once
 

@@ -21,8 +21,8 @@ process; calls from other threads wait for it.
 
 from miners._calls import MiningError
 from miners.classifier import RuleGroupClassifier
-from miners.reg_clusters import RegClusterBiclustering
-from miners.rule_groups import (
+from miners.belmise import RegClusterBiclustering
+from miners.quorant import (
     RuleGroup,
     RuleGroups,
     Transactions,

@@ -14,8 +14,8 @@ prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 DESTDIR="$work/root" cmake --install "$build" > "$work/install.log" || fail "cmake --install"
 root=$work/root$prefix
 for file in lib/jni/libquorant.so lib/jni/libbelmise.so share/java/miners.jar \
-            lib/cmake/miners/minersConfig.cmake lib/libminers_rule_groups.a \
-            lib/libminers_reg_clusters.a include/miners/rule_groups.h include/miners/reg_clusters.h; do
+            lib/cmake/miners/minersConfig.cmake lib/libminers_quorant.a \
+            lib/libminers_belmise.a include/miners/quorant.h include/miners/belmise.h; do
   [ -f "$root/$file" ] || fail "$prefix/$file not installed"
 done
 

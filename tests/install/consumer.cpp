@@ -1,7 +1,7 @@
 // Mines the bundled samples through the installed C++ API; the libraries' lines go to a log.
 //   consumer SAMPLES_DIR WORK_DIR
-#include <miners/reg_clusters.h>
-#include <miners/rule_groups.h>
+#include <miners/belmise.h>
+#include <miners/quorant.h>
 
 #include <cstdio>
 #include <memory>

@@ -9,7 +9,7 @@ from conftest import BUILD, CHECKOUT
 
 
 def test_example_notebook_runs(tmp_path):
-    notebook = CHECKOUT / "examples" / "reg_clusters_and_rule_groups.ipynb"
+    notebook = CHECKOUT / "examples" / "quorant_and_belmise.ipynb"
     environment = dict(os.environ, PYTHONPATH=str(BUILD / "python"))
     subprocess.run(
         [sys.executable, "-m", "nbconvert", "--to", "notebook", "--execute",

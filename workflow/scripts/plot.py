@@ -5,7 +5,7 @@ import subprocess
 
 # Per table: the column plotted, its axis label, and the columns that label a job on the x axis.
 FIGURES = {
-    "quorant": ("rule_groups", "rule groups", ["class", "support", "k"]),
+    "quorant": ("quorant", "rule groups", ["class", "support", "k"]),
     "belmise": ("clusters", "clusters", ["regthreshold", "MinGene", "MinC", "epsilon"]),
     "crossval": ("accuracy", "accuracy", ["fold"]),
 }

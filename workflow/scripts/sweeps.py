@@ -12,7 +12,7 @@ from collections import namedtuple
 
 Sweep = namedtuple("Sweep", "name header jobs folder")
 
-QUORANT_HEADER = ["dataset", "class", "support", "k", "rule_groups", "runtime_s", "status"]
+QUORANT_HEADER = ["dataset", "class", "support", "k", "quorant", "runtime_s", "status"]
 BELMISE_HEADER = ["matrix", "regthreshold", "MinGene", "MinC", "epsilon", "clusters",
                   "truncated", "runtime_s", "status"]
 CROSSVAL_HEADER = ["dataset", "fold", "train_samples", "test_samples", "correct", "accuracy",

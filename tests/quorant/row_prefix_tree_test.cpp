@@ -1,0 +1,170 @@
+#include "quorant/row_prefix_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/quorant/table_copies.h"
+#include "tests/quorant/test_files.h"
+
+namespace quorant {
+namespace {
+
+// A tree as text, top-level nodes by position: row(count:items){children}.
+std::string dumpNodes(const RowTreeNode* node) {
+    std::string text;
+    for (; node != nullptr; node = node->nextSibling) {
+        text += std::to_string(node->rowId) + "(" + std::to_string(node->count) + ":";
+        for (int32_t i = 0; i < node->itemCount; ++i) {
+            text += (i > 0 ? "," : "") + std::to_string(node->items[i]);
+        }
+        text += ")";
+        if (node->firstChild != nullptr) text += "{" + dumpNodes(node->firstChild) + "}";
+    }
+    return text;
+}
+
+std::string dumpTree(const RowPrefixTree& tree) {
+    std::string text;
+    for (int32_t p = 0; p < tree.rootCount; ++p) {
+        if (tree.roots[p] != nullptr) text += dumpNodes(tree.roots[p]);
+    }
+    return text;
+}
+
+// Whether a preorder walk, top-level nodes by position, meets the nodes in block order.
+bool nodesStandInDepthFirstOrder(const RowPrefixTree& tree) {
+    int32_t next = 0;
+    std::function<bool(const RowTreeNode*)> walk = [&](const RowTreeNode* node) {
+        for (; node != nullptr; node = node->nextSibling) {
+            if (node != &tree.nodes[next++] || !walk(node->firstChild)) return false;
+        }
+        return true;
+    };
+    for (int32_t p = 0; p < tree.rootCount; ++p) {
+        if (!walk(tree.roots[p])) return false;
+    }
+    return next == tree.nodeCount;
+}
+
+TEST(RowPrefixTree, PathsAndNodeItemLists) {
+    // Positive rows 0 .. 3 at positions 0 .. 3, the negative row 5 (= pTrans) at position 4.
+    struct ItemRows {
+        int32_t item;
+        std::vector<int16_t> rows;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ItemRows> items;  // in ascending item value, as the loader inserts them
+        std::string tree;
+    };
+    const std::vector<Case> cases = {
+        {"equal lists share one path", {{4, {0, 3}}, {7, {0, 3}}}, "0(2:4,7){3(2:4,7)}"},
+        {"a longer list extends the path",
+         {{4, {0, 3}}, {7, {0, 3, 5}}},
+         "0(2:4,7){3(2:4,7){5(1:7)}}"},
+        {"siblings by position", {{4, {0, 3}}, {9, {0, 2}}}, "0(2:4,9){2(1:9)3(1:4)}"},
+        {"a sibling made before the first child",
+         {{4, {0, 3}}, {6, {0, 1, 5}}, {9, {0, 2}}},
+         "0(3:4,6,9){1(1:6){5(1:6)}2(1:9)3(1:4)}"},
+        {"separate top-level nodes", {{2, {1, 3}}, {3, {3}}, {8, {}}}, "1(1:2){3(1:2)}3(1:3)"},
+    };
+    for (const Case& c : cases) {
+        RowHeaderTable header = newRowHeaderTable(5, 6);
+        for (int32_t p = 0; p < 4; ++p) header.positionOfRow[p] = p;
+        header.positionOfRow[5] = 4;
+        std::vector<std::vector<int16_t>> lists;
+        for (const ItemRows& i : c.items) lists.push_back(i.rows);
+        TransposedTable table = transposedTableOf(lists);
+        int32_t listCount = static_cast<int32_t>(c.items.size());
+        Block<int32_t> pathOrder = listsInPathOrder(table, listCount);
+        RowPrefixTree tree = createRowPrefixTree(&header, table, pathOrder.get(), listCount);
+        for (const ItemRows& i : c.items) {
+            attachItemToPath(i.rows.data(), static_cast<int32_t>(i.rows.size()), tree, i.item);
+        }
+        EXPECT_EQ(dumpTree(tree), c.tree) << c.name;
+        EXPECT_TRUE(nodesStandInDepthFirstOrder(tree)) << c.name;
+    }
+}
+
+class BuildRowPrefixTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override { path_ = scratchPath("row_prefix_tree_test.txt"); }
+    void TearDown() override { std::remove(path_.c_str()); }
+
+    void load(const char* text, int32_t support, int32_t pTrans, int32_t nTrans) {
+        writeTextFile(path_, text);
+        run = newRunContext(TopKArguments{path_.c_str(), 1, support, pTrans, nTrans, 10, 1,
+                                          "rules.txt", "status.tmp"},
+                            stdout);
+        allocTopKLists(run);
+        header_ = newRowHeaderTable(run.totalRows, run.totalRows);
+        tree_ = buildRowPrefixTree(run, &header_);
+    }
+
+    std::string path_;
+    RunContext run{};
+    RowHeaderTable header_{};
+    std::optional<RowPrefixTree> tree_;
+};
+
+TEST_F(BuildRowPrefixTreeTest, ClassifiesNumbersAndBuildsTheTree) {
+    load(
+        "@data\n"
+        "1 2 3 4 5 1\n"     // kept positive, 5 frequent items
+        "1 2 1\n"           // kept positive, 2
+        "3 4 6 1\n"         // kept positive, 3
+        "1 2 3 4 5 6 2\n"   // set aside, negative
+        "6 1\n"             // dropped: one frequent item
+        "7 2\n"             // kept negative without frequent items (7 is not frequent)
+        "1 2 3 4 5 6 1\n",  // set aside, positive
+        1, 5, 2);
+    ASSERT_TRUE(tree_.has_value());
+    EXPECT_EQ(run.frequentItemCount, 6);
+    EXPECT_EQ(run.posCount, 3);
+    EXPECT_EQ(run.negCount, 1);
+    ASSERT_EQ(run.setAsideCount, 2);
+    EXPECT_EQ(run.setAsideRows[0], 3);
+    EXPECT_EQ(run.setAsideRows[1], 6);
+    EXPECT_EQ(header_.posSupport, 1);
+    EXPECT_EQ(header_.negSupport, 1);
+    EXPECT_EQ(header_.entryCount, 4);
+    EXPECT_EQ(header_.posEntryCount, 3);
+    // Ids follow ascending counts of frequent items: the rows read 1st, 2nd, 3rd get 2, 0, 1.
+    const int32_t rowIds[4] = {0, 1, 2, 5};
+    const int32_t counts[4] = {2, 3, 5, 0};
+    const int32_t lines[4] = {1, 2, 0, 5};
+    for (int32_t p = 0; p < 4; ++p) {
+        EXPECT_EQ(header_.entries[p].rowId, rowIds[p]);
+        EXPECT_EQ(header_.entries[p].itemCount, counts[p]);
+        EXPECT_EQ(header_.positionOfRow[rowIds[p]], p);
+        EXPECT_EQ(run.rowLineIndex[rowIds[p]], lines[p]);
+        EXPECT_EQ(header_.entries[p].nodeChain, tree_->roots[p]);
+    }
+    EXPECT_EQ(header_.positionOfRow[3], -1);
+    EXPECT_EQ(dumpTree(*tree_), "0(2:1,2){2(2:1,2)}1(3:3,4,6){2(2:3,4)}2(1:5)");
+}
+
+TEST_F(BuildRowPrefixTreeTest, WithoutFrequentItemsEveryRowIsSetAside) {
+    load("@data\n1 2 1\n3 2\n2 1\n", 5, 2, 1);
+    ASSERT_TRUE(tree_.has_value());
+    EXPECT_EQ(run.frequentItemCount, 0);
+    EXPECT_EQ(run.setAsideCount, 3);
+    EXPECT_EQ(header_.posSupport, 2);
+    EXPECT_EQ(header_.negSupport, 1);
+    EXPECT_EQ(header_.entryCount, 0);
+    EXPECT_EQ(header_.posEntryCount, 0);
+    EXPECT_EQ(dumpTree(*tree_), "");
+}
+
+TEST_F(BuildRowPrefixTreeTest, BadFileGivesNoTree) {
+    load("@data\n1 2 1\n", 1, 2, 0);
+    EXPECT_FALSE(tree_.has_value());
+}
+
+}  // namespace
+}  // namespace quorant

@@ -1,0 +1,131 @@
+#include "quorant/rule_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/quorant/table_copies.h"
+#include "tests/quorant/test_files.h"
+
+namespace quorant {
+namespace {
+
+struct Slot {
+    int32_t group;  // -1: never filled
+    double conf;
+    int32_t support;
+};
+
+struct Entry {
+    std::vector<int32_t> items;
+    std::vector<int32_t> rows;  // row ids
+};
+
+struct WriterCase {
+    const char* name;
+    int32_t kValue;
+    std::vector<std::vector<Slot>> lists;  // one per positive row
+    std::vector<Entry> entries;            // store entries 0, 1, ... as stored
+    std::string status, rules;
+};
+
+// Two positive rows at data rows 4 and 1, set-aside rows 0 and 3 in file order.
+void writeAndCheck(const WriterCase& c) {
+    RunContext run{};
+    run.args.classlabel = 1;
+    run.args.kValue = c.kValue;
+    run.posCount = run.args.pTrans = static_cast<int32_t>(c.lists.size());
+    run.args.nTrans = 3;
+    run.totalRows = run.args.pTrans + run.args.nTrans;
+    run.frequentItemCount = 4;
+    allocTopKLists(run);
+    allocRuleGroupStore(run);
+    run.rowLineIndex = blockOf<int32_t>({4, 1, 2, 5, 6});
+    run.setAsideRows = blockOf<int32_t>({0, 3});
+    run.setAsideCount = 2;
+    for (size_t r = 0; r < c.lists.size(); ++r) {
+        for (int32_t s = 0; s < c.kValue; ++s) {
+            const Slot& slot = c.lists[r][s];
+            if (slot.group == -1) continue;
+            run.topkGroup[r][s] = slot.group;
+            run.topkConf[r][s] = slot.conf;
+            run.topkSupport[r][s] = slot.support;
+        }
+    }
+    for (const Entry& e : c.entries) {
+        int32_t g = run.groupCount++;
+        for (size_t i = 0; i < e.items.size(); ++i) run.groupItems[g][i] = e.items[i];
+        run.groupItemCount[g] = static_cast<int32_t>(e.items.size());
+        for (int32_t r : e.rows) run.groupRows[g][r] = 1;
+    }
+    common::FileOwner status(std::tmpfile());
+    common::FileOwner rules(std::tmpfile());
+    run.statusOut = status.get();
+    run.ruleOut = rules.get();
+    writeRuleGroups(run);
+    EXPECT_EQ(readBack(run.statusOut), c.status) << c.name;
+    EXPECT_EQ(readBack(run.ruleOut), c.rules) << c.name;
+}
+
+TEST(WriteRuleGroups, ReducesRenumbersAndWritesBothBlocks) {
+    const Slot empty = {-1, 0.0, 0};
+    const std::vector<WriterCase> cases = {
+        {"only referenced entries are written, renumbered in stored order",
+         2,
+         {{{3, 0.9, 5}, {0, 0.8, 4}}, {{3, 0.9, 5}, {4, 0.75, 3}}},
+         {{{5}, {0}}, {{1, 2}, {1}}, {{2}, {0, 1}}, {{2, 7}, {0, 1}}, {{4, 6, 8}, {1}}},
+         "3\n1 \n0 2 \n",
+         "5 : 1 0.800000 4\n4 0 3 \n"
+         "2 7 : 1 0.900000 5\n4 1 0 3 \n"
+         "4 6 8 : 1 0.750000 3\n1 0 3 \n"},
+        {"values come from the first filled slot; empty slots count for entry 0",
+         2,
+         {{{1, 1.0, 3}, empty}, {{1, 1.0, 3}, {0, 0.5, 2}}},
+         {{{3}, {1}}, {{3, 5}, {0, 1}}},
+         "2\n1 \n0 \n",
+         "3 : 1 0.500000 2\n1 0 3 \n"
+         "3 5 : 1 1.000000 3\n4 1 0 3 \n"},
+        {"nothing stored: entry 0 has no items and no rows of its own",
+         1,
+         {{empty}, {empty}},
+         {},
+         "1\n0 \n",
+         ": 1 0.000000 0\n0 3 \n"},
+    };
+    for (const WriterCase& c : cases) writeAndCheck(c);
+}
+
+TEST(WriteSingleRule, AllFrequentItemsWithTheSetAsideShare) {
+    struct Case {
+        std::vector<int32_t> frequentItems;
+        int32_t posSupport, negSupport;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{2, 5}, 2, 1, "2 5 : 1 0.666667 2\n"},
+        {{}, 0, 3, ": 1 0.000000 0\n"},
+        // No set-aside row at all: 0/0 is written as 0.
+        {{1, 2, 3}, 0, 0, "1 2 3 : 1 0.000000 0\n"},
+    };
+    for (const Case& c : cases) {
+        RunContext run{};
+        run.args.classlabel = 1;
+        run.args.numItems = 6;
+        std::vector<int32_t> frequentIndex(6, -1);
+        for (size_t i = 0; i < c.frequentItems.size(); ++i) {
+            frequentIndex[c.frequentItems[i]] = static_cast<int32_t>(i);
+        }
+        run.frequentIndex = blockOf(frequentIndex);
+        RowHeaderTable header = {};
+        header.posSupport = c.posSupport;
+        header.negSupport = c.negSupport;
+        common::FileOwner rules(std::tmpfile());
+        run.ruleOut = rules.get();
+        writeSingleRule(run, &header);
+        EXPECT_EQ(readBack(run.ruleOut), c.line);
+    }
+}
+
+}  // namespace
+}  // namespace quorant
