@@ -21,7 +21,7 @@ mkdir -p "$scratch/classes"
 javac -d "$scratch/classes" -cp "$build/miners.jar" bench/java/ReplicatedSamples.java
 java -cp "$scratch/classes:$build/miners.jar" ReplicatedSamples "$data/prostate.expr.tsv" \
   "$data/prostate.labels.tsv" class 10 "$scratch/p1000" 1000
-classify=$PWD/scripts/classify
+classify=$PWD/bin/classify
 MINERS_JAR=$build/miners.jar "$classify" train --model "$scratch/p102.model" >/dev/null \
   "$data/prostate.expr.tsv" "$data/prostate.labels.tsv"
 

@@ -2,7 +2,7 @@
 # Training and prediction of the rule classifier at cohort scale: prostate (12,600 genes,
 # 102 samples) replicated with 5% noise to 816 and 1,632 training samples, and 1,000 samples
 # predicted with the model trained on 816. Prints wall time and peak resident memory of each
-# command (scripts/classify, JVM start and reading the table included), with OLD_BUILD_DIR's
+# command (bin/classify, JVM start and reading the table included), with OLD_BUILD_DIR's
 # beside and whether its models are the same bytes; then two rule learners of the weka
 # package (JRip, J48) on the same 1,632 training samples as ARFF; then where the training
 # time goes, as the core's steps print it (MINERS_CLASSIFY_TIMINGS). The core runs on
@@ -32,7 +32,7 @@ replicate 16 "$scratch/p1632"
 replicate 10 "$scratch/p1000" 1000
 python3 bench/labelled_arff.py "$scratch/p1632.expr.tsv" "$scratch/p1632.labels.tsv" \
   "$scratch/p1632.arff"
-classify=$PWD/scripts/classify
+classify=$PWD/bin/classify
 export JAVA_TOOL_OPTIONS="-Xmx8g"
 
 builds=(new)

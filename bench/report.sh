@@ -27,7 +27,7 @@ seconds() {
   local name=$1 jars=$2
   shift 2
   /usr/bin/time -f "%e %U %S" -o "$work/time" java -cp "$jars/miners-tools.jar" \
-    miners.report.ReportCommand "$@" "$data/matrix/$name.matrix" "$work/$name.result" \
+    miners.cli.ReportCommand "$@" "$data/matrix/$name.matrix" "$work/$name.result" \
     "$work/report-$name" > /dev/null 2> "$work/report.err" \
     || { cat "$work/report.err" >&2; exit 1; }
   awk '{printf "%.1f %.1f", $1, $2 + $3}' "$work/time"
