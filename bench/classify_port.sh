@@ -22,6 +22,7 @@ data=$(readlink -f "$shared/data/labelled")
 [ -d "$data" ] || { echo "bench: no labelled data at $data" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+classify=(bench/cli_in_build.sh ClassifyCommand)
 # Copies of the jars, so that a rebuild during the run touches neither.
 for side in old new; do
   mkdir -p "$work/$side"
@@ -33,13 +34,13 @@ done
 run() {
   local side=$1 name=$2 set=$3 test=$4 column=$5 start end
   start=$(date +%s.%N)
-  MINERS_JAR=$work/$side/miners.jar scripts/classify train "${options[@]}" --column "$column" \
+  MINERS_JAR=$work/$side/miners.jar "${classify[@]}" train "${options[@]}" --column "$column" \
     --model "$work/$side/$name.model" "$data/$set.expr.tsv" "$data/$set.labels.tsv" \
     >"$work/$side/$name.train.out" 2>&1
-  MINERS_JAR=$work/$side/miners.jar scripts/classify predict --column "$column" \
+  MINERS_JAR=$work/$side/miners.jar "${classify[@]}" predict --column "$column" \
     --model "$work/$side/$name.model" "$data/$test.expr.tsv" "$data/$test.labels.tsv" \
     >"$work/$side/$name.predict.out" 2>&1
-  MINERS_JAR=$work/$side/miners.jar scripts/classify cv --folds 5 "${options[@]}" \
+  MINERS_JAR=$work/$side/miners.jar "${classify[@]}" cv --folds 5 "${options[@]}" \
     --column "$column" "$data/$set.expr.tsv" "$data/$set.labels.tsv" \
     >"$work/$side/$name.cv.out" 2>&1
   end=$(date +%s.%N)

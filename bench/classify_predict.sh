@@ -21,8 +21,8 @@ mkdir -p "$scratch/classes"
 javac -d "$scratch/classes" -cp "$build/miners.jar" bench/java/ReplicatedSamples.java
 java -cp "$scratch/classes:$build/miners.jar" ReplicatedSamples "$data/prostate.expr.tsv" \
   "$data/prostate.labels.tsv" class 10 "$scratch/p1000" 1000
-classify=$PWD/scripts/classify
-MINERS_JAR=$build/miners.jar "$classify" train --model "$scratch/p102.model" >/dev/null \
+classify=("$PWD/bench/cli_in_build.sh" ClassifyCommand)
+MINERS_JAR=$build/miners.jar "${classify[@]}" train --model "$scratch/p102.model" >/dev/null \
   "$data/prostate.expr.tsv" "$data/prostate.labels.tsv"
 
 builds=(new)
@@ -35,7 +35,7 @@ echo "|---|---|---|---|---|"
 declare -A times
 for round in $(seq "$rounds"); do
   for b in "${builds[@]}"; do
-    MINERS_JAR=$(jar_of "$b") measure_call "$scratch/$b-$round" 600 "$classify" predict \
+    MINERS_JAR=$(jar_of "$b") measure_call "$scratch/$b-$round" 600 "${classify[@]}" predict \
       --model "$scratch/p102.model" "$scratch/p1000.expr.tsv" "$scratch/p1000.labels.tsv"
     echo "| $b | $round | $wall | $peak_mb | $outcome, $(tail -n 1 "$scratch/$b-$round/stdout.txt") |"
     times[$b]+="$(seconds "$wall") "

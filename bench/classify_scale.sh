@@ -2,7 +2,7 @@
 # Training and prediction of the rule classifier at cohort scale: prostate (12,600 genes,
 # 102 samples) replicated with 5% noise to 816 and 1,632 training samples, and 1,000 samples
 # predicted with the model trained on 816. Prints wall time and peak resident memory of each
-# command (scripts/classify, JVM start and reading the table included), with OLD_BUILD_DIR's
+# command (bin/classify, JVM start and reading the table included), with OLD_BUILD_DIR's
 # beside and whether its models are the same bytes; then two rule learners of the weka
 # package (JRip, J48) on the same 1,632 training samples as ARFF; then where the training
 # time goes, as the core's steps print it (MINERS_CLASSIFY_TIMINGS). The core runs on
@@ -32,7 +32,7 @@ replicate 16 "$scratch/p1632"
 replicate 10 "$scratch/p1000" 1000
 python3 bench/labelled_arff.py "$scratch/p1632.expr.tsv" "$scratch/p1632.labels.tsv" \
   "$scratch/p1632.arff"
-classify=$PWD/scripts/classify
+classify=("$PWD/bench/cli_in_build.sh" ClassifyCommand)
 export JAVA_TOOL_OPTIONS="-Xmx8g"
 
 builds=(new)
@@ -44,13 +44,13 @@ echo "|---|---|---|---|---|---|"
 for n in 816 1632; do
   for b in "${builds[@]}"; do
     MINERS_JAR=$(jar_of "$b") MINERS_CLASSIFY_TIMINGS=1 measure_call "$scratch/$b-train$n" 3600 \
-      "$classify" train --model "$scratch/$b-p$n.model" "$scratch/p$n.expr.tsv" \
+      "${classify[@]}" train --model "$scratch/$b-p$n.model" "$scratch/p$n.expr.tsv" \
       "$scratch/p$n.labels.tsv"
     echo "| train | $n | $b | $wall | $peak_mb | $outcome |"
   done
 done
 for b in "${builds[@]}"; do
-  MINERS_JAR=$(jar_of "$b") measure_call "$scratch/$b-predict" 3600 "$classify" predict \
+  MINERS_JAR=$(jar_of "$b") measure_call "$scratch/$b-predict" 3600 "${classify[@]}" predict \
     --model "$scratch/$b-p816.model" "$scratch/p1000.expr.tsv" "$scratch/p1000.labels.tsv"
   echo "| predict (model of 816) | 1000 | $b | $wall | $peak_mb | $outcome, $(tail -n 1 "$scratch/$b-predict/stdout.txt") |"
 done

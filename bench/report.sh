@@ -26,8 +26,8 @@ mine() { # mine NAME GENES CONDITIONS THRESHOLD MINGENE MINC EPSILON
 seconds() {
   local name=$1 jars=$2
   shift 2
-  /usr/bin/time -f "%e %U %S" -o "$work/time" java -cp "$jars/miners-tools.jar" \
-    miners.report.ReportCommand "$@" "$data/matrix/$name.matrix" "$work/$name.result" \
+  MINERS_JAR=$jars/miners.jar /usr/bin/time -f "%e %U %S" -o "$work/time" \
+    "$here/cli_in_build.sh" ReportCommand "$@" "$data/matrix/$name.matrix" "$work/$name.result" \
     "$work/report-$name" > /dev/null 2> "$work/report.err" \
     || { cat "$work/report.err" >&2; exit 1; }
   awk '{printf "%.1f %.1f", $1, $2 + $3}' "$work/time"

@@ -11,7 +11,7 @@
 #   alongside.
 # quorant: colon.trans (class 1, support 0.7 of its rows, k 10) made larger with
 #   bench/replicate_trans.py: ROWS rows, and every item ITEMS times at 93 rows.
-# classifier: scripts/classify on lung, trained on the first SAMPLES samples of a fixed
+# classifier: bin/classify on lung, trained on the first SAMPLES samples of a fixed
 #   interleaving of the classes, predicting 10 samples.
 # Sizes can be set with BELMISE_GENES, BELMISE_CONDITIONS, QUORANT_ROWS, QUORANT_ITEMS and
 # CLASSIFY_SAMPLES. OUT_DIR (default bench/scaling) receives the SVGs and table.md.
@@ -106,7 +106,7 @@ head -n 1 "$lung.labels.tsv" > test.labels.tsv
 tail -n 10 interleaved.tsv >> test.labels.tsv
 for samples in ${CLASSIFY_SAMPLES:-40 80 120 160}; do
   { head -n 1 "$lung.labels.tsv"; head -n "$samples" interleaved.tsv; } > train.labels.tsv
-  echo "$samples $(cpu_seconds "$here/../scripts/classify" "$lung.expr.tsv" train.labels.tsv \
+  echo "$samples $(cpu_seconds "$here/../bin/classify" "$lung.expr.tsv" train.labels.tsv \
     "$lung.expr.tsv" test.labels.tsv)"
 done > classify-samples.txt
 

@@ -53,11 +53,11 @@ def test_fixture_model_is_the_command_lines_byte_for_byte(tmp_path):
 
 
 def command_line(*arguments):
-    """scripts/classify's standard output, or a skip when the jars are not built."""
+    """bin/classify's standard output, or a skip when the jars are not built."""
     if not (BUILD / "miners-tools.jar").exists():
         pytest.skip(f"{BUILD / 'miners-tools.jar'} not built")
     env = {"MINERS_JAR": str(BUILD / "miners.jar"), "PATH": "/usr/bin:/bin"}
-    return subprocess.run([str(CHECKOUT / "scripts" / "classify"), *map(str, arguments)],
+    return subprocess.run([str(CHECKOUT / "bin" / "classify"), *map(str, arguments)],
                           check=True, capture_output=True, text=True, env=env).stdout
 
 

@@ -133,7 +133,7 @@ ACTIVE = [name for name, sweep in SWEEPS.items() if sweep.jobs]
 BUILD = repo_path(config["build_dir"])
 PROGRAMS = {"quorant": os.path.join(BUILD, "quorant-run"),
             "belmise": os.path.join(BUILD, "belmise-run"),
-            "crossval": repo_path("scripts/classify")}
+            "crossval": repo_path("bin/classify")}
 for name in ACTIVE:
     if not os.access(PROGRAMS[name], os.X_OK):
         raise WorkflowError("%s: not found; build first (see docs/setup.md)" % PROGRAMS[name])

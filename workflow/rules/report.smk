@@ -11,7 +11,7 @@ REPORT_SEARCHES = {
     for number, item in enumerate(entries("report", "searches"))
 }
 TOOLS_JAR = os.path.join(BUILD, "miners-tools.jar")
-REPORT_COMMAND = os.path.join(REPO, "scripts", "report-clusters")
+REPORT_COMMAND = os.path.join(REPO, "bin", "report-clusters")
 RUN_REPORT_STEP = quoted([os.path.join(SCRIPTS, "run_step.sh")])
 if REPORT_SEARCHES and not os.path.exists(TOOLS_JAR):
     raise WorkflowError("%s: not found; build first (see docs/setup.md)" % TOOLS_JAR)
@@ -58,7 +58,7 @@ rule report_shuffle:
     conda:
         "../envs/classify.yaml"
     shell:
-        f"{RUN_REPORT_STEP} {{log:q}} java -cp {quoted([TOOLS_JAR])} miners.report.ShuffleCommand"
+        f"{RUN_REPORT_STEP} {{log:q}} java -cp {quoted([TOOLS_JAR])} miners.cli.ShuffleCommand"
         " {input:q} {params.seed} {wildcards.number} {params.matrix:q}"
         f" && {RUN_REPORT_STEP} {{log:q}} {{params.call}} && cp {{log:q}} {{output.printed:q}}"
 

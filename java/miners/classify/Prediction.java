@@ -110,8 +110,8 @@ public final class Prediction {
         return modelGenes;
     }
 
-    /** The least model genes a sample needs a value for; 0 unless the decision is NONE. */
-    int leastGenes() {
+    /** @return the least model genes a sample needs a value for; 0 unless the decision is NONE */
+    public int leastGenes() {
         return leastGenes;
     }
 

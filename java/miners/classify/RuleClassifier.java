@@ -27,6 +27,8 @@ public final class RuleClassifier {
      * for, unless the call names another.
      */
     public static final double LEAST_GENE_SHARE = 0.5;
+    /** The version of the model file format that {@link #save} writes and {@link #load} reads. */
+    public static final int MODEL_FORMAT_VERSION = ModelFile.VERSION;
 
     final Discretisation discretisation;
     final String[] classNames;

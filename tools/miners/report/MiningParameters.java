@@ -17,7 +17,7 @@ public final class MiningParameters {
      */
     final double thresholdSlack;
 
-    MiningParameters(double threshold, int minGenes, int minConditions, double epsilon,
+    public MiningParameters(double threshold, int minGenes, int minConditions, double epsilon,
             String source, double thresholdSlack) {
         this.threshold = threshold;
         this.minGenes = minGenes;
@@ -39,7 +39,7 @@ public final class MiningParameters {
                 plain(threshold), minGenes, minConditions, plain(epsilon), source);
     }
 
-    static String plain(double value) {
+    public static String plain(double value) {
         return java.math.BigDecimal.valueOf(value).stripTrailingZeros().toPlainString();
     }
 }

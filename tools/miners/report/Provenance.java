@@ -22,7 +22,7 @@ public final class Provenance {
     /** Whether the run of the data stopped at the store's limit (known from its log). */
     final boolean stopped;
 
-    Provenance(Path matrixFile, Path resultFile, MiningParameters parameters, RunLog log,
+    public Provenance(Path matrixFile, Path resultFile, MiningParameters parameters, RunLog log,
             List<String> notes) {
         dataSet = matrixFile.getFileName().toString();
         this.notes = new ArrayList<>(notes);
@@ -42,14 +42,9 @@ public final class Provenance {
         facts.put("made", Instant.now().truncatedTo(ChronoUnit.SECONDS).toString());
     }
 
-    void addOptions(ReportCommand command, int copies) {
-        facts.put("report options", String.format(Locale.ROOT, "--shuffles %d%s --seed %d"
-                + " --rank-by %s --jaccard %s --top %d --plots %d --draws %d%s",
-                copies, command.shuffleResults == null ? ""
-                        : " --shuffle-results " + command.shuffleResults, command.seed,
-                command.rankBy.toString().toLowerCase(Locale.ROOT),
-                MiningParameters.plain(command.maxJaccard), command.top, command.plots,
-                command.draws, command.geneSets == null ? "" : " --gene-sets " + command.geneSets));
+    /** The report's own options, as the command line that made it gives them. */
+    public void addReportOptions(String options) {
+        facts.put("report options", options);
     }
 
     List<String> notes() {

@@ -16,7 +16,7 @@ import miners.RegCluster;
  * the threshold share of its range when the run's parameters are known). A result of another
  * matrix would otherwise give a page of plausible names over lines that do not move together.
  */
-final class ResultCheck {
+public final class ResultCheck {
     private final Path resultFile;
     private final Path matrixFile;
     private final ExpressionMatrix matrix;
@@ -37,7 +37,7 @@ final class ResultCheck {
      * The clusters of the result file, once it is known to be whole, to agree with the run's
      * log (when given) and to fit the matrix.
      */
-    static List<RegCluster> readChecked(Path resultFile, Path matrixFile, ExpressionMatrix matrix,
+    public static List<RegCluster> readChecked(Path resultFile, Path matrixFile, ExpressionMatrix matrix,
             RunLog log, MiningParameters parameters) throws IOException {
         checkWhole(resultFile);
         List<RegCluster> clusters = OutputFiles.readRegClusters(resultFile);

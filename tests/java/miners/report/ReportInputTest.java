@@ -41,7 +41,7 @@ public class ReportInputTest {
         Path resultFile = file("result.txt", result);
         try {
             Path matrixFile = file("m.txt", matrix);
-            ExpressionMatrix m = ReportCommand.readMatrix(matrixFile,
+            ExpressionMatrix m = ReportMatrix.read(matrixFile,
                     genes == null ? null : file("genes.txt", genes), null, new ArrayList<>());
             RunLog runLog = log == null ? null : RunLog.read(file("run.log", log));
             ResultCheck.readChecked(resultFile, matrixFile, m, runLog,

@@ -4,7 +4,7 @@
 # ran has status 0, one the library rejected has status 1.
 set -u
 jar=$(readlink -f "$1") java=$2
-source "$(dirname "$0")/prelude.sh"
+source "$(dirname "$0")/../prelude.sh"
 rules=("$java" -cp "$jar" classifiers.RCBTClassifier)
 clusters=("$java" -cp "$jar" clusterers.RegClusterer)
 good_rules="$fixtures/quorant/seeding/data.txt 1 3 9 3 10 1 rules.txt"

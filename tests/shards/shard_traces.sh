@@ -8,7 +8,7 @@
 #   shard_traces.sh BUILD_DIR DATA_DIR
 set -u
 build=$(readlink -f "$1") data=$2
-source "$(dirname "$0")/prelude.sh"
+source "$(dirname "$0")/../prelude.sh"
 shard() { # I/N TRACE DATAFILE args...
   local part=$1 trace=$2
   shift 2

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The jar published like a library: the Java API page's install command puts the POM, the
 # jar, the sources and the javadoc into a scratch local Maven repository; the consumer project
-# under tests/maven builds offline against it and runs on the samples. Its standard output must be
-# its own three lines: the API prints nothing of its own. Skipped (77) without Maven.
+# tests/install/maven_consumer builds offline against it and runs on the samples. Its
+# standard output must be its own three lines: the API prints nothing of its own. Skipped (77)
+# without Maven.
 #   maven_consumer.sh SOURCE_DIR BUILD_DIR JAVA
 set -u
 source_dir=$(readlink -f "$1") build=$(readlink -f "$2") java=$3
@@ -25,7 +26,7 @@ for file in miners-1.0.0.pom miners-1.0.0.jar miners-1.0.0-sources.jar miners-1.
   [ -f "$installed/$file" ] || fail "$file not installed"
 done
 
-cp -r "$source_dir/tests/maven/consumer" "$work/consumer"
+cp -r "$source_dir/tests/install/maven_consumer" "$work/consumer"
 (cd "$work/consumer" && "${mvn_offline[@]}" package) > "$work/build.log" 2>&1 \
   || { cat "$work/build.log"; fail "the consumer project does not build"; }
 cd "$work" || exit 1

@@ -4,7 +4,7 @@
 # a call that ran has status 0, one whose input the library rejected has status 1.
 set -u
 quorant=$(realpath "$1") belmise=$(realpath "$2")
-source "$(dirname "$0")/prelude.sh"
+source "$(dirname "$0")/../prelude.sh"
 cp "$fixtures/quorant/bad-input/good.txt" transactions.txt
 cp "$fixtures/belmise/input-errors/good.txt" matrix.txt
 expect() { # expected-status expected-stream command...

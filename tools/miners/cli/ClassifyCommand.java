@@ -1,4 +1,4 @@
-package miners.classify;
+package miners.cli;
 
 import java.io.IOException;
 import java.io.PrintStream;
@@ -11,18 +11,24 @@ import java.util.List;
 import java.util.Set;
 import java.util.concurrent.Callable;
 import miners.MiningException;
-import picocli.CommandLine;
+import miners.classify.CrossValidation;
+import miners.classify.ExpressionTable;
+import miners.classify.LabelledSamples;
+import miners.classify.Prediction;
+import miners.classify.RuleClassifier;
+import miners.classify.TrainingOptions;
 import picocli.CommandLine.Command;
 import picocli.CommandLine.Mixin;
 import picocli.CommandLine.Option;
 import picocli.CommandLine.Parameters;
+import picocli.CommandLine;
 
 /**
- * scripts/classify: trains the rule classifier, saves and reuses its model, predicts and
+ * bin/classify: trains the rule classifier, saves and reuses its model, predicts and
  * cross-validates. Exit status 1 on bad input, 2 on bad arguments.
  */
 @Command(name = "classify", mixinStandardHelpOptions = true, sortOptions = false,
-        version = "classify: rule classifier, model format " + ModelFile.VERSION,
+        version = "classify: rule classifier, model format " + RuleClassifier.MODEL_FORMAT_VERSION,
         subcommands = {ClassifyCommand.Train.class, ClassifyCommand.Predict.class,
             ClassifyCommand.CrossValidate.class},
         description = {"Trains the rule classifier on TRAIN and predicts TEST: one line per test"

@@ -1,13 +1,14 @@
-package miners.report;
+package miners.cli;
 
 import java.io.IOException;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.concurrent.Callable;
 import miners.ExpressionMatrix;
-import picocli.CommandLine;
+import miners.report.ShuffledSearches;
 import picocli.CommandLine.Command;
 import picocli.CommandLine.Parameters;
+import picocli.CommandLine;
 
 /**
  * Writes one shuffled copy of a matrix, the copy report-clusters --shuffles makes with the

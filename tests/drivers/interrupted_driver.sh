@@ -6,7 +6,7 @@
 #   interrupted_driver.sh QUORANT_RUN BELMISE_RUN DATA_DIR
 set -u
 quorant=$(realpath "$1") belmise=$(realpath "$2") data=$(realpath "$3")
-source "$(dirname "$0")/prelude.sh"
+source "$(dirname "$0")/../prelude.sh"
 
 # Waits up to a minute for the search to begin (the first progress line, or a shard's staged
 # trace), then signals the driver and answers its exit status; the seconds it took to exit go

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/classify end to end: the hand-worked fixture gives its expected bytes through the
+# bin/classify end to end: the hand-worked fixture gives its expected bytes through the
 # train-and-test form and through train → predict with the saved model, and with that model
 # as written before its rules were numbered; the rule budget; cv and --help of every
 # command work; bad input exits 1 with one line naming the file; bad arguments exit 2 with the
@@ -9,7 +9,7 @@
 set -uo pipefail
 source_dir=$1 data=$3
 export MINERS_JAR=$2/miners.jar
-classify=$source_dir/scripts/classify
+classify=$source_dir/bin/classify
 fixture=$source_dir/tests/fixtures/classify
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

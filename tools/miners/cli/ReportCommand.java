@@ -1,8 +1,6 @@
-package miners.report;
+package miners.cli;
 
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -12,13 +10,24 @@ import java.util.concurrent.Callable;
 import miners.ExpressionMatrix;
 import miners.RegCluster;
 import miners.RegClusterResult;
-import picocli.CommandLine;
+import miners.report.Analysis;
+import miners.report.ClusterReport;
+import miners.report.Coherence;
+import miners.report.GeneSets;
+import miners.report.MiningParameters;
+import miners.report.Provenance;
+import miners.report.Ranking;
+import miners.report.ReportMatrix;
+import miners.report.ResultCheck;
+import miners.report.RunLog;
+import miners.report.ShuffledSearches;
 import picocli.CommandLine.Command;
 import picocli.CommandLine.Option;
 import picocli.CommandLine.Parameters;
+import picocli.CommandLine;
 
 /**
- * scripts/report-clusters: scores the clusters of a result file, ranks them, groups them
+ * bin/report-clusters: scores the clusters of a result file, ranks them, groups them
  * into families of near-copies and writes the report folder.
  */
 @Command(name = "report-clusters", sortOptions = false, mixinStandardHelpOptions = false,
@@ -171,7 +180,7 @@ public final class ReportCommand implements Callable<Integer> {
     private void run() throws IOException {
         long start = System.nanoTime();
         List<String> notes = new ArrayList<>();
-        ExpressionMatrix matrix = readMatrix(matrixFile, geneNames, conditionNames, notes);
+        ExpressionMatrix matrix = ReportMatrix.read(matrixFile, geneNames, conditionNames, notes);
         RunLog log = logFile == null ? null : RunLog.read(logFile);
         MiningParameters parameters = log != null ? log.parameters : threshold == null ? null
                 : new MiningParameters(threshold, minGenes, minConditions, epsilon,
@@ -190,10 +199,20 @@ public final class ReportCommand implements Callable<Integer> {
         Analysis analysis = new Analysis(matrix, clusters, new Coherence(matrix, draws, seed),
                 rankBy, maxJaccard, nulls);
         Provenance provenance = new Provenance(matrixFile, resultFile, parameters, log, notes);
-        provenance.addOptions(this, copies);
+        provenance.addReportOptions(optionsLine(copies));
         ClusterReport.write(outDir, analysis, top, plots, provenance, sets);
         System.out.printf(Locale.ROOT, "%s (%.1f s)%n", outDir.resolve("index.html"),
                 (System.nanoTime() - start) / 1e9);
+    }
+
+    /** The report's options as the page states them, with the number of shuffled copies. */
+    private String optionsLine(int copies) {
+        return String.format(Locale.ROOT, "--shuffles %d%s --seed %d"
+                + " --rank-by %s --jaccard %s --top %d --plots %d --draws %d%s",
+                copies, shuffleResults == null ? "" : " --shuffle-results " + shuffleResults,
+                seed, rankBy.toString().toLowerCase(Locale.ROOT),
+                MiningParameters.plain(maxJaccard), top, plots, draws,
+                geneSets == null ? "" : " --gene-sets " + geneSets);
     }
 
     /** What the report could not know and assumed, for standard error and the page. */
@@ -213,65 +232,5 @@ public final class ReportCommand implements Callable<Integer> {
                     + " sets are tested with the genes the matrix holds", sets.missingGenes,
                     geneSets.getFileName()));
         }
-    }
-
-    /**
-     * The matrix with the names of the given files (one name a line), else those beside it
-     * (NAME.genes.txt, NAME.conditions.txt), else gene numbers and conditions c1, c2, ...
-     */
-    static ExpressionMatrix readMatrix(Path file, Path geneNames, Path conditionNames,
-            List<String> notes) throws IOException {
-        ExpressionMatrix matrix;
-        try {
-            matrix = ExpressionMatrix.read(file);
-        } catch (IllegalArgumentException e) {
-            throw new IOException(file + ": " + e.getMessage());
-        }
-        String stem = file.getFileName().toString().replaceFirst("\\.[^.]*$", "");
-        boolean conditionsBeside = Files.exists(file.resolveSibling(stem + ".conditions.txt"));
-        if (geneNames == null && !Files.exists(file.resolveSibling(stem + ".genes.txt"))) {
-            notes.add("no gene names (neither GENE_NAMES nor " + stem + ".genes.txt beside the"
-                    + " matrix): genes are shown by their numbers, from 0 as in the result file");
-        }
-        if (conditionNames == null && !conditionsBeside) {
-            notes.add("no condition names (neither --conditions nor " + stem
-                    + ".conditions.txt beside the matrix): conditions are named c1, c2, ... in"
-                    + " matrix order");
-        }
-        if (geneNames == null && conditionNames == null && conditionsBeside) {
-            return matrix;
-        }
-        float[][] values = new float[matrix.numGenes()][matrix.numConditions()];
-        for (int gene = 0; gene < values.length; gene++) {
-            for (int condition = 0; condition < values[gene].length; condition++) {
-                values[gene][condition] = matrix.value(gene, condition);
-            }
-        }
-        List<String> conditions = conditionNames != null
-                ? names(conditionNames, matrix.numConditions(), "conditions")
-                : conditionsBeside ? matrix.conditionNames() : numbered(matrix.numConditions());
-        return new ExpressionMatrix(values,
-                geneNames == null ? matrix.geneNames() : names(geneNames, values.length, "genes"),
-                conditions);
-    }
-
-    private static List<String> numbered(int count) {
-        List<String> names = new ArrayList<>();
-        for (int c = 1; c <= count; c++) {
-            names.add("c" + c);
-        }
-        return names;
-    }
-
-    private static List<String> names(Path file, int count, String what) throws IOException {
-        List<String> names = new ArrayList<>(Files.readAllLines(file, StandardCharsets.UTF_8));
-        while (!names.isEmpty() && names.get(names.size() - 1).isEmpty()) {
-            names.remove(names.size() - 1);
-        }
-        if (names.size() != count) {
-            throw new IOException(file + ": " + names.size() + " names, the matrix has "
-                    + count + " " + what);
-        }
-        return names;
     }
 }

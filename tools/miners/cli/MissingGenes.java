@@ -1,8 +1,9 @@
-package miners.classify;
+package miners.cli;
 
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import miners.classify.Prediction;
 
 /** Tells on standard error which samples lacked model genes: their rules did not fire. */
 final class MissingGenes {

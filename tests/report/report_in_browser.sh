@@ -18,7 +18,7 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fixture=$source_dir/tests/fixtures/report
-MINERS_JAR=$build_dir/miners.jar "$source_dir/scripts/report-clusters" --top 1 --shuffles 3 \
+MINERS_JAR=$build_dir/miners.jar "$source_dir/bin/report-clusters" --top 1 --shuffles 3 \
   --threshold 0.2 --min-genes 3 --min-conditions 3 --epsilon 0.5 \
   "$source_dir/samples/matrix.txt" "$fixture/result.txt" "$scratch/report" "$fixture/genes.txt" >/dev/null
 
@@ -68,5 +68,5 @@ if ! grep -qF '<b>CDC28</b> is in 2 families:<ul class="hits"><li><a href="../in
   echo "the gene index does not lead from CDC28 to its families"; failed=1
 fi
 echo "screenshot: $screenshot"
-"$java" "$source_dir/tests/host/ScreenshotCheck.java" "$screenshot" || failed=1
+"$java" "$source_dir/tests/report/ScreenshotCheck.java" "$screenshot" || failed=1
 exit "$failed"

@@ -13,8 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Even shard counts read one plan; odd ones deal the search in every shard.
 export BELMISE_BUILD=$build SHARDS=$shards PLANNED=$((shards % 2 == 0))
 fail=0
-"$here/run_fixtures.sh" "$(readlink -f "$here/../fixtures/belmise")" "$here/sharded_belmise.sh" \
-  || fail=1
+fixtures=$(readlink -f "$here/../fixtures")
+"$fixtures/run_fixtures.sh" "$fixtures/belmise" "$here/sharded_belmise.sh" || fail=1
 if [ -d "$golden/belmise" ]; then
   "$golden/run-golden" "$here/sharded_belmise.sh" "$golden/belmise" "*[$digits]" || fail=1
 fi

@@ -1,4 +1,4 @@
-package miners.classify;
+package miners.cli;
 
 import java.io.PrintStream;
 import java.util.ArrayList;
@@ -6,6 +6,7 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
+import miners.classify.Prediction;
 
 /** Counts of true against predicted classes, printed as a matrix with per-class accuracy. */
 final class Confusion {

@@ -1,8 +1,8 @@
 """The Layout section of docs/design.md against the tracked files: every top-level folder has an
-entry, every entry names a path that exists, and every C++ unit of the libraries, common/,
+entry, every entry names a path that exists, every C++ unit of the libraries, common/,
 include/ and drivers/ is named (as its file name without extension, `_` read as `-` too) in
-the entry of its top-level folder. Prints each omission and fails; skipped (77) outside a
-git checkout.
+the entry of its top-level folder, and every folder of tests/ is named (as `NAME/`) in the
+entry of tests/. Prints each omission and fails; skipped (77) outside a git checkout.
 
     layout_check.py SOURCE_DIR
 """
@@ -13,6 +13,7 @@ import sys
 
 UNIT_SUFFIXES = (".cpp", ".h")
 UNITS_OUTSIDE = ("tests", "bench", "fuzz", "tools", "java", "workflow", "cmake")
+FOLDERS_NAMED = ("tests",)
 
 
 def tracked_files(source_dir):
@@ -55,6 +56,13 @@ def problems(source_dir, files, entries):
         words = set(re.findall(r"[\w-]+", by_folder.get(folder, "")))
         if unit not in words and unit.replace("_", "-") not in words:
             yield "unit %s is not named in the entry of %s/" % (path, folder)
+    for path in files:
+        parts = path.split("/")
+        if len(parts) > 2 and parts[0] in FOLDERS_NAMED:
+            named = r"(?<![\w/-])%s/" % re.escape(parts[1])
+            if not re.search(named, by_folder.get(parts[0], "")):
+                yield "folder %s/%s/ is not named in the entry of %s/" % (
+                    parts[0], parts[1], parts[0])
 
 
 def main():
