@@ -137,14 +137,14 @@ void forgetLastRow(TransactionReader& reader) {
 
 // Enters one item into the row: 0 is no item and a repeat counts once. A file's row is named
 // by its line, a table's by its row number.
-bool addRowItem(const RunContext& run, TransactionReader& reader, int32_t value) {
+bool addRowItem(const DataSource& source, TransactionReader& reader, int32_t value) {
     if (value == 0) return true;
-    if (value < 0 || value >= run.args.numItems) {
-        bool inTable = run.args.table != nullptr;
-        printCallError(run.out, "Error: %s: %s %d: item %d is outside 1 .. %d\n",
-                       run.args.datafile, inTable ? "row" : "line",
+    if (value < 0 || value >= source.args->numItems) {
+        bool inTable = source.table != nullptr;
+        printCallError(source.out, "Error: %s: %s %d: item %d is outside 1 .. %d\n",
+                       source.args->datafile, inTable ? "row" : "line",
                        inTable ? reader.rowsRead : reader.lineNumber, value,
-                       run.args.numItems - 1);
+                       source.args->numItems - 1);
         return false;
     }
     if (++reader.occurrence[value] == 1) reader.rowItems[reader.rowItemCount++] = value;
@@ -153,12 +153,12 @@ bool addRowItem(const RunContext& run, TransactionReader& reader, int32_t value)
 
 // Splits the line in the buffer; every token but the last is an item, the last is the label.
 // Answers false for a line without tokens, with *bad set when an item is rejected.
-bool parseRow(const RunContext& run, TransactionReader& reader, bool* bad) {
+bool parseRow(const DataSource& source, TransactionReader& reader, bool* bad) {
     const char* cursor = reader.line.get();
     int32_t current = 0;
     if (!nextTokenValue(&cursor, &current)) return false;
     for (int32_t next = 0; nextTokenValue(&cursor, &next); current = next) {
-        if (!addRowItem(run, reader, current)) {
+        if (!addRowItem(source, reader, current)) {
             *bad = true;
             return false;
         }
@@ -167,27 +167,29 @@ bool parseRow(const RunContext& run, TransactionReader& reader, bool* bad) {
     return true;
 }
 
-bool checkClassCounts(const RunContext& run, const ItemStatistics& stats) {
-    if (stats.positiveRows == run.args.pTrans && stats.negativeRows == run.args.nTrans) return true;
-    printCallError(run.out,
+bool checkClassCounts(const DataSource& source, const ItemStatistics& stats) {
+    if (stats.positiveRows == source.args->pTrans && stats.negativeRows == source.args->nTrans)
+        return true;
+    printCallError(source.out,
                    "Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
-                   run.args.datafile, stats.positiveRows, run.args.classlabel, stats.negativeRows,
-                   run.args.pTrans, run.args.nTrans);
+                   source.args->datafile, stats.positiveRows, source.args->classlabel,
+                   stats.negativeRows, source.args->pTrans, source.args->nTrans);
     return false;
 }
 
-bool checkFrequentItemCount(const RunContext& run) {
-    if (run.frequentItemCount <= maxFrequentItems) return true;
-    printCallError(run.out, "Error: %s: %d frequent items at support %d, at most %d allowed\n",
-                   run.args.datafile, run.frequentItemCount, run.args.support, maxFrequentItems);
+bool checkFrequentItemCount(const DataSource& source, const ItemStatistics& stats) {
+    if (stats.frequentItemCount <= maxFrequentItems) return true;
+    printCallError(source.out, "Error: %s: %d frequent items at support %d, at most %d allowed\n",
+                   source.args->datafile, stats.frequentItemCount, source.args->support,
+                   maxFrequentItems);
     return false;
 }
 
-void allocDataRows(const RunContext& run, DataRows& rows) {
+void allocDataRows(const DataSource& source, DataRows& rows) {
     rows.byteCapacity = 4096;
     rows.bytes = allocBlock<uint8_t>(rows.byteCapacity);
-    rows.rowStart = zeroAllocBlock<size_t>(static_cast<size_t>(run.totalRows) + 1);
-    rows.positive = zeroAllocBlock<bool>(run.totalRows);
+    rows.rowStart = zeroAllocBlock<size_t>(static_cast<size_t>(totalRows(source)) + 1);
+    rows.positive = zeroAllocBlock<bool>(totalRows(source));
 }
 
 // Appends the row just read as data row number row; the byte block doubles whenever the row
@@ -212,23 +214,23 @@ void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, Da
 
 }  // namespace
 
-void allocTransactionReader(const RunContext& run, TransactionReader& reader) {
+void allocTransactionReader(const DataSource& source, TransactionReader& reader) {
     reader.file.reset();
     reader.block = common::allocBlock<char>(readBlockSize);
     reader.blockStart = reader.blockEnd = 0;
     reader.line = common::allocBlock<char>(lineBufferSize);
-    reader.occurrence = common::zeroAllocBlock<int32_t>(run.args.numItems);
-    reader.rowItems = common::allocBlock<int32_t>(run.args.numItems);
+    reader.occurrence = common::zeroAllocBlock<int32_t>(source.args->numItems);
+    reader.rowItems = common::allocBlock<int32_t>(source.args->numItems);
     reader.rowItemCount = 0;
     reader.label = 0;
     reader.lineNumber = 0;
     reader.rowsRead = 0;
 }
 
-bool beginDataPass(const RunContext& run, TransactionReader& reader) {
-    reader.file = common::openFile(run.args.datafile, "r");
+bool beginDataPass(const DataSource& source, TransactionReader& reader) {
+    reader.file = common::openFile(source.args->datafile, "r");
     if (reader.file == nullptr) {
-        printCallError(run.out, "Error: %s: cannot open for reading\n", run.args.datafile);
+        printCallError(source.out, "Error: %s: cannot open for reading\n", source.args->datafile);
         return false;
     }
     reader.blockStart = reader.blockEnd = 0;
@@ -236,7 +238,8 @@ bool beginDataPass(const RunContext& run, TransactionReader& reader) {
     reader.rowsRead = 0;
     forgetLastRow(reader);
     if (skipToData(reader)) return true;
-    printCallError(run.out, "Error: %s: no line beginning with \"@data\"\n", run.args.datafile);
+    printCallError(source.out, "Error: %s: no line beginning with \"@data\"\n",
+                   source.args->datafile);
     endDataPass(reader);
     return false;
 }
@@ -253,22 +256,22 @@ bool skipToData(TransactionReader& reader) {
     return false;
 }
 
-bool readDataRow(const RunContext& run, TransactionReader& reader) {
+bool readDataRow(const DataSource& source, TransactionReader& reader) {
     forgetLastRow(reader);
     for (;;) {
         LineRead read = readLine(reader);
         if (read == LineRead::endOfFile) {
-            printCallError(run.out, "Error: %s: %d data rows, %d declared\n", run.args.datafile,
-                           reader.rowsRead, run.totalRows);
+            printCallError(source.out, "Error: %s: %d data rows, %d declared\n",
+                           source.args->datafile, reader.rowsRead, totalRows(source));
             return false;
         }
         if (read == LineRead::tooLong) {
-            printCallError(run.out, "Error: %s: line %d is longer than %d characters\n",
-                           run.args.datafile, reader.lineNumber, lineBufferSize - 1);
+            printCallError(source.out, "Error: %s: line %d is longer than %d characters\n",
+                           source.args->datafile, reader.lineNumber, lineBufferSize - 1);
             return false;
         }
         bool bad = false;
-        if (parseRow(run, reader, &bad)) break;
+        if (parseRow(source, reader, &bad)) break;
         if (bad) return false;
     }
     ++reader.rowsRead;
@@ -277,20 +280,20 @@ bool readDataRow(const RunContext& run, TransactionReader& reader) {
 
 namespace {
 
-// Reads the next row of the run's table in memory as readDataRow reads a line; the call
+// Reads the next row of the source's table in memory as readDataRow reads a line; the call
 // counted its rows, so there is one.
-bool readTableRow(const RunContext& run, TransactionReader& reader) {
-    const miners::TransactionTable& table = *run.args.table;
+bool readTableRow(const DataSource& source, TransactionReader& reader) {
+    const miners::TransactionTable& table = *source.table;
     forgetLastRow(reader);
     int32_t row = reader.rowsRead;
     int64_t end = table.rowStarts[row + 1];
     if (end < table.rowStarts[row]) {
-        printCallError(run.out, "Error: %s: row %d: its items end before they start\n",
-                       run.args.datafile, row);
+        printCallError(source.out, "Error: %s: row %d: its items end before they start\n",
+                       source.args->datafile, row);
         return false;
     }
     for (int64_t i = table.rowStarts[row]; i < end; ++i) {
-        if (!addRowItem(run, reader, table.items[i])) return false;
+        if (!addRowItem(source, reader, table.items[i])) return false;
     }
     reader.label = table.labels[row];
     ++reader.rowsRead;
@@ -299,15 +302,15 @@ bool readTableRow(const RunContext& run, TransactionReader& reader) {
 
 }  // namespace
 
-bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+bool readRowsAndSupports(const DataSource& source, TransactionReader& reader, ItemStatistics& stats,
                          DataRows& rows) {
     stats.positiveRows = 0;
     stats.negativeRows = 0;
-    bool (*readRow)(const RunContext&, TransactionReader&) =
-        run.args.table != nullptr ? readTableRow : readDataRow;
-    for (int32_t row = 0; row < run.totalRows; ++row) {
-        if (!readRow(run, reader)) return false;
-        bool positive = reader.label == run.args.classlabel;
+    bool (*readRow)(const DataSource&, TransactionReader&) =
+        source.table != nullptr ? readTableRow : readDataRow;
+    for (int32_t row = 0; row < totalRows(source); ++row) {
+        if (!readRow(source, reader)) return false;
+        bool positive = reader.label == source.args->classlabel;
         int32_t* support = positive ? stats.itemPosSupport.get() : stats.itemNegSupport.get();
         for (int32_t i = 0; i < reader.rowItemCount; ++i) ++support[reader.rowItems[i]];
         ++(positive ? stats.positiveRows : stats.negativeRows);
@@ -316,19 +319,19 @@ bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemS
     return true;
 }
 
-void selectFrequentItems(RunContext& run, ItemStatistics& stats) {
-    int32_t numItems = run.args.numItems;
-    run.frequentIndex = allocBlock<int32_t>(numItems);
+void selectFrequentItems(const miners::RuleGroupArguments& args, ItemStatistics& stats) {
+    int32_t numItems = args.numItems;
+    stats.frequentIndex = allocBlock<int32_t>(numItems);
     stats.frequentItems = allocBlock<int32_t>(numItems);
     int32_t count = 0;
     for (int32_t v = 0; v < numItems; ++v) {
-        run.frequentIndex[v] = -1;
-        if (stats.itemPosSupport[v] >= run.args.support) {
-            run.frequentIndex[v] = count;
+        stats.frequentIndex[v] = -1;
+        if (stats.itemPosSupport[v] >= args.support) {
+            stats.frequentIndex[v] = count;
             stats.frequentItems[count++] = v;
         }
     }
-    run.frequentItemCount = count;
+    stats.frequentItemCount = count;
 }
 
 void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPosSupport,
@@ -340,18 +343,18 @@ void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPo
     });
 }
 
-bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+bool readDataFile(const DataSource& source, TransactionReader& reader, ItemStatistics& stats,
                   DataRows& rows) {
-    stats.itemPosSupport = zeroAllocBlock<int32_t>(run.args.numItems);
-    stats.itemNegSupport = zeroAllocBlock<int32_t>(run.args.numItems);
-    allocDataRows(run, rows);
-    if (run.args.table == nullptr && !beginDataPass(run, reader)) return false;
-    bool counted = readRowsAndSupports(run, reader, stats, rows);
+    stats.itemPosSupport = zeroAllocBlock<int32_t>(source.args->numItems);
+    stats.itemNegSupport = zeroAllocBlock<int32_t>(source.args->numItems);
+    allocDataRows(source, rows);
+    if (source.table == nullptr && !beginDataPass(source, reader)) return false;
+    bool counted = readRowsAndSupports(source, reader, stats, rows);
     endDataPass(reader);
-    if (!counted || !checkClassCounts(run, stats)) return false;
-    selectFrequentItems(run, stats);
-    if (!checkFrequentItemCount(run)) return false;
-    int32_t n = run.frequentItemCount;
+    if (!counted || !checkClassCounts(source, stats)) return false;
+    selectFrequentItems(*source.args, stats);
+    if (!checkFrequentItemCount(source, stats)) return false;
+    int32_t n = stats.frequentItemCount;
     stats.itemOrder = allocBlock<int32_t>(n);
     std::memcpy(stats.itemOrder.get(), stats.frequentItems.get(), sizeof(int32_t) * n);
     orderItemsByConfidence(stats.itemOrder.get(), n, stats.itemPosSupport.get(),

@@ -28,10 +28,24 @@ struct TransactionReader {
     int32_t rowsRead;    // data rows read in this pass
 };
 
+// What a pass reads: the rows of the data file the arguments name, or of the table in
+// memory that stands in for it; its error lines go to out.
+struct DataSource {
+    const miners::RuleGroupArguments* args;
+    const miners::TransactionTable* table;  // none: the data file
+    FILE* out;
+};
+
+inline int32_t totalRows(const DataSource& source) {
+    return source.args->pTrans + source.args->nTrans;
+}
+
 // Per-item statistics of the first pass, indexed by item value.
 struct ItemStatistics {
     Block<int32_t> itemPosSupport;  // numItems entries
     Block<int32_t> itemNegSupport;  // numItems entries
+    Block<int32_t> frequentIndex;   // numItems entries: an item's frequent index, or -1
+    int32_t frequentItemCount;
     Block<int32_t> frequentItems;   // frequentItemCount entries, ascending item value
     Block<int32_t> itemOrder;  // the same items by descending confidence, then positive support
     int32_t positiveRows;     // rows of the target class among the rows read
@@ -71,11 +85,11 @@ inline bool nextRowItem(DataRowWalk& walk, int32_t* item) {
 }
 
 // The reader's buffers, which it owns.
-void allocTransactionReader(const RunContext& run, TransactionReader& reader);
+void allocTransactionReader(const DataSource& source, TransactionReader& reader);
 
 // Opens the data file and skips its header; prints the error and answers false when the
 // file cannot be opened or has no data marker.
-bool beginDataPass(const RunContext& run, TransactionReader& reader);
+bool beginDataPass(const DataSource& source, TransactionReader& reader);
 void endDataPass(TransactionReader& reader);
 
 // Reads and discards lines up to and including the first that begins with "@data";
@@ -84,17 +98,17 @@ bool skipToData(TransactionReader& reader);
 
 // Reads the next line holding a token into reader.label and reader.rowItems. Answers false,
 // after printing one error line, at the end of the file or on a line the row format rejects.
-bool readDataRow(const RunContext& run, TransactionReader& reader);
+bool readDataRow(const DataSource& source, TransactionReader& reader);
 
-// The one pass over the file (or over the run's table in memory, when it has one): its rows
+// The one pass over the file (or over the table in memory, when the source has one): its rows
 // into rows, item supports of both classes, then the frequent items and their order. Answers
 // false after printing the error when the data break the call's contract.
-bool readDataFile(RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+bool readDataFile(const DataSource& source, TransactionReader& reader, ItemStatistics& stats,
                   DataRows& rows);
 
-bool readRowsAndSupports(const RunContext& run, TransactionReader& reader, ItemStatistics& stats,
+bool readRowsAndSupports(const DataSource& source, TransactionReader& reader, ItemStatistics& stats,
                          DataRows& rows);
-void selectFrequentItems(RunContext& run, ItemStatistics& stats);
+void selectFrequentItems(const miners::RuleGroupArguments& args, ItemStatistics& stats);
 // Share of positive rows among the rows holding an item, in double precision.
 inline double itemConfidence(int32_t posSupport, int32_t negSupport) {
     return static_cast<double>(posSupport) / (static_cast<double>(posSupport) + negSupport);

@@ -1,12 +1,13 @@
 #include "quorant/jni_entry.h"
 
 #include <cstdio>
+#include <deque>
 
 #include "common/file_owner.h"
 #include "common/jni_path.h"
 #include "common/monitor_handle.h"
+#include "miners/quorant.h"
 #include "quorant/call_error.h"
-#include "quorant/topk_run.h"
 
 namespace quorant {
 
@@ -14,25 +15,37 @@ namespace {
 
 const char hostStatusFile[] = "status.tmp";
 
-bool reportPathString(FILE* out, const char* name) {
-    printCallError(out, "\nError: %s: cannot read the path string\n", name);
-    return false;
-}
+// The path strings of one call, converted in the order the call echoes them. Once one gives
+// no characters the later ones are not asked for, as a failed conversion leaves an exception
+// pending; the call then rejects the first missing path.
+class PathStrings {
+public:
+    explicit PathStrings(JNIEnv* env) : env_(env) {}
 
-// The route both entries share, inside the call guard: the path strings converted, the
-// parameters echoed and the run, every line printed on out.
-bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArguments args,
-                   FILE* out) {
-    clearCallError();
-    std::fputs(callBanner, out);
-    common::JniPath dataPath(env, datafile);
-    if (!dataPath) return reportPathString(out, "datafile");
-    args.datafile = dataPath.chars();
-    printCallArguments(out, args);
-    common::JniPath rulePath(env, ruleFile);
-    if (!rulePath) return reportPathString(out, "ruleFile");
-    args.ruleFile = rulePath.chars();
-    return echoRuleFileAndRun(args, out);
+    const char* convert(jstring path) {
+        if (failed_) return nullptr;
+        const char* chars = paths_.emplace_back(env_, path).chars();
+        failed_ = chars == nullptr;
+        return chars;
+    }
+
+private:
+    JNIEnv* env_;
+    std::deque<common::JniPath> paths_;
+    bool failed_ = false;
+};
+
+// A logged call whose log cannot be written is rejected inside the guard, with an error line
+// that is only kept.
+bool rejectUnwritableLog(const common::JniPath& logPath) {
+    return callGuard.run("constructTopKRules", nullptr, [&] {
+        clearCallError();
+        if (!logPath)
+            printCallError(nullptr, "\nError: logFile: cannot read the path string\n");
+        else
+            printCallError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
+        return false;
+    });
 }
 
 }  // namespace
@@ -40,10 +53,12 @@ bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArgument
 bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
                             jint pTrans, jint nTrans, jint numItems, jint kValue,
                             jstring ruleFile) {
-    TopKArguments args{nullptr, classlabel, support,  pTrans,
-                       nTrans,  numItems,   kValue,   nullptr, hostStatusFile};
-    return callGuard.run("constructTopKRules", stdout,
-                         [&] { return convertAndRun(env, datafile, ruleFile, args, stdout); });
+    PathStrings paths(env);
+    const char* data = paths.convert(datafile);
+    const char* rules = paths.convert(ruleFile);
+    miners::RuleGroupArguments args{data,     classlabel, support, pTrans,        nTrans,
+                                    numItems, kValue,     rules,   hostStatusFile};
+    return miners::mineRuleGroups(args, stdout);
 }
 
 bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
@@ -52,19 +67,14 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
                                   miners::CallMonitor* monitor) {
     common::JniPath logPath(env, logFile);
     common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
-    return callGuard.run("constructTopKRules", log.get(), [&] {
-        if (log == nullptr) {
-            clearCallError();
-            if (!logPath) return reportPathString(nullptr, "logFile");
-            printCallError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
-            return false;
-        }
-        common::JniPath statusPath(env, statusFile);
-        if (!statusPath) return reportPathString(log.get(), "statusFile");
-        TopKArguments args{nullptr,  classlabel, support, pTrans,             nTrans,
-                           numItems, kValue,     nullptr, statusPath.chars(), monitor};
-        return convertAndRun(env, datafile, ruleFile, args, log.get());
-    });
+    if (log == nullptr) return rejectUnwritableLog(logPath);
+    PathStrings paths(env);
+    const char* status = paths.convert(statusFile);
+    const char* data = paths.convert(datafile);
+    const char* rules = paths.convert(ruleFile);
+    miners::RuleGroupArguments args{data,     classlabel, support, pTrans, nTrans,
+                                    numItems, kValue,     rules,   status, monitor};
+    return miners::mineRuleGroups(args, log.get());
 }
 
 bool callRunning() { return callGuard.running(); }

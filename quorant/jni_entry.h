@@ -1,5 +1,5 @@
 // The JNI boundary of the rule group miner: the exported functions and the calls behind
-// them, which the drivers and tests make through a JNIEnv stand-in.
+// them, which the tests, the fuzzer and the benchmark make through a JNIEnv stand-in.
 #pragma once
 
 #include <jni.h>
@@ -33,10 +33,10 @@ JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env,
 
 namespace quorant {
 
-// The call behind the host entry: converts the path strings, prints the parameters and runs,
-// printing on standard output and appending the status block to "status.tmp". Answers false
-// when it rejected the call or its input (after printing why). Only one call runs at a time
-// in a process; one that starts while another runs is refused.
+// The call behind the host entry: converts the path strings and makes the C++ API's call
+// (miners::mineRuleGroups), printing on standard output and appending the status block to
+// "status.tmp". Answers false when it rejected the call or its input (after printing why).
+// Only one call runs at a time in a process; one that starts while another runs is refused.
 bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
                             jint pTrans, jint nTrans, jint numItems, jint kValue, jstring ruleFile);
 

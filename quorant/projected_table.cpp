@@ -40,35 +40,37 @@ void linkFirstNodesBelowChain(RowTreeNode* chain, RowHeaderTable* table, const R
 // How many of the new row set's items each later row holds.
 SET_HELPER void tallySharedItems(SearchContext& search, int32_t position,
                                  const RowHeaderTable* table) {
-    const RunContext& run = *search.run;
+    const HoldingSets& holdings = *search.holdings;
     int32_t* tally = search.rowTally.get();
     for (int32_t p = position + 1; p < table->entryCount; ++p) {
         int32_t row = table->entries[p].rowId;
-        const uint64_t* held = run.itemsOfRow.get() + static_cast<size_t>(row) * run.itemWords;
+        const uint64_t* held =
+            holdings.itemsOfRow.get() + static_cast<size_t>(row) * holdings.itemWords;
         tally[row] = sharedCount(search.chainWords, held);
     }
 }
 
 void markChildPositives(SearchContext& search, const RowHeaderTable* child) {
-    const RunContext& run = *search.run;
     uint64_t* positives = search.childPositives.get();
-    std::memset(positives, 0, sizeof(uint64_t) * run.rowWords);
+    std::memset(positives, 0, sizeof(uint64_t) * search.holdings->rowWords);
     for (int32_t e = 0; e < child->entryCount; ++e) {
         int32_t row = child->entries[e].rowId;
-        if (isPositiveRow(run, row)) addToSet(positives, row);
+        if (isPositiveRow(*search.rows, row)) addToSet(positives, row);
     }
 }
 
 // The path of an item below a chain node passes the item's later rows. A path counts the
 // child's positive rows on it; its first row below the chain node counts too when it is a
 // negative row of the child, as the bound has always counted it.
-SET_HELPER int32_t pathPositives(const RunContext& run, const uint64_t* childPositives,
+SET_HELPER int32_t pathPositives(const SearchContext& search, const uint64_t* childPositives,
                                  int32_t item, int32_t chainRow, const RowHeaderTable* child) {
-    const uint64_t* rows = run.rowsOfItem.get() + static_cast<size_t>(item) * run.rowWords;
-    int32_t positives = sharedCount(rows, childPositives, run.rowWords);
-    int32_t first = nextInSet(rows, chainRow + 1, run.rowWords);
+    const HoldingSets& holdings = *search.holdings;
+    const uint64_t* rows =
+        holdings.rowsOfItem.get() + static_cast<size_t>(item) * holdings.rowWords;
+    int32_t positives = sharedCount(rows, childPositives, holdings.rowWords);
+    int32_t first = nextInSet(rows, chainRow + 1, holdings.rowWords);
     bool firstNegativeInChild =
-        first != -1 && child->positionOfRow[first] != -1 && !isPositiveRow(run, first);
+        first != -1 && child->positionOfRow[first] != -1 && !isPositiveRow(*search.rows, first);
     return positives + (firstNegativeInChild ? 1 : 0);
 }
 
@@ -77,13 +79,12 @@ SET_HELPER int32_t pathPositives(const RunContext& run, const uint64_t* childPos
 SET_HELPER int32_t mostPathPositives(SearchContext& search, const RowTreeNode* chain,
                                      const RowHeaderTable* child) {
     markChildPositives(search, child);
-    const RunContext& run = *search.run;
     const uint64_t* childPositives = search.childPositives.get();
     int32_t most = 0;
     for (const RowTreeNode* x = chain; x; x = x->nodeLink) {
         for (int32_t i = 0; i < x->count; ++i) {
-            int32_t item = run.holdingIndex[x->items[i]];
-            most = std::max(most, pathPositives(run, childPositives, item, x->rowId, child));
+            int32_t item = search.holdings->holdingIndex[x->items[i]];
+            most = std::max(most, pathPositives(search, childPositives, item, x->rowId, child));
         }
     }
     return most;
@@ -99,29 +100,27 @@ struct RowClasses {
 
 // An absorbed positive row's lower bar lowers the record; its single-item status is only
 // ever added to the record, never taken away.
-void foldAbsorbedBar(const RunContext& run, int32_t row, LowestBar* bar) {
-    if (!barLowerThanRecord(run, row, *bar)) return;
-    bar->barConf = barConfOf(run, row);
-    bar->barSupport = barSupportOf(run, row);
-    if (bar->barSingle == 0 && slotHoldsSingle(run, row, barSlot(run))) bar->barSingle = 1;
+void foldAbsorbedBar(const TopKResults& results, int32_t row, LowestBar* bar) {
+    if (!barLowerThanRecord(results, row, *bar)) return;
+    bar->barConf = barConfOf(results, row);
+    bar->barSupport = barSupportOf(results, row);
+    if (bar->barSingle == 0 && slotHoldsSingle(results, row, barSlot(results))) bar->barSingle = 1;
 }
 
-RowClasses classifyRows(const SearchContext& search, int32_t position,
-                        const RowHeaderTable* table, RowHeaderTable* child, int32_t* coveredRows,
-                        LowestBar* bar) {
-    const RunContext& run = *search.run;
+RowClasses classifyRows(const SearchContext& search, int32_t position, const RowHeaderTable* table,
+                        RowHeaderTable* child, int32_t* coveredRows, LowestBar* bar) {
     const int32_t* rowTally = search.rowTally.get();
     int32_t k = table->entries[position].itemCount;
     RowClasses classes{0, 0, 0, 0};
     for (int32_t p = position + 1; p < table->entryCount; ++p) {
         int32_t row = table->entries[p].rowId;
         int32_t tally = rowTally[row];
-        bool positive = isPositiveRow(run, row);
+        bool positive = isPositiveRow(*search.rows, row);
         if (tally == k) {
             coveredRows[row] = 1;
             if (positive) {
                 ++classes.absorbedPos;
-                foldAbsorbedBar(run, row, bar);
+                foldAbsorbedBar(*search.results, row, bar);
             } else {
                 ++classes.absorbedNeg;
             }
@@ -159,17 +158,17 @@ void compactEntries(const SearchContext& search, int32_t position, const RowHead
 
 }  // namespace
 
-void initProjectedTable(const RunContext& run, int32_t position, const RowHeaderTable* table,
+void initProjectedTable(const LoadedRows& rows, int32_t position, const RowHeaderTable* table,
                         RowHeaderTable* child) {
     child->entryCount = table->entryCount - position - 1;
     child->posSupport = table->posSupport;
     child->negSupport = table->negSupport;
-    if (isPositiveRow(run, table->entries[position].rowId)) {
+    if (isPositiveRow(rows, table->entries[position].rowId)) {
         ++child->posSupport;
     } else {
         ++child->negSupport;
     }
-    std::fill(child->positionOfRow.get(), child->positionOfRow.get() + run.totalRows, -1);
+    std::fill(child->positionOfRow.get(), child->positionOfRow.get() + rows.totalRows, -1);
     for (int32_t p = position + 1; p < table->entryCount; ++p) {
         int32_t row = table->entries[p].rowId;
         child->entries[p - position - 1] = RowHeaderEntry{row, 0, nullptr};

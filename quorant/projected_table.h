@@ -7,7 +7,7 @@
 namespace quorant {
 
 // Starts the child table for the entry at position of table: every later row, no chain.
-void initProjectedTable(const RunContext& run, int32_t position, const RowHeaderTable* table,
+void initProjectedTable(const LoadedRows& rows, int32_t position, const RowHeaderTable* table,
                         RowHeaderTable* child);
 
 // Completes the child table, the entry's items marked by markChainItems: counts the items

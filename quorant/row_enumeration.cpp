@@ -15,9 +15,9 @@ namespace {
 // The buffers of one level of the search, reused for every entry the level tries, and
 // released when the level ends.
 struct SearchLevel {
-    SearchLevel(const RunContext& run, int32_t capacity)
-        : coveredRows(allocBlock<int32_t>(run.totalRows)),
-          child(newRowHeaderTable(capacity, run.totalRows)) {}
+    SearchLevel(const LoadedRows& rows, int32_t capacity)
+        : coveredRows(allocBlock<int32_t>(rows.totalRows)),
+          child(newRowHeaderTable(capacity, rows.totalRows)) {}
 
     // rows of the current row set and the rows absorbed into it
     const Block<int32_t> coveredRows;
@@ -29,11 +29,11 @@ double confidence(int32_t pos, int32_t neg) {
 }
 
 // The lowest of start and the bar confidences of the rows at positions from .. to - 1.
-double lowestBarConf(const RunContext& run, double start, const RowHeaderTable* table, int32_t from,
-                     int32_t to) {
+double lowestBarConf(const TopKResults& results, double start, const RowHeaderTable* table,
+                     int32_t from, int32_t to) {
     double reach = start;
     for (int32_t p = from; p < to; ++p)
-        reach = std::min(reach, barConfOf(run, table->entries[p].rowId));
+        reach = std::min(reach, barConfOf(results, table->entries[p].rowId));
     return reach;
 }
 
@@ -45,10 +45,10 @@ bool admits(double conf, int32_t support, const LowestBar& bar) {
 
 // Whether a group below this row set could still reach a confidence that beats the lowest
 // bar among the positive rows the branch can cover.
-bool boundLeavesRoom(const RunContext& run, int32_t row, const RowHeaderTable* child,
+bool boundLeavesRoom(const SearchContext& search, int32_t row, const RowHeaderTable* child,
                      int32_t maxPathPositives, const LowestBar& bar) {
-    if (!isPositiveRow(run, row) || child->posEntryCount == 0) return false;
-    double reach = lowestBarConf(run, bar.barConf, child, 0, child->posEntryCount);
+    if (!isPositiveRow(*search.rows, row) || child->posEntryCount == 0) return false;
+    double reach = lowestBarConf(*search.results, bar.barConf, child, 0, child->posEntryCount);
     int32_t l = child->posSupport;
     int32_t n = child->negSupport;
     return !barAboveBound(reach, confidence(l + maxPathPositives, n));
@@ -67,7 +67,7 @@ void descend(SearchContext& search, RowHeaderTable* child, int32_t* coveredRows,
 void projectAndJudge(SearchContext& search, int32_t position, RowHeaderTable* table,
                      SearchLevel& level, LowestBar* bar) {
     RowHeaderTable* child = &level.child;
-    initProjectedTable(*search.run, position, table, child);
+    initProjectedTable(*search.rows, position, table, child);
     int32_t h = projectTable(search, position, table, child, level.coveredRows.get(), bar);
     tryCandidate(search, position, table, child, h, level.coveredRows.get(), bar);
 }
@@ -75,7 +75,8 @@ void projectAndJudge(SearchContext& search, int32_t position, RowHeaderTable* ta
 // Read before every entry a level tries: a stopped search unwinds level by level, and the
 // run then discards what it found.
 bool searchCancelled(const SearchContext& search) {
-    return search.cancelled != nullptr && search.cancelled->load(std::memory_order_relaxed);
+    return search.monitor != nullptr &&
+           search.monitor->cancelFlag().load(std::memory_order_relaxed);
 }
 
 bool reachedThroughEarlierRow(SearchContext& search, const RowHeaderEntry& entry,
@@ -87,27 +88,27 @@ bool reachedThroughEarlierRow(SearchContext& search, const RowHeaderEntry& entry
 
 // Before each entry but the first, the record is rebuilt from the covered positive rows,
 // since the previous entry's absorbed rows and stored group no longer apply.
-void refreshRecord(const RunContext& run, const int32_t* coveredIn, LowestBar* bar) {
+void refreshRecord(const TopKResults& results, const int32_t* coveredIn, LowestBar* bar) {
     bar->barConf = 1.0;
-    bar->barSupport = run.posCount;
-    for (int32_t j = 0; j < run.posCount; ++j) {
+    bar->barSupport = results.posCount;
+    for (int32_t j = 0; j < results.posCount; ++j) {
         if (coveredIn[j] != 1) continue;
-        if (barLowerThanRecord(run, j, *bar)) {
-            *bar = rowBar(run, j);
-        } else if (barEqualsRecord(run, j, *bar)) {
-            bar->barSingle = barSingleOf(run, j);
+        if (barLowerThanRecord(results, j, *bar)) {
+            *bar = rowBar(results, j);
+        } else if (barEqualsRecord(results, j, *bar)) {
+            bar->barSingle = barSingleOf(results, j);
         }
     }
 }
 
 // The confidence bounds applied before an entry is projected; reach keeps the lowest bar
 // of the latest positive entry for the negative entries after it.
-bool entryWorthTrying(const RunContext& run, const RowHeaderTable* table, int32_t m, LowestBar* bar,
-                      double* reach) {
+bool entryWorthTrying(const SearchContext& search, const RowHeaderTable* table, int32_t m,
+                      LowestBar* bar, double* reach) {
     int32_t row = table->entries[m].rowId;
-    if (isPositiveRow(run, row)) {
-        foldRowBar(run, row, bar);
-        *reach = lowestBarConf(run, bar->barConf, table, m + 1, table->posEntryCount);
+    if (isPositiveRow(*search.rows, row)) {
+        foldRowBar(*search.results, row, bar);
+        *reach = lowestBarConf(*search.results, bar->barConf, table, m + 1, table->posEntryCount);
     } else if (barAboveBound(bar->barConf, confidence(table->posSupport, table->negSupport + 1))) {
         return false;
     }
@@ -115,8 +116,8 @@ bool entryWorthTrying(const RunContext& run, const RowHeaderTable* table, int32_
     return !barAboveBound(*reach, confidence(most, table->negSupport));
 }
 
-void reportProgress(const RunContext& run, miners::CallMonitor* progress) {
-    progress->setFound(run.groupCount);
+void reportProgress(const TopKResults& results, miners::CallMonitor* progress) {
+    progress->setFound(results.groupCount);
     progress->finishUnit();
 }
 
@@ -125,7 +126,6 @@ void reportProgress(const RunContext& run, miners::CallMonitor* progress) {
 void tryCandidate(SearchContext& search, int32_t position, const RowHeaderTable* table,
                   RowHeaderTable* child, int32_t maxPathPositives, int32_t* coveredRows,
                   LowestBar* bar) {
-    const RunContext& run = *search.run;
     int32_t l = child->posSupport;
     double conf = confidence(l, child->negSupport);
     bool deeper;
@@ -136,53 +136,52 @@ void tryCandidate(SearchContext& search, int32_t position, const RowHeaderTable*
             deeper = true;
         } else {
             // An equal group cannot enter, but a superset of rows can still add support.
-            deeper = conf == bar->barConf || boundLeavesRoom(run, table->entries[position].rowId,
+            deeper = conf == bar->barConf || boundLeavesRoom(search, table->entries[position].rowId,
                                                              child, maxPathPositives, *bar);
         }
     } else {
         deeper =
             l + maxPathPositives >= search.minSupport &&
-            boundLeavesRoom(run, table->entries[position].rowId, child, maxPathPositives, *bar);
+            boundLeavesRoom(search, table->entries[position].rowId, child, maxPathPositives, *bar);
     }
     if (deeper) descend(search, child, coveredRows, *bar);
 }
 
 void searchRuleGroups(SearchContext& search, RowHeaderTable* header) {
-    const RunContext& run = *search.run;
-    SearchLevel level(run, header->entryCount);
+    SearchLevel level(*search.rows, header->entryCount);
     // A row set starting at position i reaches at most posSupport + posEntryCount - i
     // positive rows.
     int32_t last = std::min(header->posEntryCount - 1,
                             header->posSupport + header->posEntryCount - search.minSupport);
     // The positive rows the search starts from are the units of a run's progress.
-    miners::CallMonitor* progress = run.args.monitor;
+    miners::CallMonitor* progress = search.monitor;
     if (progress != nullptr) progress->setTotal(std::max(last + 1, 0));
     for (int32_t i = 0; i <= last && !searchCancelled(search); ++i) {
         const RowHeaderEntry& entry = header->entries[i];
-        std::memset(level.coveredRows.get(), 0, sizeof(int32_t) * run.totalRows);
+        std::memset(level.coveredRows.get(), 0, sizeof(int32_t) * search.rows->totalRows);
         level.coveredRows[entry.rowId] = 1;
         if (!reachedThroughEarlierRow(search, entry, level.coveredRows.get())) {
-            std::fprintf(run.out, "%d, %d\n", i, entry.itemCount);
-            LowestBar bar = rowBar(run, entry.rowId);
+            std::fprintf(search.out, "%d, %d\n", i, entry.itemCount);
+            LowestBar bar = rowBar(*search.results, entry.rowId);
             projectAndJudge(search, i, header, level, &bar);
         }
         pushDownRow(i, header);
-        if (progress != nullptr) reportProgress(run, progress);
+        if (progress != nullptr) reportProgress(*search.results, progress);
     }
 }
 
 void extendRowSet(SearchContext& search, RowHeaderTable* table, const int32_t* coveredIn,
                   LowestBar bar) {
-    const RunContext& run = *search.run;
-    SearchLevel level(run, table->entryCount);
+    SearchLevel level(*search.rows, table->entryCount);
     int32_t limit = std::min(table->entryCount,
                              table->posSupport + table->posEntryCount - search.minSupport + 1);
     double reach = 0.0;
     for (int32_t m = 0; m < limit && !searchCancelled(search); ++m) {
         const RowHeaderEntry& entry = table->entries[m];
-        if (m > 0) refreshRecord(run, coveredIn, &bar);
-        if (entryWorthTrying(run, table, m, &bar, &reach)) {
-            std::memcpy(level.coveredRows.get(), coveredIn, sizeof(int32_t) * run.totalRows);
+        if (m > 0) refreshRecord(*search.results, coveredIn, &bar);
+        if (entryWorthTrying(search, table, m, &bar, &reach)) {
+            std::memcpy(level.coveredRows.get(), coveredIn,
+                        sizeof(int32_t) * search.rows->totalRows);
             level.coveredRows[entry.rowId] = 1;
             if (!reachedThroughEarlierRow(search, entry, level.coveredRows.get())) {
                 projectAndJudge(search, m, table, level, &bar);
@@ -194,15 +193,14 @@ void extendRowSet(SearchContext& search, RowHeaderTable* table, const int32_t* c
 
 void extendLastRow(SearchContext& search, RowHeaderTable* table, int32_t* coveredRows,
                    LowestBar bar) {
-    const RunContext& run = *search.run;
     const RowHeaderEntry& entry = table->entries[0];
-    bool positive = isPositiveRow(run, entry.rowId);
+    bool positive = isPositiveRow(*search.rows, entry.rowId);
     int32_t l = table->posSupport + (positive ? 1 : 0);
     int32_t n = table->negSupport + (positive ? 0 : 1);
     double conf = confidence(l, n);
     // The added row is covered by the group as well, so its bar is part of the record;
     // without it a group that beats only that row's bar would be lost for good.
-    if (positive) foldRowBar(run, entry.rowId, &bar);
+    if (positive) foldRowBar(*search.results, entry.rowId, &bar);
     if (l < search.minSupport || !admits(conf, l, bar)) return;
     coveredRows[entry.rowId] = 1;
     if (reachedThroughEarlierRow(search, entry, coveredRows)) return;

@@ -1,18 +1,20 @@
-// Loading a run: the data rows sorted into set aside, kept and dropped, row ids, the root
-// table, the transposed table and the row prefix tree with its node item lists.
+// The row prefix tree over a run's row lists, with its node item lists, and the holding
+// sets the search counts with.
 #pragma once
 
-#include <optional>
-
+#include "quorant/row_numbering.h"
 #include "quorant/tables.h"
 
 namespace quorant {
 
-// Reads the data file once, fills the root table, the row tables of the run context, the
-// rule group store and the seeded top-k lists, and returns the tree built over the table,
-// which refers to header and its chains to the tree. Answers no tree, after printing one
-// error line, when the file breaks the call's contract.
-std::optional<RowPrefixTree> buildRowPrefixTree(RunContext& run, RowHeaderTable* header);
+// Builds the tree over the loaded row lists, taken in pathOrder (listsInPathOrder), links the
+// root table's chains to it and gives its nodes their items. The tree refers to the root
+// table and the root table's chains to the tree.
+RowPrefixTree buildRowPrefixTree(LoadedData& loaded, const int32_t* pathOrder);
+
+// Which kept row holds which frequent item, the items numbered in pathOrder; item values run
+// below numItems.
+HoldingSets recordHoldings(const LoadedData& loaded, const int32_t* pathOrder, int32_t numItems);
 
 // The first listCount row lists of the table, ascending, by index in the depth-first order of
 // their paths.

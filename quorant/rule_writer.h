@@ -1,17 +1,19 @@
-// Writing a run's results: the status block to "status.tmp" and the rule groups to the rule
-// file, both appended.
+// Writing a run's results: the status block to the status file and the rule groups to the
+// rule file, both appended.
 #pragma once
 
+#include "quorant/data_reader.h"
 #include "quorant/tables.h"
 
 namespace quorant {
 
 // Reduces the store to the groups some slot refers to, renumbered in stored order, and writes
-// both blocks.
-void writeRuleGroups(RunContext& run);
+// both blocks; the groups' rows are written as the data row indexes of rows.
+void writeRuleGroups(TopKResults& results, const LoadedRows& rows, const ResultFiles& files);
 
 // The one rule of a run without positive entries: all frequent items, held by exactly the
 // set-aside rows.
-void writeSingleRule(const RunContext& run, const RowHeaderTable* header);
+void writeSingleRule(const ItemStatistics& stats, const RowHeaderTable* header,
+                     const ResultFiles& files);
 
 }  // namespace quorant

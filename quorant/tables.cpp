@@ -4,47 +4,49 @@
 
 namespace quorant {
 
-RunContext newRunContext(const TopKArguments& args, FILE* out) {
-    RunContext run{};
-    run.args = args;
-    run.out = out;
-    run.totalRows = args.pTrans + args.nTrans;
-    return run;
+TopKResults newTopKResults(const LoadedRows& rows, int32_t kValue, int32_t itemCount) {
+    TopKResults results{};
+    results.kValue = kValue;
+    results.posCount = rows.posCount;
+    results.totalRows = rows.totalRows;
+    results.topkConf = common::zeroedRowTable<double>(rows.pTrans, kValue);
+    results.topkSupport = common::zeroedRowTable<int32_t>(rows.pTrans, kValue);
+    results.topkGroup = common::zeroedRowTable<int32_t>(rows.posCount, kValue);
+    int32_t capacity = groupStoreCapacity(results);
+    results.groupItems = allocRowBlock<int32_t>(capacity, itemCount);
+    results.groupItemCount = zeroAllocBlock<int32_t>(capacity);
+    results.groupRows = allocRowBlock<uint8_t>(capacity, rows.totalRows);
+    results.groupCount = 0;
+    return results;
 }
 
-void allocTopKLists(RunContext& run) {
-    run.topkConf = common::zeroedRowTable<double>(run.args.pTrans, run.args.kValue);
-    run.topkSupport = common::zeroedRowTable<int32_t>(run.args.pTrans, run.args.kValue);
+HoldingSets newHoldingSets(const LoadedRows& rows, int32_t itemCount, int32_t numItems) {
+    HoldingSets holdings{};
+    holdings.itemWords = wordsFor(itemCount);
+    holdings.rowWords = wordsFor(rows.totalRows);
+    holdings.holdingIndex = allocBlock<int32_t>(numItems);
+    std::fill(holdings.holdingIndex.get(), holdings.holdingIndex.get() + numItems, -1);
+    holdings.itemsOfRow =
+        zeroAllocBlock<uint64_t>(static_cast<size_t>(rows.totalRows) * holdings.itemWords);
+    holdings.rowsOfItem =
+        zeroAllocBlock<uint64_t>(static_cast<size_t>(itemCount) * holdings.rowWords);
+    return holdings;
 }
 
-void allocRuleGroupStore(RunContext& run) {
-    int32_t capacity = groupStoreCapacity(run);
-    run.groupItems = allocRowBlock<int32_t>(capacity, run.frequentItemCount);
-    run.groupItemCount = zeroAllocBlock<int32_t>(capacity);
-    run.groupRows = allocRowBlock<uint8_t>(capacity, run.totalRows);
-    run.groupCount = 0;
-    run.topkGroup = common::zeroedRowTable<int32_t>(run.posCount, run.args.kValue);
-}
-
-void allocHoldingSets(RunContext& run) {
-    run.itemWords = wordsFor(run.frequentItemCount);
-    run.rowWords = wordsFor(run.totalRows);
-    run.holdingIndex = allocBlock<int32_t>(run.args.numItems);
-    std::fill(run.holdingIndex.get(), run.holdingIndex.get() + run.args.numItems, -1);
-    run.itemsOfRow = zeroAllocBlock<uint64_t>(static_cast<size_t>(run.totalRows) * run.itemWords);
-    run.rowsOfItem =
-        zeroAllocBlock<uint64_t>(static_cast<size_t>(run.frequentItemCount) * run.rowWords);
-}
-
-SearchContext::SearchContext(RunContext& run)
-    : run(&run),
-      minSupport(run.args.support),
-      rowTally(allocBlock<int32_t>(run.totalRows)),
-      chainItems(zeroAllocBlock<uint64_t>(run.itemWords)),
-      chainWords{zeroAllocBlock<int32_t>(run.itemWords), zeroAllocBlock<uint64_t>(run.itemWords),
-                 0},
-      childPositives(zeroAllocBlock<uint64_t>(run.rowWords)),
-      cancelled(run.args.monitor != nullptr ? &run.args.monitor->cancelFlag() : nullptr) {}
+SearchContext::SearchContext(const LoadedRows& rows, const HoldingSets& holdings,
+                             TopKResults& results, const miners::RuleGroupArguments& args,
+                             FILE* out)
+    : rows(&rows),
+      holdings(&holdings),
+      results(&results),
+      minSupport(args.support),
+      rowTally(allocBlock<int32_t>(rows.totalRows)),
+      chainItems(zeroAllocBlock<uint64_t>(holdings.itemWords)),
+      chainWords{zeroAllocBlock<int32_t>(holdings.itemWords),
+                 zeroAllocBlock<uint64_t>(holdings.itemWords), 0},
+      childPositives(zeroAllocBlock<uint64_t>(holdings.rowWords)),
+      out(out),
+      monitor(args.monitor) {}
 
 RowHeaderTable newRowHeaderTable(int32_t capacity, int32_t totalRows) {
     RowHeaderTable table{};

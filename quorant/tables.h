@@ -1,10 +1,9 @@
 // The records of one rule group mining run: the row prefix tree and its header tables, the
-// lowest bar of the search, the run context that owns every table of a call and the search
-// context of its search; and the functions that make them. Each record owns its tables:
-// they go when it goes.
+// lowest bar of the search, the loaded rows and their holding sets, the results and the files
+// they go to, the search context; and the functions that make them. Each record owns its
+// tables: they go when it goes.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
@@ -68,109 +67,96 @@ struct LowestBar {
     int32_t barSingle;
 };
 
-// The arguments of one call as the caller passed them, named as the Java method names them.
-// Nothing writes them during the run.
-struct TopKArguments {
-    const char* datafile;
-    int32_t classlabel;
-    int32_t support;
+// The rows of a run as the loader numbered them: kept positive rows have the row ids
+// 0 .. posCount - 1, kept negative rows pTrans .. pTrans + negCount - 1.
+struct LoadedRows {
+    int32_t totalRows;  // data rows of the file; row ids and data row indexes stay below it
     int32_t pTrans;
-    int32_t nTrans;
-    int32_t numItems;
-    int32_t kValue;
-    const char* ruleFile;
-    const char* statusFile;  // "status.tmp" for the host classes' calls
-    miners::CallMonitor* monitor = nullptr;  // the caller's, when it watches the call
-    // The rows held in memory, read instead of the data file; datafile then only names them.
-    const miners::TransactionTable* table = nullptr;
-};
-
-// Everything one call works on. The run creates it and hands it down to the units; its
-// tables go with it at the end of the call, and nothing of it outlives the call.
-struct RunContext {
-    TopKArguments args;
-
-    // Counts.
-    int32_t totalRows;
-    int32_t frequentItemCount;
     int32_t posCount;
     int32_t negCount;
+    Block<int32_t> rowLineIndex;  // totalRows entries: the data row index of each row id
+    Block<int32_t> setAsideRows;  // totalRows entries, setAsideCount in use
     int32_t setAsideCount;
-    int32_t groupCount;
+};
 
-    // Per-item and per-row tables.
-    Block<int32_t> frequentIndex;  // numItems entries
-    Block<int32_t> rowLineIndex;   // totalRows entries
-    Block<int32_t> setAsideRows;   // totalRows entries, setAsideCount in use
+// Which kept row holds which frequent item, both ways round, as bit sets: the search counts
+// shared items with them instead of walking the tree below a row set.
+struct HoldingSets {
+    int32_t itemWords;            // words of a set over the frequent items
+    int32_t rowWords;             // words of a set over the row ids
+    Block<int32_t> holdingIndex;  // numItems entries: an item's number in the holding sets
+    Block<uint64_t> itemsOfRow;   // totalRows sets of itemWords, by row id
+    Block<uint64_t> rowsOfItem;   // frequentItemCount sets of rowWords, by holding index
+};
 
-    // Which kept row holds which frequent item, both ways round, as bit sets: the search
-    // counts shared items with them instead of walking the tree below a row set.
-    int32_t itemWords;               // words of a set over the frequent items
-    int32_t rowWords;                // words of a set over the row ids
-    Block<int32_t> holdingIndex;     // numItems entries: an item's number in the holding sets
-    Block<uint64_t> itemsOfRow;      // totalRows sets of itemWords, by row id
-    Block<uint64_t> rowsOfItem;      // frequentItemCount sets of rowWords, by holding index
-
+// What a run finds: the top-k lists of the positive rows and the rule group store their
+// slots refer to. Seeding fills them, the search improves them, the writer reads them.
+struct TopKResults {
+    int32_t kValue;
+    int32_t posCount;   // rows with a list
+    int32_t totalRows;  // bytes of a group's rows
     // Top-k lists: slot s of positive row r is entry s of each row array.
     common::RowTable<double> topkConf;      // pTrans rows of kValue
     common::RowTable<int32_t> topkSupport;  // pTrans rows of kValue
     common::RowTable<int32_t> topkGroup;    // posCount rows of kValue
-
     // Rule group store, capacity kValue * posCount + 1; each table of rows is one block.
+    // Entries that are never written read as no items, item count 0 and no rows.
     Block<int32_t*> groupItems;  // frequentItemCount items per entry
     Block<int32_t> groupItemCount;
     Block<uint8_t*> groupRows;  // totalRows bytes per entry
-
-    // Lent by the caller, which opens and closes them.
-    FILE* out;  // the call's printed lines: standard output, or the log of a quiet call
-    FILE* statusOut;
-    FILE* ruleOut;
+    int32_t groupCount;
 };
 
-// What the search works on: the run, whose tables it reads and whose top-k lists and rule
-// group store it fills (seeding fills them before it, the writer reads them after it, so
-// they stay the run's), borrowed for its lifetime; the support a group needs, which rises as
-// the search goes; and its own scratch tables, released when it goes.
+// The two files a run appends its results to, lent by the run, which opens and closes them,
+// and the class its rules conclude.
+struct ResultFiles {
+    FILE* status;
+    FILE* rules;
+    int32_t classlabel;
+};
+
+// What the search works on: the rows and their holding sets, which it reads, and the
+// results, which it improves, borrowed for its lifetime; the support a group needs, which
+// rises as the search goes; and its own scratch tables, released when it goes.
 struct SearchContext {
-    explicit SearchContext(RunContext& run);
+    SearchContext(const LoadedRows& rows, const HoldingSets& holdings, TopKResults& results,
+                  const miners::RuleGroupArguments& args, FILE* out);
     SearchContext(const SearchContext&) = delete;
     SearchContext& operator=(const SearchContext&) = delete;
 
-    RunContext* run;
-    // The least support a group needs, args.support at first; it rises once every list is
-    // full of groups of confidence 1.
+    const LoadedRows* rows;
+    const HoldingSets* holdings;
+    TopKResults* results;
+    // The least support a group needs, the call's support at first; it rises once every list
+    // is full of groups of confidence 1.
     int32_t minSupport;
     Block<int32_t> rowTally;         // totalRows entries: items a row shares with a row set
     Block<uint64_t> chainItems;      // the items of the row set being projected
     SparseWords chainWords;          // the same, by the words that hold any
     Block<uint64_t> childPositives;  // the positive rows of the child being projected
-    // The caller's request to stop, when it watches the call; read before every entry.
-    const std::atomic<bool>* cancelled;
+    FILE* out;                       // the call's printed lines
+    // The caller's monitor, when it watches the call: its request to stop is read before
+    // every entry, and the search reports its progress to it.
+    miners::CallMonitor* monitor;
 };
 
 constexpr int32_t lineBufferSize = 200000;
 constexpr int32_t minRuleItems = 2;
 
 // Capacity of the rule group store.
-inline int32_t groupStoreCapacity(const RunContext& run) {
-    return run.args.kValue * run.posCount + 1;
+inline int32_t groupStoreCapacity(const TopKResults& results) {
+    return results.kValue * results.posCount + 1;
 }
 
-inline bool isPositiveRow(const RunContext& run, int32_t row) { return row < run.posCount; }
+inline bool isPositiveRow(const LoadedRows& rows, int32_t row) { return row < rows.posCount; }
 
-// A context for the arguments with every count at 0 and no table made yet.
-RunContext newRunContext(const TopKArguments& args, FILE* out);
+// Empty top-k lists for pTrans rows and the rule group store at its full capacity, for the
+// kept positive rows of rows; the store's entries have room for itemCount items.
+TopKResults newTopKResults(const LoadedRows& rows, int32_t kValue, int32_t itemCount);
 
-// The top-k lists of confidence and support.
-void allocTopKLists(RunContext& run);
-
-// The rule group store at its full capacity and the group slots of the top-k lists; both
-// need posCount, so the loader creates them once the rows are numbered. Entries that are
-// never written read as no items, item count 0 and no rows.
-void allocRuleGroupStore(RunContext& run);
-
-// The bit sets of who holds what, empty; they need frequentItemCount.
-void allocHoldingSets(RunContext& run);
+// Empty holding sets of the kept rows of rows over itemCount frequent items; item values run
+// below numItems.
+HoldingSets newHoldingSets(const LoadedRows& rows, int32_t itemCount, int32_t numItems);
 
 // A table of capacity empty entries with every row outside it.
 RowHeaderTable newRowHeaderTable(int32_t capacity, int32_t totalRows);

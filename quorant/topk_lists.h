@@ -13,37 +13,38 @@ constexpr double boundTolerance = 1e-7;
 inline bool barAboveBound(double bar, double bound) { return bar - boundTolerance > bound; }
 
 // The bar of a positive row is its worst slot.
-inline int32_t barSlot(const RunContext& run) { return run.args.kValue - 1; }
-inline double barConfOf(const RunContext& run, int32_t row) {
-    return run.topkConf[row][barSlot(run)];
+inline int32_t barSlot(const TopKResults& results) { return results.kValue - 1; }
+inline double barConfOf(const TopKResults& results, int32_t row) {
+    return results.topkConf[row][barSlot(results)];
 }
-inline int32_t barSupportOf(const RunContext& run, int32_t row) {
-    return run.topkSupport[row][barSlot(run)];
+inline int32_t barSupportOf(const TopKResults& results, int32_t row) {
+    return results.topkSupport[row][barSlot(results)];
 }
 
 // A slot holds a single-item group when its group has one item; an empty slot reads
 // the item count of group 0.
-inline bool slotHoldsSingle(const RunContext& run, int32_t row, int32_t slot) {
-    return run.groupItemCount[run.topkGroup[row][slot]] == 1;
+inline bool slotHoldsSingle(const TopKResults& results, int32_t row, int32_t slot) {
+    return results.groupItemCount[results.topkGroup[row][slot]] == 1;
 }
-inline int32_t barSingleOf(const RunContext& run, int32_t row) {
-    return slotHoldsSingle(run, row, barSlot(run)) ? 1 : 0;
+inline int32_t barSingleOf(const TopKResults& results, int32_t row) {
+    return slotHoldsSingle(results, row, barSlot(results)) ? 1 : 0;
 }
 
-inline bool barLowerThanRecord(const RunContext& run, int32_t row, const LowestBar& bar) {
-    double conf = barConfOf(run, row);
-    return conf < bar.barConf || (conf == bar.barConf && barSupportOf(run, row) < bar.barSupport);
+inline bool barLowerThanRecord(const TopKResults& results, int32_t row, const LowestBar& bar) {
+    double conf = barConfOf(results, row);
+    return conf < bar.barConf ||
+           (conf == bar.barConf && barSupportOf(results, row) < bar.barSupport);
 }
-inline bool barEqualsRecord(const RunContext& run, int32_t row, const LowestBar& bar) {
-    return barConfOf(run, row) == bar.barConf && barSupportOf(run, row) == bar.barSupport;
+inline bool barEqualsRecord(const TopKResults& results, int32_t row, const LowestBar& bar) {
+    return barConfOf(results, row) == bar.barConf && barSupportOf(results, row) == bar.barSupport;
 }
 
 // The record as the row's own bar.
-LowestBar rowBar(const RunContext& run, int32_t row);
+LowestBar rowBar(const TopKResults& results, int32_t row);
 
 // Folds a row's bar into the record: a lower bar replaces it, an equal single-item bar
 // marks that a group equal to the record could still enter a list.
-void foldRowBar(const RunContext& run, int32_t row, LowestBar* bar);
+void foldRowBar(const TopKResults& results, int32_t row, LowestBar* bar);
 
 // Marks the items carried by the chain in the search's chain item set and its word list.
 void markChainItems(SearchContext& search, const RowTreeNode* chain);
@@ -60,6 +61,6 @@ void storeRuleGroup(SearchContext& search, int32_t position, const RowHeaderTabl
                     const int32_t* coveredRows, double conf, int32_t support, LowestBar* bar);
 
 // Keeps only the store entries that some slot refers to, renumbered in their old order.
-void compactRuleGroupStore(RunContext& run);
+void compactRuleGroupStore(TopKResults& results);
 
 }  // namespace quorant

@@ -4,15 +4,17 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <utility>
+#include <optional>
 
 #include "common/allocation.h"
 #include "common/file_owner.h"
 #include "common/run_clock.h"
 #include "quorant/call_error.h"
 #include "quorant/row_enumeration.h"
+#include "quorant/row_numbering.h"
 #include "quorant/row_prefix_tree.h"
 #include "quorant/rule_writer.h"
+#include "quorant/topk_seeding.h"
 
 namespace quorant {
 
@@ -33,8 +35,8 @@ common::FileOwner openForAppending(FILE* out, const char* path, bool* created = 
     return file;
 }
 
-// The run's two output files, owned here and lent to the run context while it writes; a
-// file this call created goes again when the call writes nothing to it.
+// The run's two output files, owned here and lent to the writer; a file this call created
+// goes again when the call writes nothing to it.
 struct OutputFiles {
     OutputFiles() = default;
     OutputFiles(const OutputFiles&) = delete;
@@ -55,68 +57,26 @@ struct OutputFiles {
 
 // Opened only once the input is known to be good, so a bad call leaves both files as they
 // were; when one cannot be opened, neither is written nor left behind newly created.
-bool openOutputFiles(RunContext& run, OutputFiles& files) {
+bool openOutputFiles(const miners::RuleGroupArguments& args, FILE* out, OutputFiles& files) {
     bool created = false;
-    files.status = openForAppending(run.out, run.args.statusFile, &created);
+    files.status = openForAppending(out, args.statusFile, &created);
     if (files.status == nullptr) return false;
-    if (created) files.statusCreated = run.args.statusFile;
-    files.rules = openForAppending(run.out, run.args.ruleFile, &created);
+    if (created) files.statusCreated = args.statusFile;
+    files.rules = openForAppending(out, args.ruleFile, &created);
     if (files.rules == nullptr) return false;
-    if (created) files.rulesCreated = run.args.ruleFile;
-    run.statusOut = files.status.get();
-    run.ruleOut = files.rules.get();
+    if (created) files.rulesCreated = args.ruleFile;
     return true;
 }
 
 // The status block and the rule groups are appended only once the search has ended, so a
 // cancelled search appends nothing.
-bool reportCancelled(const RunContext& run) {
-    printCallError(run.out,
-                   "Error: constructTopKRules: cancelled; %s and %s are left as they were\n",
-                   run.args.ruleFile, run.args.statusFile);
+bool reportCancelled(const miners::RuleGroupArguments& args, FILE* out) {
+    printCallError(out, "Error: constructTopKRules: cancelled; %s and %s are left as they were\n",
+                   args.ruleFile, args.statusFile);
     return false;
 }
 
-// Searches, or writes the single rule when no positive row is left to enumerate, then
-// writes the results and the time the mining took.
-bool mineAndWrite(RunContext& run, RowHeaderTable* header, const common::RunClock& clock,
-                  OutputFiles& files) {
-    if (header->posEntryCount != 0) {
-        SearchContext search(run);
-        searchRuleGroups(search, header);
-        if (run.args.monitor != nullptr && run.args.monitor->cancelRequested())
-            return reportCancelled(run);
-    } else {
-        writeSingleRule(run, header);
-    }
-    double seconds = clock.seconds();
-    writeRuleGroups(run);
-    files.kept = true;
-    std::fprintf(run.out, "Runtime: %.3f\n", seconds);
-    return true;
-}
-
-}  // namespace
-
-const char callBanner[] = "\n In C++, constructTopKRules";
-
-void printCallArguments(FILE* out, const TopKArguments& args) {
-    std::fprintf(out, "datafile: %s \n", args.datafile);
-    // The counts follow, each on a line "#name: value ".
-    const std::pair<const char*, int32_t> counts[] = {
-        {"classlabel", args.classlabel}, {"support", args.support},   {"pTrans", args.pTrans},
-        {"nTrans", args.nTrans},         {"numItems", args.numItems}, {"kValue", args.kValue}};
-    for (const auto& [name, value] : counts) std::fprintf(out, "#%s: %d \n", name, value);
-}
-
-bool echoRuleFileAndRun(const TopKArguments& args, FILE* out) {
-    std::fprintf(out, "ruleFile: %s \n", args.ruleFile);
-    bool done = runTopKMining(args, out);
-    common::returnFreedMemory();
-    return done;
-}
-
-bool checkRunArguments(const TopKArguments& args, FILE* out) {
+bool checkRunArguments(const miners::RuleGroupArguments& args, FILE* out) {
     if (args.pTrans < 0) return reportArgument(out, "pTrans", "must not be negative");
     if (args.nTrans < 0) return reportArgument(out, "nTrans", "must not be negative");
     if (args.numItems < 1) return reportArgument(out, "numItems", "must be at least 1");
@@ -131,17 +91,58 @@ bool checkRunArguments(const TopKArguments& args, FILE* out) {
     return true;
 }
 
-bool runTopKMining(const TopKArguments& args, FILE* out) {
+// Every kept positive row's top-k list, seeded with single-item groups.
+TopKResults seededResults(const miners::RuleGroupArguments& args, const LoadedData& loaded) {
+    TopKResults results = newTopKResults(loaded.rows, args.kValue, loaded.stats.frequentItemCount);
+    seedTopKLists(results, loaded.stats, loaded.rowLists);
+    return results;
+}
+
+// Searches the root table for better groups than the seeded ones; answers false when the
+// caller cancelled the search.
+bool searchBeyondSeeds(const miners::RuleGroupArguments& args, FILE* out, LoadedData& loaded,
+                       const HoldingSets& holdings, TopKResults& results) {
+    SearchContext search(loaded.rows, holdings, results, args, out);
+    searchRuleGroups(search, &loaded.header);
+    return args.monitor == nullptr || !args.monitor->cancelRequested();
+}
+
+// Searches, or writes the single rule when no positive row is left to enumerate, then
+// writes the results and the time the mining took.
+bool searchAndWrite(const miners::RuleGroupArguments& args, FILE* out, LoadedData& loaded,
+                    const HoldingSets& holdings, TopKResults& results,
+                    const common::RunClock& clock) {
+    OutputFiles files;
+    if (!openOutputFiles(args, out, files)) return false;
+    ResultFiles lent{files.status.get(), files.rules.get(), args.classlabel};
+    if (loaded.header.posEntryCount == 0) {
+        writeSingleRule(loaded.stats, &loaded.header, lent);
+    } else if (!searchBeyondSeeds(args, out, loaded, holdings, results)) {
+        return reportCancelled(args, out);
+    }
+    double seconds = clock.seconds();
+    writeRuleGroups(results, loaded.rows, lent);
+    files.kept = true;
+    std::fprintf(out, "Runtime: %.3f\n", seconds);
+    return true;
+}
+
+}  // namespace
+
+bool runTopKMining(const miners::RuleGroupArguments& args, FILE* out,
+                   const miners::TransactionTable* table) {
     if (!checkRunArguments(args, out)) return false;
     if (args.monitor != nullptr) args.monitor->startProgress();
-    RunContext run = newRunContext(args, out);
     common::RunClock clock;
-    allocTopKLists(run);
-    RowHeaderTable header = newRowHeaderTable(run.totalRows, run.totalRows);
-    std::optional<RowPrefixTree> tree = buildRowPrefixTree(run, &header);
-    OutputFiles files;
-    return tree.has_value() && openOutputFiles(run, files) &&
-           mineAndWrite(run, &header, clock, files);
+    std::optional<LoadedData> loaded = loadData(DataSource{&args, table, out});
+    if (!loaded.has_value()) return false;
+    int32_t itemCount = loaded->stats.frequentItemCount;
+    Block<int32_t> pathOrder = listsInPathOrder(loaded->rowLists, itemCount);
+    HoldingSets holdings = recordHoldings(*loaded, pathOrder.get(), args.numItems);
+    // The root table's chains lead into the tree, which goes as the run returns.
+    RowPrefixTree tree = buildRowPrefixTree(*loaded, pathOrder.get());
+    TopKResults results = seededResults(args, *loaded);
+    return searchAndWrite(args, out, *loaded, holdings, results, clock);
 }
 
 }  // namespace quorant

@@ -1,26 +1,17 @@
-// One call of the rule group miner without the JNI boundary: argument checks, the run over
-// a context of its own that owns every table, the output files and the timing.
+// One run of the rule group miner: argument checks, then read -> build the tree -> seed the
+// top-k lists -> search -> write, with the output files and the timing.
 #pragma once
 
-#include "quorant/tables.h"
+#include <cstdio>
+
+#include "miners/quorant.h"
 
 namespace quorant {
 
-// The first line a call prints, before its arguments, without a line end.
-extern const char callBanner[];
-
-// The arguments as the call echoes them, up to the rule file.
-void printCallArguments(FILE* out, const TopKArguments& args);
-
-// Echoes the rule file and runs; the memory the run freed goes back to the system.
-bool echoRuleFileAndRun(const TopKArguments& args, FILE* out);
-
-// Checks the arguments of a call against what the run can handle; prints one "Error: ..."
-// line on out and answers false for the first one that breaks the contract.
-bool checkRunArguments(const TopKArguments& args, FILE* out);
-
-// One run over the arguments, printing its lines on out; answers false, after printing why,
-// when they or the input were rejected. Nothing the run made is left behind either way.
-bool runTopKMining(const TopKArguments& args, FILE* out);
+// One run over the arguments, on the rows of the table when there is one (else of the data
+// file), printing its lines on out; answers false, after printing why, when they or the input
+// were rejected or the call was cancelled. Nothing the run made is left behind either way.
+bool runTopKMining(const miners::RuleGroupArguments& args, FILE* out,
+                   const miners::TransactionTable* table = nullptr);
 
 }  // namespace quorant

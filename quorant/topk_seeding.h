@@ -8,6 +8,6 @@ namespace quorant {
 
 // Fills the lists from the best items down (itemOrder) until every slot is taken or the items
 // run out. Needs the row lists with their final, ascending row ids; groupCount starts at 0.
-void seedTopKLists(RunContext& run, const ItemStatistics& stats, const TransposedTable& table);
+void seedTopKLists(TopKResults& results, const ItemStatistics& stats, const TransposedTable& table);
 
 }  // namespace quorant

@@ -27,10 +27,10 @@ struct RuleGroupArguments {
 };
 
 // Mines the top-k covering rule groups of every row of the class and prints the call's lines
-// (its parameters, progress and run time) on out; no path may be null. Answers false, after
-// printing one "Error: ..." line on out, when the library rejected the arguments or the
-// data, or the call was cancelled through its monitor (then monitor->cancelRequested() is
-// true); then neither output file is written.
+// (its parameters, progress and run time) on out. Answers false, after printing one
+// "Error: ..." line on out, when the library rejected the arguments (a null path among them)
+// or the data, or the call was cancelled through its monitor (then
+// monitor->cancelRequested() is true); then neither output file is written.
 bool mineRuleGroups(const RuleGroupArguments& args, FILE* out);
 
 // A labelled transaction table held in memory. Row r holds the items items[rowStarts[r]] up

@@ -132,10 +132,10 @@ std::vector<std::vector<int>> mineClassGroups(const std::vector<const std::vecto
         for (int item : *rowItems[row]) largest = std::max(largest, item);
         inClass += rowLabels[row] == classIndex;
     }
-    quorant::TopKArguments args{data.c_str(), classIndex, support,
-                                    inClass,      static_cast<int>(rowItems.size()) - inClass,
-                                    largest + 1,  kValue,     rules.c_str(), status.c_str(),
-                                    monitor};
+    int outOfClass = static_cast<int>(rowItems.size()) - inClass;
+    miners::RuleGroupArguments args{data.c_str(),   classIndex,  support, inClass,
+                                    outOfClass,     largest + 1, kValue,  rules.c_str(),
+                                    status.c_str(), monitor};
     // The call's own lines (progress, run time) are of no use to a classifier's user; its
     // error line is read from them, as the library's kept line belongs to all its calls.
     CapturedLines log;

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/common/order_cases.h"
@@ -21,18 +20,18 @@ struct RowCase {
     std::vector<int32_t> items;
 };
 
-// The first pass over the data file of a context: what it read, whether it took the file
-// and what it printed.
+// The first pass over the data file the arguments name: what it read, whether it took the
+// file and what it printed.
 struct FirstPass {
-    explicit FirstPass(RunContext context) : run(std::move(context)) {
+    explicit FirstPass(const miners::RuleGroupArguments& args) {
+        DataSource source{&args, nullptr, stdout};
         TransactionReader reader;
-        allocTransactionReader(run, reader);
+        allocTransactionReader(source, reader);
         ::testing::internal::CaptureStdout();
-        ok = readDataFile(run, reader, stats, rows);
+        ok = readDataFile(source, reader, stats, rows);
         printed = ::testing::internal::GetCapturedStdout();
     }
 
-    RunContext run;
     ItemStatistics stats = {};
     DataRows rows = {};
     bool ok;
@@ -44,13 +43,12 @@ protected:
     void SetUp() override { path_ = scratchPath("data_reader_test.txt"); }
     void TearDown() override { std::remove(path_.c_str()); }
 
-    // A context for a file of the given text with pTrans rows of class 1 and nTrans of
+    // The arguments for a file of the given text with pTrans rows of class 1 and nTrans of
     // others, over the given items.
-    RunContext contextFor(const std::string& text, int32_t pTrans, int32_t nTrans,
-                          int32_t support = 0, int32_t numItems = 50) {
+    miners::RuleGroupArguments argumentsFor(const std::string& text, int32_t pTrans, int32_t nTrans,
+                                            int32_t support = 0, int32_t numItems = 50) {
         writeTextFile(path_, text);
-        TopKArguments args{path_.c_str(), 1, support, pTrans, nTrans, numItems, 1, "", ""};
-        return newRunContext(args, stdout);
+        return {path_.c_str(), 1, support, pTrans, nTrans, numItems, 1, "", ""};
     }
 
     std::string path_;
@@ -78,11 +76,12 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
         {"@database ends the header", "x\n @data\n@dat\n@database\n9 1\n", 1, {9}},
     };
     for (const RowCase& c : cases) {
-        RunContext run = contextFor(c.text, 1, 0);
+        miners::RuleGroupArguments args = argumentsFor(c.text, 1, 0);
+        DataSource source{&args, nullptr, stdout};
         TransactionReader reader;
-        allocTransactionReader(run, reader);
-        ASSERT_TRUE(beginDataPass(run, reader)) << c.name;
-        EXPECT_TRUE(readDataRow(run, reader)) << c.name;
+        allocTransactionReader(source, reader);
+        ASSERT_TRUE(beginDataPass(source, reader)) << c.name;
+        EXPECT_TRUE(readDataRow(source, reader)) << c.name;
         EXPECT_EQ(reader.label, c.label) << c.name;
         std::vector<int32_t> items(reader.rowItems.get(),
                                    reader.rowItems.get() + reader.rowItemCount);
@@ -92,16 +91,16 @@ TEST_F(DataReaderTest, FirstRowFollowsTheRowRules) {
 
 TEST_F(DataReaderTest, SupportsFrequentItemsAndOrder) {
     // Item 4: 3 positive rows (frequent at support 3); item 9: 2 positive and 3 negative rows.
-    FirstPass pass(contextFor("@data\n4 9 1\n4 9 1\n4 1\n9 2\n9 2\n9 4 2\n", 3, 3, 3));
+    FirstPass pass(argumentsFor("@data\n4 9 1\n4 9 1\n4 1\n9 2\n9 2\n9 4 2\n", 3, 3, 3));
     EXPECT_EQ(pass.printed, "");
     ASSERT_TRUE(pass.ok);
     EXPECT_EQ(pass.stats.itemPosSupport[4], 3);
     EXPECT_EQ(pass.stats.itemNegSupport[4], 1);
     EXPECT_EQ(pass.stats.itemPosSupport[9], 2);
     EXPECT_EQ(pass.stats.itemNegSupport[9], 3);
-    ASSERT_EQ(pass.run.frequentItemCount, 1);
-    EXPECT_EQ(pass.run.frequentIndex[4], 0);
-    EXPECT_EQ(pass.run.frequentIndex[9], -1);
+    ASSERT_EQ(pass.stats.frequentItemCount, 1);
+    EXPECT_EQ(pass.stats.frequentIndex[4], 0);
+    EXPECT_EQ(pass.stats.frequentIndex[9], -1);
     EXPECT_EQ(pass.stats.itemOrder[0], 4);
 }
 
@@ -117,7 +116,7 @@ TEST_F(DataReaderTest, KeepsEveryRowsDistinctItemsAndClass) {
         text += row % 3 == 0 ? "2\n" : "1\n";
         expected.push_back(items);
     }
-    FirstPass pass(contextFor(text, 40, 20, 1, 300000));
+    FirstPass pass(argumentsFor(text, 40, 20, 1, 300000));
     EXPECT_EQ(pass.printed, "");
     ASSERT_TRUE(pass.ok);
     for (int32_t row = 0; row < 60; ++row) {
@@ -158,7 +157,7 @@ TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
         {"header lines may be long", longHeader, 1, 0, ""},
     };
     for (const BadCase& c : cases) {
-        FirstPass pass(contextFor(c.text, c.pTrans, c.nTrans));
+        FirstPass pass(argumentsFor(c.text, c.pTrans, c.nTrans));
         std::string expected = c.message.empty() ? "" : "Error: " + path_ + c.message.substr(1);
         EXPECT_EQ(pass.printed, expected) << c.name;
         EXPECT_EQ(pass.ok, c.message.empty()) << c.name;
@@ -166,9 +165,9 @@ TEST_F(DataReaderTest, ContractBreachesAreReportedOnce) {
 }
 
 TEST_F(DataReaderTest, MissingFileIsReported) {
-    RunContext run = contextFor("", 1, 0);
-    run.args.datafile = "no/such/file.txt";
-    FirstPass pass(std::move(run));
+    miners::RuleGroupArguments args = argumentsFor("", 1, 0);
+    args.datafile = "no/such/file.txt";
+    FirstPass pass(args);
     EXPECT_EQ(pass.printed, "Error: no/such/file.txt: cannot open for reading\n");
     EXPECT_FALSE(pass.ok);
 }

@@ -15,11 +15,11 @@ using Chain = std::vector<const RowTreeNode*>;
 struct Projection {
     Projection(SearchContext& search, const RowHeaderTable& table, int32_t position,
                LowestBar bar = {1.0, 99, 0})
-        : child(*search.run, {}, 0, 0, table.entryCount),
-          covered(search.run->totalRows, 0),
+        : child(*search.rows, {}, 0, 0, table.entryCount),
+          covered(search.rows->totalRows, 0),
           record(bar) {
         covered[table.entries[position].rowId] = 1;
-        initProjectedTable(*search.run, position, &table, &child.table);
+        initProjectedTable(*search.rows, position, &table, &child.table);
         markChainItems(search, table.entries[position].nodeChain);
         maxPathPositives =
             projectTable(search, position, &table, &child.table, covered.data(), &record);
@@ -39,12 +39,11 @@ struct Projection {
 // Row 0 holds items 4, 7 and 9; items 4 and 7 have the row list (0, 3), item 9 (0, 5).
 TEST(ProjectTable, KeepsARowSharingTwoItemsAndDropsOneSharingOne) {
     SmallRun ctx(6, 0, 1);
-    RunContext& run = ctx.run;
-    NodePool pool(run);
+    NodePool pool(ctx.holdings);
     RowTreeNode* top = pool.add(0, {4, 7, 9});
     RowTreeNode* n3 = pool.add(3, {4, 7}, top);
     pool.add(5, {9}, top);
-    TableBuffer root(run, {0, 1, 2, 3, 4, 5});
+    TableBuffer root(ctx.rows, {0, 1, 2, 3, 4, 5});
     root.setChain(0, 3, {top});
 
     Projection q(ctx.search, root.table, 0);
@@ -64,13 +63,12 @@ TEST(ProjectTable, KeepsARowSharingTwoItemsAndDropsOneSharingOne) {
 // node under row 1 is counted but left out of the chains until row 1 has been tried.
 TEST(ProjectTable, LinksOnlyTheFirstNodeOfEachPathThenPushDownHandsOnTheRest) {
     SmallRun ctx(3, 0, 1);
-    RunContext& run = ctx.run;
-    NodePool pool(run);
+    NodePool pool(ctx.holdings);
     RowTreeNode* top = pool.add(0, {4, 7, 9, 12});
     RowTreeNode* n1 = pool.add(1, {4, 7, 12}, top);
     RowTreeNode* n2Deep = pool.add(2, {4, 7}, n1);
     RowTreeNode* n2Near = pool.add(2, {9}, top);
-    TableBuffer root(run, {0, 1, 2});
+    TableBuffer root(ctx.rows, {0, 1, 2});
     root.setChain(0, 4, {top});
 
     Projection q(ctx.search, root.table, 0);
@@ -104,17 +102,16 @@ TEST(ProjectTable, AbsorbsARowHoldingEveryItemAndRelinksTheNodesBelowIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SmallRun ctx(3, 1, 1);
-        RunContext& run = ctx.run;
         const int32_t n = 3;
         ctx.setGroup(1, {4});
         ctx.setGroup(2, {4, 7});
         ctx.setList(1, {c.row1Bar});
-        NodePool pool(run);
+        NodePool pool(ctx.holdings);
         RowTreeNode* top = pool.add(0, {4, 7, 9});
         RowTreeNode* n1 = pool.add(1, {4, 7, 9}, top);
         RowTreeNode* n2 = pool.add(2, {4, 7}, n1);
         pool.add(n, {9}, n1);
-        TableBuffer root(run, {0, 1, 2, n});
+        TableBuffer root(ctx.rows, {0, 1, 2, n});
         root.setChain(0, 3, {top});
 
         Projection q(ctx.search, root.table, 0, c.before);
@@ -134,11 +131,10 @@ TEST(ProjectTable, AbsorbsARowHoldingEveryItemAndRelinksTheNodesBelowIt) {
 // the path bound, whatever its class.
 TEST(ProjectTable, AbsorbsANegativeRow) {
     SmallRun ctx(1, 1, 1);
-    RunContext& run = ctx.run;
-    NodePool pool(run);
+    NodePool pool(ctx.holdings);
     RowTreeNode* top = pool.add(0, {4, 7});
     pool.add(1, {4, 7}, top);
-    TableBuffer root(run, {0, 1});
+    TableBuffer root(ctx.rows, {0, 1});
     root.setChain(0, 2, {top});
 
     Projection q(ctx.search, root.table, 0);
@@ -153,15 +149,14 @@ TEST(ProjectTable, AbsorbsANegativeRow) {
 // entering at the head.
 TEST(PushDownRow, LooksBelowNodesOfRowsOutsideTheTable) {
     SmallRun ctx(3, 1, 1);
-    RunContext& run = ctx.run;
     const int32_t n = 3;
-    NodePool pool(run);
+    NodePool pool(ctx.holdings);
     RowTreeNode* top = pool.add(0, {4, 7, 9});
     RowTreeNode* n1 = pool.add(1, {4, 7, 9}, top);
     RowTreeNode* n2 = pool.add(2, {4, 7}, n1);
     RowTreeNode* nN = pool.add(n, {9}, n1);
     RowTreeNode* other = pool.add(2, {5});
-    TableBuffer table(run, {0, 2, n});
+    TableBuffer table(ctx.rows, {0, 2, n});
     table.setChain(0, 3, {top});
     table.setChain(2, 3, {other});
 
@@ -189,12 +184,11 @@ TEST(ProjectTable, MostPathPositivesCountsTheChildsPositiveRowsOnOnePath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SmallRun ctx(3, 2, 1);
-        RunContext& run = ctx.run;
-        NodePool pool(run);
+        NodePool pool(ctx.holdings);
         RowTreeNode* top = pool.add(0, {4});
         RowTreeNode* node = top;
         for (int32_t row : c.pathBelow) node = pool.add(row, {4}, node);
-        TableBuffer root(run, c.tableRows);
+        TableBuffer root(ctx.rows, c.tableRows);
         root.setChain(0, 1, {top});
         Projection q(ctx.search, root.table, 0);
         EXPECT_EQ(q.maxPathPositives, c.expected);

@@ -32,15 +32,14 @@ TEST(TryCandidate, AdmitsAgainstTheRecordWithEqualConfidence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SmallRun ctx(1, 1, 1, c.support);
-        RunContext& run = ctx.run;
-        NodePool pool(run);
-        TableBuffer table(run, {0});
+        NodePool pool(ctx.holdings);
+        TableBuffer table(ctx.rows, {0});
         table.setChain(0, 2, {pool.add(0, {4, 7})});
-        TableBuffer child(run, {}, 3, 1, 1);
+        TableBuffer child(ctx.rows, {}, 3, 1, 1);
         std::vector<int32_t> covered{1, 0};
         LowestBar record = c.record;
         tryCandidate(ctx.search, 0, &table.table, &child.table, 0, covered.data(), &record);
-        EXPECT_EQ(run.groupCount, c.stored ? 1 : 0);
+        EXPECT_EQ(ctx.results.groupCount, c.stored ? 1 : 0);
         if (c.stored) {
             EXPECT_EQ(ctx.list(0)[0], (Slot{0.75, 3, 0}));
         }
@@ -62,22 +61,21 @@ TEST(BarAboveBound, PrunesOnlyBeyondTheTolerance) {
 // below it (h = 1), so the bound is 3 / 5, and adding row 1 gives a group of exactly that.
 TEST(TryCandidate, AReachEqualToTheBoundDescends) {
     SmallRun ctx(2, 0, 1);
-    RunContext& run = ctx.run;
     ctx.setGroup(0, {4, 7});
     const double seeded = 6.0 / 10.0;  // as a seeded item with 6 of 10 rows would have it
     ctx.setList(0, {{seeded, 2, 0}});
     ctx.setList(1, {{seeded, 2, 0}});
-    NodePool pool(run);
+    NodePool pool(ctx.holdings);
     RowTreeNode* top = pool.add(0, {4, 7});
     RowTreeNode* below = pool.add(1, {4, 7}, top);
-    TableBuffer table(run, {0});
+    TableBuffer table(ctx.rows, {0});
     table.setChain(0, 2, {top});
-    TableBuffer child(run, {1}, 2, 2);
+    TableBuffer child(ctx.rows, {1}, 2, 2);
     child.setChain(1, 2, {below});
     std::vector<int32_t> covered{1, 0};
     LowestBar record{seeded, 2, 0};
     tryCandidate(ctx.search, 0, &table.table, &child.table, 1, covered.data(), &record);
-    EXPECT_EQ(run.groupCount, 2);
+    EXPECT_EQ(ctx.results.groupCount, 2);
     EXPECT_EQ(ctx.list(1)[0], (Slot{0.6, 3, 1}));
 }
 
@@ -108,19 +106,18 @@ TEST(ExtendLastRow, FoldsTheAddedPositiveRowsBarIntoTheRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SmallRun ctx(3, 1, 1, c.support);
-        RunContext& run = ctx.run;
         ctx.setGroup(1, {5});
         ctx.setGroup(2, {5, 6});
         ctx.setList(1, {c.lastBar});
         const int32_t last = c.positive ? 1 : 3;
-        NodePool pool(run);
+        NodePool pool(ctx.holdings);
         RowTreeNode* top = pool.add(0, {4, 7});
         RowTreeNode* below = pool.add(last, {4, 7}, top);
-        TableBuffer table(run, {last}, 2, 1);
+        TableBuffer table(ctx.rows, {last}, 2, 1);
         table.setChain(last, 2, {below});
         std::vector<int32_t> covered{1, 0, 0, 0};
         extendLastRow(ctx.search, &table.table, covered.data(), c.record);
-        EXPECT_EQ(run.groupCount, c.stored ? 4 : 3);
+        EXPECT_EQ(ctx.results.groupCount, c.stored ? 4 : 3);
         if (c.stored) {
             // l = 3, n = 1 with the positive row, l = 2, n = 2 with the negative one.
             EXPECT_EQ(ctx.groupRows(3),
@@ -138,7 +135,6 @@ TEST(ExtendLastRow, FoldsTheAddedPositiveRowsBarIntoTheRecord) {
 // single-item bar and replaces it.
 TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
     SmallRun ctx(3, 1, 2);
-    RunContext& run = ctx.run;
     const int32_t n = 3;
     ctx.setGroup(0, {2});
     ctx.setGroup(1, {4});
@@ -148,14 +144,14 @@ TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
     ctx.setList(1, {{1.0, 3, 0}, {twoThirds, 2, 2}});
     ctx.setList(2, {{1.0, 3, 0}, {1.0, 1, 1}});
     // Row lists: item 1 (0, 1, N), item 2 (0, 1, 2), item 3 (2, N), item 4 (2).
-    NodePool pool(run);
+    NodePool pool(ctx.holdings);
     RowTreeNode* top0 = pool.add(0, {1, 2});
     RowTreeNode* n1 = pool.add(1, {1, 2}, top0);
     pool.add(2, {2}, n1);
     pool.add(n, {1}, n1);
     RowTreeNode* top2 = pool.add(2, {3, 4});
     pool.add(n, {3}, top2);
-    TableBuffer root(run, {0, 1, 2, n});
+    TableBuffer root(ctx.rows, {0, 1, 2, n});
     root.setChain(0, 2, {top0});
     root.setChain(1, 2, {});
     root.setChain(2, 3, {top2});
@@ -164,7 +160,7 @@ TEST(SearchRuleGroups, PrintsTriedRowsAndStoresTheGroupsThatEnterTheLists) {
     testing::internal::CaptureStdout();
     searchRuleGroups(ctx.search, &root.table);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "0, 2\n2, 3\n");
-    EXPECT_EQ(run.groupCount, 5);
+    EXPECT_EQ(ctx.results.groupCount, 5);
     EXPECT_EQ(ctx.groupItems(3), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(ctx.groupRows(3), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(ctx.groupItems(4), (std::vector<int32_t>{2, 3, 4}));

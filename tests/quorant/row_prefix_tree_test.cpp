@@ -96,19 +96,20 @@ protected:
     void SetUp() override { path_ = scratchPath("row_prefix_tree_test.txt"); }
     void TearDown() override { std::remove(path_.c_str()); }
 
+    // Loads the file and builds the tree over it, as a run does.
     void load(const char* text, int32_t support, int32_t pTrans, int32_t nTrans) {
         writeTextFile(path_, text);
-        run = newRunContext(TopKArguments{path_.c_str(), 1, support, pTrans, nTrans, 10, 1,
-                                          "rules.txt", "status.tmp"},
-                            stdout);
-        allocTopKLists(run);
-        header_ = newRowHeaderTable(run.totalRows, run.totalRows);
-        tree_ = buildRowPrefixTree(run, &header_);
+        args_ = {path_.c_str(), 1, support, pTrans, nTrans, 10, 1, "rules.txt", "status.tmp"};
+        loaded_ = loadData(DataSource{&args_, nullptr, stdout});
+        if (!loaded_.has_value()) return;
+        Block<int32_t> pathOrder =
+            listsInPathOrder(loaded_->rowLists, loaded_->stats.frequentItemCount);
+        tree_ = buildRowPrefixTree(*loaded_, pathOrder.get());
     }
 
     std::string path_;
-    RunContext run{};
-    RowHeaderTable header_{};
+    miners::RuleGroupArguments args_{};
+    std::optional<LoadedData> loaded_;
     std::optional<RowPrefixTree> tree_;
 };
 
@@ -124,45 +125,46 @@ TEST_F(BuildRowPrefixTreeTest, ClassifiesNumbersAndBuildsTheTree) {
         "1 2 3 4 5 6 1\n",  // set aside, positive
         1, 5, 2);
     ASSERT_TRUE(tree_.has_value());
-    EXPECT_EQ(run.frequentItemCount, 6);
-    EXPECT_EQ(run.posCount, 3);
-    EXPECT_EQ(run.negCount, 1);
-    ASSERT_EQ(run.setAsideCount, 2);
-    EXPECT_EQ(run.setAsideRows[0], 3);
-    EXPECT_EQ(run.setAsideRows[1], 6);
-    EXPECT_EQ(header_.posSupport, 1);
-    EXPECT_EQ(header_.negSupport, 1);
-    EXPECT_EQ(header_.entryCount, 4);
-    EXPECT_EQ(header_.posEntryCount, 3);
+    EXPECT_EQ(loaded_->stats.frequentItemCount, 6);
+    EXPECT_EQ(loaded_->rows.posCount, 3);
+    EXPECT_EQ(loaded_->rows.negCount, 1);
+    ASSERT_EQ(loaded_->rows.setAsideCount, 2);
+    EXPECT_EQ(loaded_->rows.setAsideRows[0], 3);
+    EXPECT_EQ(loaded_->rows.setAsideRows[1], 6);
+    EXPECT_EQ(loaded_->header.posSupport, 1);
+    EXPECT_EQ(loaded_->header.negSupport, 1);
+    EXPECT_EQ(loaded_->header.entryCount, 4);
+    EXPECT_EQ(loaded_->header.posEntryCount, 3);
     // Ids follow ascending counts of frequent items: the rows read 1st, 2nd, 3rd get 2, 0, 1.
     const int32_t rowIds[4] = {0, 1, 2, 5};
     const int32_t counts[4] = {2, 3, 5, 0};
     const int32_t lines[4] = {1, 2, 0, 5};
     for (int32_t p = 0; p < 4; ++p) {
-        EXPECT_EQ(header_.entries[p].rowId, rowIds[p]);
-        EXPECT_EQ(header_.entries[p].itemCount, counts[p]);
-        EXPECT_EQ(header_.positionOfRow[rowIds[p]], p);
-        EXPECT_EQ(run.rowLineIndex[rowIds[p]], lines[p]);
-        EXPECT_EQ(header_.entries[p].nodeChain, tree_->roots[p]);
+        EXPECT_EQ(loaded_->header.entries[p].rowId, rowIds[p]);
+        EXPECT_EQ(loaded_->header.entries[p].itemCount, counts[p]);
+        EXPECT_EQ(loaded_->header.positionOfRow[rowIds[p]], p);
+        EXPECT_EQ(loaded_->rows.rowLineIndex[rowIds[p]], lines[p]);
+        EXPECT_EQ(loaded_->header.entries[p].nodeChain, tree_->roots[p]);
     }
-    EXPECT_EQ(header_.positionOfRow[3], -1);
+    EXPECT_EQ(loaded_->header.positionOfRow[3], -1);
     EXPECT_EQ(dumpTree(*tree_), "0(2:1,2){2(2:1,2)}1(3:3,4,6){2(2:3,4)}2(1:5)");
 }
 
 TEST_F(BuildRowPrefixTreeTest, WithoutFrequentItemsEveryRowIsSetAside) {
     load("@data\n1 2 1\n3 2\n2 1\n", 5, 2, 1);
     ASSERT_TRUE(tree_.has_value());
-    EXPECT_EQ(run.frequentItemCount, 0);
-    EXPECT_EQ(run.setAsideCount, 3);
-    EXPECT_EQ(header_.posSupport, 2);
-    EXPECT_EQ(header_.negSupport, 1);
-    EXPECT_EQ(header_.entryCount, 0);
-    EXPECT_EQ(header_.posEntryCount, 0);
+    EXPECT_EQ(loaded_->stats.frequentItemCount, 0);
+    EXPECT_EQ(loaded_->rows.setAsideCount, 3);
+    EXPECT_EQ(loaded_->header.posSupport, 2);
+    EXPECT_EQ(loaded_->header.negSupport, 1);
+    EXPECT_EQ(loaded_->header.entryCount, 0);
+    EXPECT_EQ(loaded_->header.posEntryCount, 0);
     EXPECT_EQ(dumpTree(*tree_), "");
 }
 
 TEST_F(BuildRowPrefixTreeTest, BadFileGivesNoTree) {
     load("@data\n1 2 1\n", 1, 2, 0);
+    EXPECT_FALSE(loaded_.has_value());
     EXPECT_FALSE(tree_.has_value());
 }
 

@@ -32,40 +32,33 @@ struct WriterCase {
 
 // Two positive rows at data rows 4 and 1, set-aside rows 0 and 3 in file order.
 void writeAndCheck(const WriterCase& c) {
-    RunContext run{};
-    run.args.classlabel = 1;
-    run.args.kValue = c.kValue;
-    run.posCount = run.args.pTrans = static_cast<int32_t>(c.lists.size());
-    run.args.nTrans = 3;
-    run.totalRows = run.args.pTrans + run.args.nTrans;
-    run.frequentItemCount = 4;
-    allocTopKLists(run);
-    allocRuleGroupStore(run);
-    run.rowLineIndex = blockOf<int32_t>({4, 1, 2, 5, 6});
-    run.setAsideRows = blockOf<int32_t>({0, 3});
-    run.setAsideCount = 2;
+    LoadedRows rows{};
+    rows.posCount = rows.pTrans = static_cast<int32_t>(c.lists.size());
+    rows.totalRows = rows.pTrans + 3;
+    rows.rowLineIndex = blockOf<int32_t>({4, 1, 2, 5, 6});
+    rows.setAsideRows = blockOf<int32_t>({0, 3});
+    rows.setAsideCount = 2;
+    TopKResults results = newTopKResults(rows, c.kValue, 4);
     for (size_t r = 0; r < c.lists.size(); ++r) {
         for (int32_t s = 0; s < c.kValue; ++s) {
             const Slot& slot = c.lists[r][s];
             if (slot.group == -1) continue;
-            run.topkGroup[r][s] = slot.group;
-            run.topkConf[r][s] = slot.conf;
-            run.topkSupport[r][s] = slot.support;
+            results.topkGroup[r][s] = slot.group;
+            results.topkConf[r][s] = slot.conf;
+            results.topkSupport[r][s] = slot.support;
         }
     }
     for (const Entry& e : c.entries) {
-        int32_t g = run.groupCount++;
-        for (size_t i = 0; i < e.items.size(); ++i) run.groupItems[g][i] = e.items[i];
-        run.groupItemCount[g] = static_cast<int32_t>(e.items.size());
-        for (int32_t r : e.rows) run.groupRows[g][r] = 1;
+        int32_t g = results.groupCount++;
+        for (size_t i = 0; i < e.items.size(); ++i) results.groupItems[g][i] = e.items[i];
+        results.groupItemCount[g] = static_cast<int32_t>(e.items.size());
+        for (int32_t r : e.rows) results.groupRows[g][r] = 1;
     }
     common::FileOwner status(std::tmpfile());
     common::FileOwner rules(std::tmpfile());
-    run.statusOut = status.get();
-    run.ruleOut = rules.get();
-    writeRuleGroups(run);
-    EXPECT_EQ(readBack(run.statusOut), c.status) << c.name;
-    EXPECT_EQ(readBack(run.ruleOut), c.rules) << c.name;
+    writeRuleGroups(results, rows, ResultFiles{status.get(), rules.get(), 1});
+    EXPECT_EQ(readBack(status.get()), c.status) << c.name;
+    EXPECT_EQ(readBack(rules.get()), c.rules) << c.name;
 }
 
 TEST(WriteRuleGroups, ReducesRenumbersAndWritesBothBlocks) {
@@ -109,21 +102,15 @@ TEST(WriteSingleRule, AllFrequentItemsWithTheSetAsideShare) {
         {{1, 2, 3}, 0, 0, "1 2 3 : 1 0.000000 0\n"},
     };
     for (const Case& c : cases) {
-        RunContext run{};
-        run.args.classlabel = 1;
-        run.args.numItems = 6;
-        std::vector<int32_t> frequentIndex(6, -1);
-        for (size_t i = 0; i < c.frequentItems.size(); ++i) {
-            frequentIndex[c.frequentItems[i]] = static_cast<int32_t>(i);
-        }
-        run.frequentIndex = blockOf(frequentIndex);
+        ItemStatistics stats = {};
+        stats.frequentItems = blockOf(c.frequentItems);
+        stats.frequentItemCount = static_cast<int32_t>(c.frequentItems.size());
         RowHeaderTable header = {};
         header.posSupport = c.posSupport;
         header.negSupport = c.negSupport;
         common::FileOwner rules(std::tmpfile());
-        run.ruleOut = rules.get();
-        writeSingleRule(run, &header);
-        EXPECT_EQ(readBack(run.ruleOut), c.line);
+        writeSingleRule(stats, &header, ResultFiles{nullptr, rules.get(), 1});
+        EXPECT_EQ(readBack(rules.get()), c.line);
     }
 }
 

@@ -1,4 +1,5 @@
-// Small run and search contexts, hand-built tree nodes and tables for the search's unit tests.
+// A small run with its search context, hand-built tree nodes and tables for the search's
+// unit tests.
 #pragma once
 
 #include <algorithm>
@@ -25,78 +26,96 @@ inline std::ostream& operator<<(std::ostream& out, const Slot& s) {
 }
 constexpr Slot emptySlot{0.0, 0, 0};
 
-// A run context with kept positive rows 0 .. posCount - 1 and kept negative rows from
-// pTrans on (pTrans defaults to posCount: no positive row set aside or dropped), empty top-k
-// lists and an empty rule group store at full capacity, made as a run makes them.
-inline RunContext smallRunContext(int32_t posCount, int32_t negCount, int32_t kValue,
-                                  int32_t support, int32_t pTrans) {
-    TopKArguments args{};
-    args.pTrans = pTrans < 0 ? posCount : pTrans;
-    args.nTrans = negCount;
-    args.kValue = kValue;
-    args.support = support;
-    RunContext run = newRunContext(args, stdout);
-    run.posCount = posCount;
-    run.negCount = negCount;
-    run.args.numItems = run.frequentItemCount = 32;
-    allocTopKLists(run);
-    allocRuleGroupStore(run);
-    // Item values are their own numbers in the holding sets.
-    allocHoldingSets(run);
-    for (int32_t v = 0; v < run.args.numItems; ++v) run.holdingIndex[v] = v;
-    return run;
-}
-
-// A small run context and the search context over it, as the run makes it for its search.
+// The records of a small run: kept positive rows 0 .. posCount - 1 and kept negative rows
+// from pTrans on (pTrans defaults to posCount: no positive row set aside or dropped), empty
+// top-k lists, an empty rule group store at full capacity and empty holding sets over 32
+// items, each item value its own number in them; and the search context over them, as the
+// run makes it for its search.
 class SmallRun {
 public:
     SmallRun(int32_t posCount, int32_t negCount, int32_t kValue, int32_t support = 1,
              int32_t pTrans = -1)
-        : run(smallRunContext(posCount, negCount, kValue, support, pTrans)), search(run) {}
+        : args(argumentsFor(posCount, negCount, kValue, support, pTrans)),
+          rows(rowsFor(args, posCount, negCount)),
+          holdings(holdingsFor(rows)),
+          results(newTopKResults(rows, kValue, itemCount)),
+          search(rows, holdings, results, args, stdout) {}
 
     // Fills a row's slots from the best one on; the others stay empty.
     void setList(int32_t row, const std::vector<Slot>& slots) {
         for (size_t s = 0; s < slots.size(); ++s) {
-            run.topkConf[row][s] = slots[s].conf;
-            run.topkSupport[row][s] = slots[s].support;
-            run.topkGroup[row][s] = slots[s].group;
+            results.topkConf[row][s] = slots[s].conf;
+            results.topkSupport[row][s] = slots[s].support;
+            results.topkGroup[row][s] = slots[s].group;
         }
     }
     std::vector<Slot> list(int32_t row) const {
         std::vector<Slot> slots;
-        for (int32_t s = 0; s < run.args.kValue; ++s) {
-            slots.push_back(
-                Slot{run.topkConf[row][s], run.topkSupport[row][s], run.topkGroup[row][s]});
+        for (int32_t s = 0; s < results.kValue; ++s) {
+            slots.push_back(Slot{results.topkConf[row][s], results.topkSupport[row][s],
+                                 results.topkGroup[row][s]});
         }
         return slots;
     }
     // Writes a store entry as if it had been stored, and counts it as in use.
     void setGroup(int32_t group, const std::vector<int32_t>& items) {
-        std::copy(items.begin(), items.end(), run.groupItems[group]);
-        run.groupItemCount[group] = static_cast<int32_t>(items.size());
-        if (group >= run.groupCount) run.groupCount = group + 1;
+        std::copy(items.begin(), items.end(), results.groupItems[group]);
+        results.groupItemCount[group] = static_cast<int32_t>(items.size());
+        if (group >= results.groupCount) results.groupCount = group + 1;
     }
     std::vector<int32_t> groupItems(int32_t group) const {
-        return std::vector<int32_t>(run.groupItems[group],
-                                    run.groupItems[group] + run.groupItemCount[group]);
+        return std::vector<int32_t>(results.groupItems[group],
+                                    results.groupItems[group] + results.groupItemCount[group]);
     }
     std::vector<int32_t> groupRows(int32_t group) const {
-        std::vector<int32_t> rows;
-        for (int32_t r = 0; r < run.totalRows; ++r) {
-            if (run.groupRows[group][r]) rows.push_back(r);
+        std::vector<int32_t> found;
+        for (int32_t r = 0; r < rows.totalRows; ++r) {
+            if (results.groupRows[group][r]) found.push_back(r);
         }
-        return rows;
+        return found;
     }
 
-    RunContext run;
-    SearchContext search;  // over run, so declared after it
+    static constexpr int32_t itemCount = 32;
+
+    miners::RuleGroupArguments args;
+    LoadedRows rows;
+    HoldingSets holdings;
+    TopKResults results;
+    SearchContext search;  // over the records above, so declared after them
+
+private:
+    static miners::RuleGroupArguments argumentsFor(int32_t posCount, int32_t negCount,
+                                                   int32_t kValue, int32_t support,
+                                                   int32_t pTrans) {
+        miners::RuleGroupArguments made{};
+        made.pTrans = pTrans < 0 ? posCount : pTrans;
+        made.nTrans = negCount;
+        made.numItems = itemCount;
+        made.kValue = kValue;
+        made.support = support;
+        return made;
+    }
+    static LoadedRows rowsFor(const miners::RuleGroupArguments& args, int32_t posCount,
+                              int32_t negCount) {
+        LoadedRows made{};
+        made.totalRows = args.pTrans + args.nTrans;
+        made.pTrans = args.pTrans;
+        made.posCount = posCount;
+        made.negCount = negCount;
+        return made;
+    }
+    static HoldingSets holdingsFor(const LoadedRows& rows) {
+        HoldingSets made = newHoldingSets(rows, itemCount, itemCount);
+        for (int32_t v = 0; v < itemCount; ++v) made.holdingIndex[v] = v;
+        return made;
+    }
 };
 
 // Tree nodes made by hand; a child is appended after its earlier siblings, so children
 // must be added in ascending row order.
 class NodePool {
 public:
-    explicit NodePool(RunContext& run) : run_(run) {}
+    explicit NodePool(HoldingSets& holdings) : holdings_(holdings) {}
 
     // Each node's row is entered as holding the node's items.
     RowTreeNode* add(int32_t row, const std::vector<int32_t>& items,
@@ -120,12 +139,12 @@ public:
 
 private:
     void recordHolding(int32_t row, int32_t item) {
-        int32_t f = run_.holdingIndex[item];
-        addToSet(run_.rowsOfItem.get() + static_cast<size_t>(f) * run_.rowWords, row);
-        addToSet(run_.itemsOfRow.get() + static_cast<size_t>(row) * run_.itemWords, f);
+        int32_t f = holdings_.holdingIndex[item];
+        addToSet(holdings_.rowsOfItem.get() + static_cast<size_t>(f) * holdings_.rowWords, row);
+        addToSet(holdings_.itemsOfRow.get() + static_cast<size_t>(row) * holdings_.itemWords, f);
     }
 
-    RunContext& run_;
+    HoldingSets& holdings_;
     std::deque<RowTreeNode> nodes_;
     std::deque<std::vector<int32_t>> itemStore_;
 };
@@ -134,17 +153,17 @@ private:
 // entries may be asked for when the table is a child filled by the code under test.
 class TableBuffer {
 public:
-    TableBuffer(const RunContext& run, const std::vector<int32_t>& rows, int32_t posSupport = 0,
+    TableBuffer(const LoadedRows& loaded, const std::vector<int32_t>& rows, int32_t posSupport = 0,
                 int32_t negSupport = 0, size_t capacity = 0)
         : table(newRowHeaderTable(static_cast<int32_t>(std::max(rows.size(), capacity)),
-                                  run.totalRows)) {
+                                  loaded.totalRows)) {
         table.entryCount = static_cast<int32_t>(rows.size());
         table.posSupport = posSupport;
         table.negSupport = negSupport;
         for (size_t p = 0; p < rows.size(); ++p) {
             table.entries[p] = RowHeaderEntry{rows[p], 0, nullptr};
             table.positionOfRow[rows[p]] = static_cast<int32_t>(p);
-            if (isPositiveRow(run, rows[p])) ++table.posEntryCount;
+            if (isPositiveRow(loaded, rows[p])) ++table.posEntryCount;
         }
     }
 

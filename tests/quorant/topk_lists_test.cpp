@@ -18,17 +18,16 @@ void fillStore(SmallRun& ctx) {
 }
 
 // Stores a group of items 4 9 17, carried by a chain of two nodes, for the covered rows.
-void storeGroup(SearchContext& search, const std::vector<int32_t>& covered, double conf,
-                int32_t support, LowestBar* bar) {
-    RunContext& run = *search.run;
-    NodePool pool(run);
+void storeGroup(SmallRun& ctx, const std::vector<int32_t>& covered, double conf, int32_t support,
+                LowestBar* bar) {
+    NodePool pool(ctx.holdings);
     RowTreeNode* head = pool.add(0, {4, 9});
     RowTreeNode* tail = pool.add(0, {17});
-    TableBuffer buf(run, {0});
+    TableBuffer buf(ctx.rows, {0});
     buf.setChain(0, 3, {head, tail});
-    std::vector<int32_t> coveredRows(run.totalRows, 0);
+    std::vector<int32_t> coveredRows(ctx.rows.totalRows, 0);
     for (int32_t r : covered) coveredRows[r] = 1;
-    storeRuleGroup(search, 0, &buf.table, coveredRows.data(), conf, support, bar);
+    storeRuleGroup(ctx.search, 0, &buf.table, coveredRows.data(), conf, support, bar);
 }
 
 struct InsertionCase {
@@ -84,14 +83,13 @@ TEST(StoreRuleGroup, InsertsAtItsPlaceAndPushesOutTheFirstSingleItemGroup) {
     for (const InsertionCase& c : cases) {
         SCOPED_TRACE(c.name);
         SmallRun ctx(6, 0, c.kValue);
-        RunContext& run = ctx.run;
         fillStore(ctx);
         ctx.setList(0, c.before);
         LowestBar bar{c.conf, c.support, 0};
-        storeGroup(ctx.search, {0}, c.conf, c.support, &bar);
+        storeGroup(ctx, {0}, c.conf, c.support, &bar);
         EXPECT_EQ(ctx.list(0), c.after);
         // Taken or not, the group keeps its entry with its items and rows.
-        EXPECT_EQ(run.groupCount, 6);
+        EXPECT_EQ(ctx.results.groupCount, 6);
         EXPECT_EQ(ctx.groupItems(5), (std::vector<int32_t>{4, 9, 17}));
         EXPECT_EQ(ctx.groupRows(5), std::vector<int32_t>{0});
     }
@@ -125,7 +123,7 @@ TEST(StoreRuleGroup, FoldsTheNewBarOfEachTakingRowIntoTheRecord) {
             ctx.setList(0, {{0.8, 5, 3}, {0.7, 1, 1}});
         }
         LowestBar bar = c.before;
-        storeGroup(ctx.search, {0}, 0.99, 9, &bar);
+        storeGroup(ctx, {0}, 0.99, 9, &bar);
         EXPECT_EQ(ctx.list(0)[1], (Slot{0.8, 5, c.singleBar ? 4 : 3}));
         EXPECT_EQ(bar.barConf, c.after.barConf);
         EXPECT_EQ(bar.barSupport, c.after.barSupport);
@@ -134,15 +132,14 @@ TEST(StoreRuleGroup, FoldsTheNewBarOfEachTakingRowIntoTheRecord) {
 }
 
 TEST(StoreRuleGroup, CompactsAFullStoreBeforeStoring) {
-    SmallRun ctx(2, 0, 2);
-    RunContext& run = ctx.run;  // capacity 5
+    SmallRun ctx(2, 0, 2);  // capacity 5
     for (int32_t g = 0; g < 5; ++g) ctx.setGroup(g, {10 + g, 20 + g});
     ctx.setList(0, {{0.9, 4, 3}});  // slot 1 empty: refers to entry 0
     ctx.setList(1, {{0.9, 4, 3}, {0.7, 2, 1}});
     LowestBar bar{0.8, 3, 0};
-    storeGroup(ctx.search, {1}, 0.8, 3, &bar);
+    storeGroup(ctx, {1}, 0.8, 3, &bar);
     // Entries 0, 1 and 3 are kept and renumbered 0, 1, 2; the new group takes number 3.
-    EXPECT_EQ(run.groupCount, 4);
+    EXPECT_EQ(ctx.results.groupCount, 4);
     EXPECT_EQ(ctx.list(0), (std::vector<Slot>{{0.9, 4, 2}, emptySlot}));
     EXPECT_EQ(ctx.list(1), (std::vector<Slot>{{0.9, 4, 2}, {0.8, 3, 3}}));
     EXPECT_EQ(ctx.groupItems(0), (std::vector<int32_t>{10, 20}));
@@ -176,7 +173,7 @@ TEST(StoreRuleGroup, RaisesTheSupportWhenEveryListIsFullOfConfidenceOne) {
         ctx.setList(2, {{1.0, 9, 1}});
         LowestBar bar{c.conf, 5, 0};
         // Row 0 takes the group when its confidence is 1.0; rows 1 and 2 are not covered.
-        storeGroup(ctx.search, {0}, c.conf, 5, &bar);
+        storeGroup(ctx, {0}, c.conf, 5, &bar);
         EXPECT_EQ(ctx.search.minSupport, c.expected);
     }
 }
@@ -201,8 +198,7 @@ TEST(EarlierRowHoldsAll, CountsUncoveredAncestorsOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SmallRun ctx(3, 0, 1);
-        RunContext& run = ctx.run;
-        NodePool pool(run);
+        NodePool pool(ctx.holdings);
         RowTreeNode* top = pool.add(0, {1, 2, 3});
         RowTreeNode* mid = pool.add(1, {1, 2}, top);
         RowTreeNode* deep = pool.add(2, {1, 2}, mid);
@@ -215,8 +211,7 @@ TEST(EarlierRowHoldsAll, CountsUncoveredAncestorsOnly) {
 
 TEST(EarlierRowHoldsAll, FalseForAChainOfTopLevelNodes) {
     SmallRun ctx(3, 0, 1);
-    RunContext& run = ctx.run;
-    NodePool pool(run);
+    NodePool pool(ctx.holdings);
     RowTreeNode* first = pool.add(2, {1});
     first->nodeLink = pool.add(2, {2, 3});
     std::vector<int32_t> covered(3, 0);

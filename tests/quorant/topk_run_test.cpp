@@ -24,8 +24,8 @@ protected:
                            int32_t kValue, const char* ruleFile = "rules.txt",
                            int32_t support = 1) {
         ::testing::internal::CaptureStdout();
-        runTopKMining(TopKArguments{datafile, 1, support, pTrans, nTrans, numItems, kValue,
-                                    ruleFile, "status.tmp"},
+        runTopKMining(miners::RuleGroupArguments{datafile, 1, support, pTrans, nTrans, numItems,
+                                                 kValue, ruleFile, "status.tmp"},
                       stdout);
         return ::testing::internal::GetCapturedStdout();
     }

@@ -24,17 +24,18 @@ struct SeedCase {
     std::string groups;           // per group: item:rows
 };
 
-std::string describeSlots(const RunContext& run) {
+std::string describeSlots(const TopKResults& results) {
     std::string text;
     char cell[64];
-    for (int32_t r = 0; r < run.posCount; ++r) {
+    for (int32_t r = 0; r < results.posCount; ++r) {
         if (r > 0) text += " / ";
-        for (int32_t s = 0; s < run.args.kValue; ++s) {
-            if (run.topkConf[r][s] == 0.0) {
+        for (int32_t s = 0; s < results.kValue; ++s) {
+            if (results.topkConf[r][s] == 0.0) {
                 std::snprintf(cell, sizeof cell, "%s-", s > 0 ? " " : "");
             } else {
                 std::snprintf(cell, sizeof cell, "%s%d@%g/%d", s > 0 ? " " : "",
-                              run.topkGroup[r][s], run.topkConf[r][s], run.topkSupport[r][s]);
+                              results.topkGroup[r][s], results.topkConf[r][s],
+                              results.topkSupport[r][s]);
             }
             text += cell;
         }
@@ -42,13 +43,13 @@ std::string describeSlots(const RunContext& run) {
     return text;
 }
 
-std::string describeGroups(const RunContext& run) {
+std::string describeGroups(const TopKResults& results) {
     std::string text;
-    for (int32_t g = 0; g < run.groupCount; ++g) {
-        EXPECT_EQ(run.groupItemCount[g], 1);
-        text += (g > 0 ? " " : "") + std::to_string(run.groupItems[g][0]) + ":";
-        for (int32_t r = 0; r < run.totalRows; ++r) {
-            if (run.groupRows[g][r] != 0) text += std::to_string(r);
+    for (int32_t g = 0; g < results.groupCount; ++g) {
+        EXPECT_EQ(results.groupItemCount[g], 1);
+        text += (g > 0 ? " " : "") + std::to_string(results.groupItems[g][0]) + ":";
+        for (int32_t r = 0; r < results.totalRows; ++r) {
+            if (results.groupRows[g][r] != 0) text += std::to_string(r);
         }
     }
     return text;
@@ -58,11 +59,9 @@ std::string describeGroups(const RunContext& run) {
 void seedAndCheck(const SeedCase& c) {
     int32_t numItems = 10;
     int32_t n = static_cast<int32_t>(c.items.size());
-    RunContext run{};
-    run.posCount = run.args.pTrans = c.posCount;
-    run.totalRows = c.posCount + 2;
-    run.args.kValue = c.kValue;
-    run.frequentItemCount = n;
+    LoadedRows rows{};
+    rows.posCount = rows.pTrans = c.posCount;
+    rows.totalRows = c.posCount + 2;
     std::vector<int32_t> pos(numItems), neg(numItems), frequentIndex(numItems, -1), order;
     std::vector<std::vector<int16_t>> rowLists;
     for (int32_t f = 0; f < n; ++f) {
@@ -74,14 +73,17 @@ void seedAndCheck(const SeedCase& c) {
         rowLists.push_back(i.rows);
     }
     orderItemsByConfidence(order.data(), n, pos.data(), neg.data());
-    run.frequentIndex = blockOf(frequentIndex);
-    ItemStatistics stats = {blockOf(pos), blockOf(neg), nullptr, blockOf(order), 0, 0};
+    ItemStatistics stats = {};
+    stats.itemPosSupport = blockOf(pos);
+    stats.itemNegSupport = blockOf(neg);
+    stats.frequentIndex = blockOf(frequentIndex);
+    stats.frequentItemCount = n;
+    stats.itemOrder = blockOf(order);
     TransposedTable table = transposedTableOf(rowLists);
-    allocTopKLists(run);
-    allocRuleGroupStore(run);
-    seedTopKLists(run, stats, table);
-    EXPECT_EQ(describeSlots(run), c.slots) << c.name;
-    EXPECT_EQ(describeGroups(run), c.groups) << c.name;
+    TopKResults results = newTopKResults(rows, c.kValue, n);
+    seedTopKLists(results, stats, table);
+    EXPECT_EQ(describeSlots(results), c.slots) << c.name;
+    EXPECT_EQ(describeGroups(results), c.groups) << c.name;
 }
 
 TEST(SeedTopKLists, FillsListsFromTheBestItemsDown) {
