@@ -34,10 +34,8 @@ ClusteringArguments searchParameters(const char* datafile, int32_t numGenes,
                                       int32_t numConditions, double regthreshold,
                                       int32_t MinGene, int32_t MinC, double epsilon,
                                       miners::CallMonitor* monitor = nullptr) {
-    return ClusteringArguments{numGenes, numConditions, static_cast<float>(regthreshold),
-                                MinGene,  MinC,          static_cast<float>(epsilon),
-                                datafile, nullptr,       0,
-                                monitor};
+    return roundedArguments({datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
+                             epsilon, nullptr, 0, monitor});
 }
 
 bool cancelRequested(const ClusteringArguments& parameters) {
@@ -312,15 +310,16 @@ bool checkShardsAgree(const ShardMerge& merge) {
             other = byShard[trace.run.shardIndex - 1];
         }
         if (problem != nullptr) {
-            printCallError(stdout, "Error: %s: %s %s\n", trace.path.c_str(), problem,
-                              other->path.c_str());
+            callError.print(stdout, "Error: %s: %s %s\n", trace.path.c_str(), problem,
+                            other->path.c_str());
             return false;
         }
         byShard[trace.run.shardIndex - 1] = &trace;
     }
     if (merge.traces.size() != static_cast<size_t>(first.run.shardCount)) {
-        printCallError(stdout, "Error: %s: shard %d of %d, but %zu traces given\n", first.path.c_str(),
-                          first.run.shardIndex, first.run.shardCount, merge.traces.size());
+        callError.print(stdout, "Error: %s: shard %d of %d, but %zu traces given\n",
+                        first.path.c_str(), first.run.shardIndex, first.run.shardCount,
+                        merge.traces.size());
         return false;
     }
     return true;
@@ -330,12 +329,12 @@ bool checkDataFile(const ShardMerge& merge) {
     const ShardRunIdentity& run = mergedRun(merge);
     DataIdentity data;
     if (!identifyDataFile(run.datafile.c_str(), &data)) {
-        printCallError(stdout, "Error: %s: cannot open for reading\n", run.datafile.c_str());
+        callError.print(stdout, "Error: %s: cannot open for reading\n", run.datafile.c_str());
         return false;
     }
     if (data.bytes != run.data.bytes || data.hash != run.data.hash) {
-        printCallError(stdout, "Error: %s: not the data file the shards read (%s)\n",
-                          run.datafile.c_str(), merge.traces[0].path.c_str());
+        callError.print(stdout, "Error: %s: not the data file the shards read (%s)\n",
+                        run.datafile.c_str(), merge.traces[0].path.c_str());
         return false;
     }
     return true;
@@ -348,10 +347,10 @@ bool indexTasks(ShardMerge* merge) {
         for (const TracedTask& task : merge->traces[t].tasks) {
             int32_t& holder = merge->traceOfTask[task.task];
             if (holder >= 0) {
-                printCallError(stdout, "Error: %s: task %llu traced also by %s\n",
-                                  merge->traces[t].path.c_str(),
-                                  static_cast<unsigned long long>(task.task),
-                                  merge->traces[holder].path.c_str());
+                callError.print(stdout, "Error: %s: task %llu traced also by %s\n",
+                                merge->traces[t].path.c_str(),
+                                static_cast<unsigned long long>(task.task),
+                                merge->traces[holder].path.c_str());
                 return false;
             }
             holder = static_cast<int32_t>(t);
@@ -371,7 +370,7 @@ bool readSearchInput(const ShardArguments& arguments, ClusteringArguments* param
     if (!validArguments(stdout, *parameters) || !readMatrix(*parameters, stdout, matrix))
         return false;
     if (!identifyDataFile(arguments.datafile, data)) {
-        printCallError(stdout, "Error: %s: cannot open for reading\n", arguments.datafile);
+        callError.print(stdout, "Error: %s: cannot open for reading\n", arguments.datafile);
         return false;
     }
     return true;

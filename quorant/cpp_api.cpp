@@ -32,7 +32,7 @@ quorant::TopKArguments runArguments(const RuleGroupTableArguments& args) {
 bool run(const quorant::TopKArguments& args, FILE* out) {
     using namespace quorant;
     return callGuard.run("constructTopKRules", out, [&] {
-        clearCallError();
+        callError.clear();
         std::fputs(callBanner, out);
         printCallArguments(out, args);
         return echoRuleFileAndRun(args, out);
@@ -49,6 +49,6 @@ bool mineRuleGroups(const RuleGroupTableArguments& args, FILE* out) {
     return run(runArguments(args), out);
 }
 
-const char* lastRuleGroupsError() { return quorant::lastCallError(); }
+const char* lastRuleGroupsError() { return quorant::callError.line(); }
 
 }  // namespace miners

@@ -141,10 +141,10 @@ bool addRowItem(const RunContext& run, TransactionReader& reader, int32_t value)
     if (value == 0) return true;
     if (value < 0 || value >= run.args.numItems) {
         bool inTable = run.args.table != nullptr;
-        printCallError(run.out, "Error: %s: %s %d: item %d is outside 1 .. %d\n",
-                       run.args.datafile, inTable ? "row" : "line",
-                       inTable ? reader.rowsRead : reader.lineNumber, value,
-                       run.args.numItems - 1);
+        callError.print(run.out, "Error: %s: %s %d: item %d is outside 1 .. %d\n",
+                        run.args.datafile, inTable ? "row" : "line",
+                        inTable ? reader.rowsRead : reader.lineNumber, value,
+                        run.args.numItems - 1);
         return false;
     }
     if (++reader.occurrence[value] == 1) reader.rowItems[reader.rowItemCount++] = value;
@@ -169,17 +169,17 @@ bool parseRow(const RunContext& run, TransactionReader& reader, bool* bad) {
 
 bool checkClassCounts(const RunContext& run, const ItemStatistics& stats) {
     if (stats.positiveRows == run.args.pTrans && stats.negativeRows == run.args.nTrans) return true;
-    printCallError(run.out,
-                   "Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
-                   run.args.datafile, stats.positiveRows, run.args.classlabel, stats.negativeRows,
-                   run.args.pTrans, run.args.nTrans);
+    callError.print(run.out,
+                    "Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
+                    run.args.datafile, stats.positiveRows, run.args.classlabel, stats.negativeRows,
+                    run.args.pTrans, run.args.nTrans);
     return false;
 }
 
 bool checkFrequentItemCount(const RunContext& run) {
     if (run.frequentItemCount <= maxFrequentItems) return true;
-    printCallError(run.out, "Error: %s: %d frequent items at support %d, at most %d allowed\n",
-                   run.args.datafile, run.frequentItemCount, run.args.support, maxFrequentItems);
+    callError.print(run.out, "Error: %s: %d frequent items at support %d, at most %d allowed\n",
+                    run.args.datafile, run.frequentItemCount, run.args.support, maxFrequentItems);
     return false;
 }
 
@@ -228,7 +228,7 @@ void allocTransactionReader(const RunContext& run, TransactionReader& reader) {
 bool beginDataPass(const RunContext& run, TransactionReader& reader) {
     reader.file = common::openFile(run.args.datafile, "r");
     if (reader.file == nullptr) {
-        printCallError(run.out, "Error: %s: cannot open for reading\n", run.args.datafile);
+        callError.print(run.out, "Error: %s: cannot open for reading\n", run.args.datafile);
         return false;
     }
     reader.blockStart = reader.blockEnd = 0;
@@ -236,7 +236,7 @@ bool beginDataPass(const RunContext& run, TransactionReader& reader) {
     reader.rowsRead = 0;
     forgetLastRow(reader);
     if (skipToData(reader)) return true;
-    printCallError(run.out, "Error: %s: no line beginning with \"@data\"\n", run.args.datafile);
+    callError.print(run.out, "Error: %s: no line beginning with \"@data\"\n", run.args.datafile);
     endDataPass(reader);
     return false;
 }
@@ -258,13 +258,13 @@ bool readDataRow(const RunContext& run, TransactionReader& reader) {
     for (;;) {
         LineRead read = readLine(reader);
         if (read == LineRead::endOfFile) {
-            printCallError(run.out, "Error: %s: %d data rows, %d declared\n", run.args.datafile,
-                           reader.rowsRead, run.totalRows);
+            callError.print(run.out, "Error: %s: %d data rows, %d declared\n", run.args.datafile,
+                            reader.rowsRead, run.totalRows);
             return false;
         }
         if (read == LineRead::tooLong) {
-            printCallError(run.out, "Error: %s: line %d is longer than %d characters\n",
-                           run.args.datafile, reader.lineNumber, lineBufferSize - 1);
+            callError.print(run.out, "Error: %s: line %d is longer than %d characters\n",
+                            run.args.datafile, reader.lineNumber, lineBufferSize - 1);
             return false;
         }
         bool bad = false;
@@ -285,8 +285,8 @@ bool readTableRow(const RunContext& run, TransactionReader& reader) {
     int32_t row = reader.rowsRead;
     int64_t end = table.rowStarts[row + 1];
     if (end < table.rowStarts[row]) {
-        printCallError(run.out, "Error: %s: row %d: its items end before they start\n",
-                       run.args.datafile, row);
+        callError.print(run.out, "Error: %s: row %d: its items end before they start\n",
+                        run.args.datafile, row);
         return false;
     }
     for (int64_t i = table.rowStarts[row]; i < end; ++i) {

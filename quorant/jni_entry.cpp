@@ -15,7 +15,7 @@ namespace {
 const char hostStatusFile[] = "status.tmp";
 
 bool reportPathString(FILE* out, const char* name) {
-    printCallError(out, "\nError: %s: cannot read the path string\n", name);
+    callError.print(out, "\nError: %s: cannot read the path string\n", name);
     return false;
 }
 
@@ -23,7 +23,7 @@ bool reportPathString(FILE* out, const char* name) {
 // parameters echoed and the run, every line printed on out.
 bool convertAndRun(JNIEnv* env, jstring datafile, jstring ruleFile, TopKArguments args,
                    FILE* out) {
-    clearCallError();
+    callError.clear();
     std::fputs(callBanner, out);
     common::JniPath dataPath(env, datafile);
     if (!dataPath) return reportPathString(out, "datafile");
@@ -54,9 +54,9 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
     common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
     return callGuard.run("constructTopKRules", log.get(), [&] {
         if (log == nullptr) {
-            clearCallError();
+            callError.clear();
             if (!logPath) return reportPathString(nullptr, "logFile");
-            printCallError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
+            callError.print(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
             return false;
         }
         common::JniPath statusPath(env, statusFile);
@@ -108,6 +108,6 @@ JNIEXPORT void JNICALL Java_miners_NativeCalls_freeRuleGroupsMonitor(JNIEnv*, jc
 }
 
 JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env, jclass) {
-    const char* error = quorant::lastCallError();
+    const char* error = quorant::callError.line();
     return error[0] == '\0' ? nullptr : env->NewStringUTF(error);
 }

@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t maxRows = 32767;
 
 bool reportArgument(FILE* out, const char* name, const char* problem) {
-    printCallError(out, "Error: %s: %s\n", name, problem);
+    callError.print(out, "Error: %s: %s\n", name, problem);
     return false;
 }
 
@@ -29,7 +29,7 @@ bool reportArgument(FILE* out, const char* name, const char* problem) {
 common::FileOwner openForAppending(FILE* out, const char* path, bool* created = nullptr) {
     if (created != nullptr) *created = access(path, F_OK) != 0;
     common::FileOwner file = common::openFile(path, "a+");
-    if (file == nullptr) printCallError(out, "Error: %s: cannot open for appending\n", path);
+    if (file == nullptr) callError.print(out, "Error: %s: cannot open for appending\n", path);
     return file;
 }
 
@@ -71,9 +71,9 @@ bool openOutputFiles(RunContext& run, OutputFiles& files) {
 // The status block and the rule groups are appended only once the search has ended, so a
 // cancelled search appends nothing.
 bool reportCancelled(const RunContext& run) {
-    printCallError(run.out,
-                   "Error: constructTopKRules: cancelled; %s and %s are left as they were\n",
-                   run.args.ruleFile, run.args.statusFile);
+    callError.print(run.out,
+                    "Error: constructTopKRules: cancelled; %s and %s are left as they were\n",
+                    run.args.ruleFile, run.args.statusFile);
     return false;
 }
 

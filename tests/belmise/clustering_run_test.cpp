@@ -131,13 +131,13 @@ TEST_F(RunTest, MissingPathStringsRunNothing) {
                                                nullptr);
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(lastLine(out), "Error: resultfile: cannot read the path string\n");
-    EXPECT_STREQ(lastCallError(), "Error: resultfile: cannot read the path string");
+    EXPECT_STREQ(callError.line(), "Error: resultfile: cannot read the path string");
     jstring result = MinimalJniEnv::toJString(resultPath_.c_str());
     ::testing::internal::CaptureStdout();
     Java_clusterers_RegClusterer_getRegCluster(jni.env(), nullptr, path, 8, 5, 0.2, 3, 3, 0.2,
                                                result);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_STREQ(lastCallError(), "");
+    EXPECT_STREQ(callError.line(), "");
     EXPECT_EQ(out.find("Current Parameter Setting"), std::string::npos);
 }
 
@@ -202,7 +202,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
         getRegClusterCall(jni.env(), data, 8, 5, 0.2, 3, 3, 0.2, result);
         std::string hostPrinted = ::testing::internal::GetCapturedStdout();
         std::string hostResult = readTextFile(resultPath_);
-        std::string hostError = lastCallError();
+        std::string hostError = callError.line();
         std::remove(resultPath_.c_str());
 
         ::testing::internal::CaptureStdout();
@@ -213,7 +213,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
         EXPECT_EQ(answer, c.answer) << c.name;
         EXPECT_EQ(withoutRuntime(readTextFile(logPath)), withoutRuntime(hostPrinted)) << c.name;
         EXPECT_EQ(readTextFile(resultPath_), hostResult) << c.name;
-        EXPECT_EQ(lastCallError(), hostError) << c.name;
+        EXPECT_EQ(callError.line(), hostError) << c.name;
         EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr),
                   c.answer < 0 ? 0 : c.answer)
             << c.name;
@@ -226,7 +226,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
         result, 1, MinimalJniEnv::toJString("/no/such/folder/run.log"), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(answer, -1);
-    EXPECT_STREQ(lastCallError(), "Error: /no/such/folder/run.log: cannot open for writing");
+    EXPECT_STREQ(callError.line(), "Error: /no/such/folder/run.log: cannot open for writing");
 }
 
 // A chain as long as the matrix is wide: one level of the search per condition. The call
