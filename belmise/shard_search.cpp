@@ -28,16 +28,6 @@ double secondsOf(clockid_t clock) {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The parameters of a run without a result file, its decimals rounded as a run rounds them,
-// on the threads BELMISE_THREADS sets.
-ClusteringArguments searchParameters(const char* datafile, int32_t numGenes,
-                                      int32_t numConditions, double regthreshold,
-                                      int32_t MinGene, int32_t MinC, double epsilon,
-                                      miners::CallMonitor* monitor = nullptr) {
-    return roundedArguments({datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
-                             epsilon, nullptr, 0, monitor});
-}
-
 bool cancelRequested(const ClusteringArguments& parameters) {
     return parameters.monitor != nullptr && parameters.monitor->cancelRequested();
 }
@@ -163,10 +153,11 @@ void searchShard(ShardSearch& shard, int32_t threadCount) {
 
 ShardRunIdentity identityOf(const ShardArguments& arguments, const DataIdentity& data,
                             const ShardPlan& plan) {
-    return ShardRunIdentity{arguments.datafile,    data,
-                            arguments.numGenes,    arguments.numConditions,
-                            arguments.MinGene,     arguments.MinC,
-                            arguments.regthreshold, arguments.epsilon,
+    const miners::RegClusterArguments& call = arguments.call;
+    return ShardRunIdentity{call.datafile,         data,
+                            call.numGenes,         call.numConditions,
+                            call.MinGene,          call.MinC,
+                            call.regthreshold,     call.epsilon,
                             arguments.shardIndex,  arguments.shardCount,
                             plan.taskLevel,        plan.estimatedSize.size()};
 }
@@ -363,14 +354,11 @@ bool indexTasks(ShardMerge* merge) {
 // file's identity; answers false after printing why.
 bool readSearchInput(const ShardArguments& arguments, ClusteringArguments* parameters,
                      ExpressionMatrix* matrix, DataIdentity* data) {
-    *parameters = searchParameters(arguments.datafile, arguments.numGenes,
-                                   arguments.numConditions, arguments.regthreshold,
-                                   arguments.MinGene, arguments.MinC, arguments.epsilon,
-                                   arguments.monitor);
+    *parameters = roundedArguments(arguments.call);
     if (!validArguments(stdout, *parameters) || !readMatrix(*parameters, stdout, matrix))
         return false;
-    if (!identifyDataFile(arguments.datafile, data)) {
-        callError.print(stdout, "Error: %s: cannot open for reading\n", arguments.datafile);
+    if (!identifyDataFile(arguments.call.datafile, data)) {
+        callError.print(stdout, "Error: %s: cannot open for reading\n", arguments.call.datafile);
         return false;
     }
     return true;
@@ -413,8 +401,8 @@ const ShardRunIdentity& mergedRun(const ShardMerge& merge) { return merge.traces
 
 ClusteringArguments mergedParameters(const ShardMerge& merge) {
     const ShardRunIdentity& run = mergedRun(merge);
-    return searchParameters(run.datafile.c_str(), run.numGenes, run.numConditions,
-                            run.regthreshold, run.MinGene, run.MinC, run.epsilon);
+    return roundedArguments({run.datafile.c_str(), run.numGenes, run.numConditions,
+                             run.regthreshold, run.MinGene, run.MinC, run.epsilon, nullptr, 0});
 }
 
 ClusterSource mergeSource(ShardMerge& merge) { return ClusterSource{fillStoreFromShards, &merge}; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drivers/minimal_jni.h"
+#include "miners/belmise.h"
 #include "belmise/call_error.h"
 #include "belmise/jni_entry.h"
 #include "tests/belmise/matrix_fixture.h"
@@ -139,6 +140,21 @@ TEST_F(RunTest, MissingPathStringsRunNothing) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_STREQ(callError.line(), "");
     EXPECT_EQ(out.find("Current Parameter Setting"), std::string::npos);
+
+    // The C++ API takes a null path as the JNI entry takes a path string it cannot read.
+    miners::RegClusterArguments args{nullptr, 8, 5, 0.2, 3, 3, 0.2, resultPath_.c_str(), 1};
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(miners::mineRegClusters(args, stdout), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\n In C++, getRegCluster\nError: datafile: cannot read the path string\n");
+    args.datafile = dataPath_.c_str();
+    args.resultfile = nullptr;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(miners::mineRegClusters(args, stdout), -1);
+    EXPECT_EQ(lastLine(::testing::internal::GetCapturedStdout()),
+              "Error: resultfile: cannot read the path string\n");
+    EXPECT_STREQ(miners::lastRegClustersError(), "Error: resultfile: cannot read the path string");
+    EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0);
 }
 
 // The first call waits inside its run, reading a pipe, while the others start.
