@@ -57,7 +57,7 @@ void printArguments(FILE* out, const ClusteringArguments& args) {
 // of that name as it was.
 bool openResultFile(RunContext* run) {
     if (!run->resultFile.open(run->args.resultfile)) {
-        printCallError(run->out, "Error: %s: cannot open for writing\n", run->args.resultfile);
+        callError.print(run->out, "Error: %s: cannot open for writing\n", run->args.resultfile);
         return false;
     }
     writeResultHeader(run->resultFile.get());
@@ -66,10 +66,10 @@ bool openResultFile(RunContext* run) {
 
 bool reportCancelled(const RunContext& run) {
     if (run.found != nullptr)
-        printCallError(run.out, "Error: getRegCluster: cancelled\n");
+        callError.print(run.out, "Error: getRegCluster: cancelled\n");
     else
-        printCallError(run.out, "Error: getRegCluster: cancelled; %s is left as it was\n",
-                       run.args.resultfile);
+        callError.print(run.out, "Error: getRegCluster: cancelled; %s is left as it was\n",
+                        run.args.resultfile);
     return false;
 }
 
@@ -86,7 +86,7 @@ bool searchAndReport(RunContext* run, const ClusterSource* source) {
     std::fprintf(run->out, "Runtime: %.3f\n", run->clock.seconds());
     std::fprintf(run->out, "number of discovered clusters: %d.\n", run->store.count);
     if (run->found == nullptr && !run->resultFile.commit()) {
-        printCallError(run->out, "Error: %s: cannot write\n", run->args.resultfile);
+        callError.print(run->out, "Error: %s: cannot write\n", run->args.resultfile);
         return false;
     }
     clustersOfLastRun = run->store.count;
@@ -121,7 +121,7 @@ bool validArguments(FILE* out, const ClusteringArguments& args) {
         name = "epsilon";
         problem = "must be a number";
     }
-    if (problem != nullptr) printCallError(out, "Error: %s: %s\n", name, problem);
+    if (problem != nullptr) callError.print(out, "Error: %s: %s\n", name, problem);
     return problem == nullptr;
 }
 
@@ -129,38 +129,15 @@ bool validArguments(FILE* out, const ClusteringArguments& args) {
 // search, and without a positive number there, the machine's cores do.
 int32_t searchThreads(int32_t threads) {
     if (threads >= 1) return std::min(threads, static_cast<int32_t>(maxSearchThreads));
-    return static_cast<int32_t>(common::threadsFromEnvironment("BELMISE_THREADS", maxSearchThreads));
+    return static_cast<int32_t>(
+        common::threadsFromEnvironment("BELMISE_THREADS", maxSearchThreads));
 }
 
-const char callBanner[] = "\n In C++, getRegCluster";
-
-void printCallArguments(FILE* out, const CallArguments& call) {
-    std::fprintf(out, "datafile: %s \n", call.datafile);
-    std::fprintf(out, "#gene: %d \n", call.numGenes);
-    std::fprintf(out, "#condition: %d \n", call.numConditions);
-    std::fprintf(out, "regthreshold: %.2f \n", call.regthreshold);
-    std::fprintf(out, "MinGene: %d \n", call.MinGene);
-    std::fprintf(out, "MinC: %d \n", call.MinC);
-    std::fprintf(out, "epsilon: %.2f \n", call.epsilon);
-}
-
-namespace {
-
-// The decimals rounded to float, as the run uses them.
-ClusteringArguments roundedArguments(const CallArguments& call) {
+ClusteringArguments roundedArguments(const miners::RegClusterArguments& call) {
     return {call.numGenes,  call.numConditions, static_cast<float>(call.regthreshold),
             call.MinGene,   call.MinC,          static_cast<float>(call.epsilon),
             call.datafile,  call.resultfile,    call.threads,
             call.monitor};
-}
-
-}  // namespace
-
-bool echoResultFileAndRun(const CallArguments& call, FILE* out, const ClusterSource* source) {
-    std::fprintf(out, "resultfile: %s \n", call.resultfile);
-    bool done = runClustering(roundedArguments(call), out, source);
-    common::returnFreedMemory();
-    return done;
 }
 
 bool runClustering(const ClusteringArguments& args, FILE* out, const ClusterSource* source) {
@@ -173,9 +150,8 @@ bool runClustering(const ClusteringArguments& args, FILE* out, const ClusterSour
            searchAndReport(&run, source);
 }
 
-bool runInMemory(const CallArguments& call, const double* values, miners::RegClusterList* found,
-                 FILE* out) {
-    ClusteringArguments args = roundedArguments(call);
+bool runInMemory(const ClusteringArguments& args, const double* values,
+                 miners::RegClusterList* found, FILE* out) {
     printArguments(out, args);
     clustersOfLastRun = 0;
     if (args.monitor != nullptr) args.monitor->startProgress();

@@ -4,25 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "miners/belmise.h"
 #include "belmise/cluster_writer.h"
 #include "belmise/tables.h"
 
 namespace belmise {
-
-// The arguments of a call as the caller passed them, the decimals still double: the call
-// echoes them so, before the run rounds them to float.
-struct CallArguments {
-    const char* datafile;
-    int32_t numGenes;
-    int32_t numConditions;
-    double regthreshold;
-    int32_t MinGene;
-    int32_t MinC;
-    double epsilon;
-    const char* resultfile;
-    int32_t threads;  // 0: BELMISE_THREADS or the machine's cores
-    miners::CallMonitor* monitor = nullptr;
-};
 
 // Where a run's clusters come from: by default the search from the root; a merge of shard
 // traces offers them to the store, and hands the stored ones to the writer, in the same
@@ -33,23 +19,9 @@ struct ClusterSource {
     void* context;
 };
 
-// The first line a call prints, before its arguments, without a line end.
-extern const char callBanner[];
-
-// The arguments as the call echoes them, up to epsilon.
-void printCallArguments(FILE* out, const CallArguments& call);
-
-// Echoes the result file and runs (with the source filling the store, when given); the
-// memory the run freed goes back to the system.
-bool echoResultFileAndRun(const CallArguments& call, FILE* out,
-                          const ClusterSource* source = nullptr);
-
-// The run on a matrix in memory (numGenes rows of numConditions values): the same checks,
-// search and lines without a data file (its name is the call's label) or a result file; the
-// clusters the result file would hold go to found (empty before), which a rejected or
-// cancelled call leaves empty.
-bool runInMemory(const CallArguments& call, const double* values, miners::RegClusterList* found,
-                 FILE* out);
+// The arguments as the run uses them: the two decimals rounded to float, the only place
+// they are.
+ClusteringArguments roundedArguments(const miners::RegClusterArguments& call);
 
 // Prints the parameters as the run uses them, checks them, reads the matrix, searches it
 // (or has the source fill the store) and writes every cluster found, printing its lines on
@@ -57,6 +29,13 @@ bool runInMemory(const CallArguments& call, const double* values, miners::RegClu
 // printing why; then the result file is left as it was.
 bool runClustering(const ClusteringArguments& args, FILE* out,
                    const ClusterSource* source = nullptr);
+
+// The run on a matrix in memory (numGenes rows of numConditions values): the same checks,
+// search and lines without a data file (its name is the call's label) or a result file; the
+// clusters the result file would hold go to found (empty before), which a rejected or
+// cancelled call leaves empty. The memory the run freed goes back to the system.
+bool runInMemory(const ClusteringArguments& args, const double* values,
+                 miners::RegClusterList* found, FILE* out);
 
 // Prints the first problem of arguments the run cannot work with as an error line on out.
 bool validArguments(FILE* out, const ClusteringArguments& args);

@@ -2,49 +2,38 @@
 
 #include <cstdio>
 
-#include "common/file_owner.h"
 #include "common/jni_path.h"
 #include "common/monitor_handle.h"
 #include "belmise/call_error.h"
-#include "belmise/clustering_run.h"
+#include "belmise/cpp_api.h"
 
 namespace belmise {
 
 namespace {
 
-bool reportPathString(FILE* out, const char* name) {
-    printCallError(out, "\nError: %s: cannot read the path string\n", name);
-    clearClusterCount();
-    return false;
-}
+// The call's arguments with the path strings as characters. A path that cannot be read
+// stays null, and so does every path converted after it: the call then names the first.
+struct ConvertedCall {
+    ConvertedCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
+                  jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
+                  jstring resultfile, jint threads, miners::CallMonitor* monitor)
+        : dataPath(env, datafile),
+          resultPath(env, dataPath ? resultfile : nullptr),
+          args{dataPath.chars(), numGenes, numConditions, regthreshold,      MinGene,
+               MinC,             epsilon,  resultPath.chars(), threads,      monitor} {}
 
-// The route both entries share, inside the call guard: the path strings converted, the
-// parameters echoed and the run, every line printed on out.
-bool convertAndRun(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
-                   jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
-                   jstring resultfile, jint threads, miners::CallMonitor* monitor, FILE* out) {
-    clearCallError();
-    std::fputs(callBanner, out);
-    common::JniPath dataPath(env, datafile);
-    if (!dataPath) return reportPathString(out, "datafile");
-    CallArguments call{dataPath.chars(), numGenes, numConditions, regthreshold, MinGene,
-                       MinC,             epsilon,  nullptr,       threads,      monitor};
-    printCallArguments(out, call);
-    common::JniPath resultPath(env, resultfile);
-    if (!resultPath) return reportPathString(out, "resultfile");
-    call.resultfile = resultPath.chars();
-    return echoResultFileAndRun(call, out);
-}
+    common::JniPath dataPath, resultPath;
+    miners::RegClusterArguments args;
+};
 
 }  // namespace
 
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                        jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
                        jstring resultfile) {
-    return callGuard.run("getRegCluster", stdout, [&] {
-        return convertAndRun(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
-                             epsilon, resultfile, 0, nullptr, stdout);
-    });
+    ConvertedCall call(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
+                       epsilon, resultfile, 0, nullptr);
+    return callRegClusters(call.args, stdout) >= 0;
 }
 
 jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
@@ -52,22 +41,9 @@ jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint 
                              jstring resultfile, jint threads, jstring logFile,
                              miners::CallMonitor* monitor) {
     common::JniPath logPath(env, logFile);
-    common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
-    jint count = -1;
-    callGuard.run("getRegCluster", log.get(), [&] {
-        if (log == nullptr) {
-            clearCallError();
-            if (!logPath) return reportPathString(nullptr, "logFile");
-            printCallError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
-            clearClusterCount();
-            return false;
-        }
-        bool done = convertAndRun(env, datafile, numGenes, numConditions, regthreshold, MinGene,
-                                  MinC, epsilon, resultfile, threads, monitor, log.get());
-        if (done) count = lastClusterCount();
-        return done;
-    });
-    return count;
+    ConvertedCall call(env, logPath ? datafile : nullptr, numGenes, numConditions,
+                       regthreshold, MinGene, MinC, epsilon, resultfile, threads, monitor);
+    return callRegClustersLogged(call.args, logPath.chars());
 }
 
 bool callRunning() { return callGuard.running(); }
@@ -121,6 +97,6 @@ JNIEXPORT jint JNICALL Java_clusterers_RegClusterer_getNumberOfClusters(JNIEnv*,
 }
 
 JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_regClusterError(JNIEnv* env, jclass) {
-    const char* line = belmise::lastCallError();
+    const char* line = belmise::callError.line();
     return line[0] == '\0' ? nullptr : env->NewStringUTF(line);
 }

@@ -1,5 +1,6 @@
-// The library's JNI entries, and the calls behind them for the drivers and tests, which make
-// them with a JNIEnv of their own.
+// The library's JNI entries, and the calls behind them for the tests and the fuzzer, which
+// make them with a JNIEnv of their own. Each converts the path strings and makes the one call
+// of belmise/cpp_api.h.
 #pragma once
 
 #include <jni.h>
@@ -8,7 +9,7 @@
 
 namespace belmise {
 
-// Converts the path strings, prints the parameters and runs, printing on standard output.
+// Converts the path strings and makes the call, printing on standard output.
 // Answers false when it rejected the call or its input (after printing why). Only one call
 // runs at a time in a process; one that starts while another runs is refused.
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,

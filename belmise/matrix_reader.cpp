@@ -32,8 +32,7 @@ struct MatrixPass {
 bool openDataFile(MatrixPass* pass) {
     pass->in = common::openFile(pass->args.datafile, "r");
     if (pass->in == nullptr)
-        printCallError(pass->out, "Error: %s: cannot open for reading\n",
-                          pass->args.datafile);
+        callError.print(pass->out, "Error: %s: cannot open for reading\n", pass->args.datafile);
     return pass->in != nullptr;
 }
 
@@ -53,8 +52,8 @@ bool skipHeader(MatrixPass* pass) {
         if (std::strncmp(pass->line, "@data", 5) == 0) return true;
         if (std::feof(pass->in.get())) break;
     }
-    printCallError(pass->out, "%sError: %s: no line beginning with \"@data\"\n",
-                      errorLineStart(*pass), pass->args.datafile);
+    callError.print(pass->out, "%sError: %s: no line beginning with \"@data\"\n",
+                    errorLineStart(*pass), pass->args.datafile);
     return false;
 }
 
@@ -67,14 +66,13 @@ bool readGeneValues(const MatrixPass& pass, ValueScanner* scanner, int32_t gene,
         int scanned = scanValue(scanner, &values[c], c == last);
         if (scanned == 1) continue;
         if (scanned == EOF)
-            printCallError(
-                pass.out, "%sError: %s: file ends at gene %d, condition %d; "
-                "%d genes of %d values declared\n",
-                errorLineStart(pass), args.datafile, gene, c, args.numGenes, last + 1);
+            callError.print(pass.out,
+                            "%sError: %s: file ends at gene %d, condition %d; "
+                            "%d genes of %d values declared\n",
+                            errorLineStart(pass), args.datafile, gene, c, args.numGenes, last + 1);
         else
-            printCallError(pass.out,
-                              "%sError: %s: gene %d, condition %d: value cannot be read\n",
-                              errorLineStart(pass), args.datafile, gene, c);
+            callError.print(pass.out, "%sError: %s: gene %d, condition %d: value cannot be read\n",
+                            errorLineStart(pass), args.datafile, gene, c);
         return false;
     }
     return true;

@@ -28,18 +28,6 @@ double secondsOf(clockid_t clock) {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The parameters of a run without a result file, its decimals rounded as a run rounds them,
-// on the threads BELMISE_THREADS sets.
-ClusteringArguments searchParameters(const char* datafile, int32_t numGenes,
-                                      int32_t numConditions, double regthreshold,
-                                      int32_t MinGene, int32_t MinC, double epsilon,
-                                      miners::CallMonitor* monitor = nullptr) {
-    return ClusteringArguments{numGenes, numConditions, static_cast<float>(regthreshold),
-                                MinGene,  MinC,          static_cast<float>(epsilon),
-                                datafile, nullptr,       0,
-                                monitor};
-}
-
 bool cancelRequested(const ClusteringArguments& parameters) {
     return parameters.monitor != nullptr && parameters.monitor->cancelRequested();
 }
@@ -165,10 +153,11 @@ void searchShard(ShardSearch& shard, int32_t threadCount) {
 
 ShardRunIdentity identityOf(const ShardArguments& arguments, const DataIdentity& data,
                             const ShardPlan& plan) {
-    return ShardRunIdentity{arguments.datafile,    data,
-                            arguments.numGenes,    arguments.numConditions,
-                            arguments.MinGene,     arguments.MinC,
-                            arguments.regthreshold, arguments.epsilon,
+    const miners::RegClusterArguments& call = arguments.call;
+    return ShardRunIdentity{call.datafile,         data,
+                            call.numGenes,         call.numConditions,
+                            call.MinGene,          call.MinC,
+                            call.regthreshold,     call.epsilon,
                             arguments.shardIndex,  arguments.shardCount,
                             plan.taskLevel,        plan.estimatedSize.size()};
 }
@@ -312,15 +301,16 @@ bool checkShardsAgree(const ShardMerge& merge) {
             other = byShard[trace.run.shardIndex - 1];
         }
         if (problem != nullptr) {
-            printCallError(stdout, "Error: %s: %s %s\n", trace.path.c_str(), problem,
-                              other->path.c_str());
+            callError.print(stdout, "Error: %s: %s %s\n", trace.path.c_str(), problem,
+                            other->path.c_str());
             return false;
         }
         byShard[trace.run.shardIndex - 1] = &trace;
     }
     if (merge.traces.size() != static_cast<size_t>(first.run.shardCount)) {
-        printCallError(stdout, "Error: %s: shard %d of %d, but %zu traces given\n", first.path.c_str(),
-                          first.run.shardIndex, first.run.shardCount, merge.traces.size());
+        callError.print(stdout, "Error: %s: shard %d of %d, but %zu traces given\n",
+                        first.path.c_str(), first.run.shardIndex, first.run.shardCount,
+                        merge.traces.size());
         return false;
     }
     return true;
@@ -330,12 +320,12 @@ bool checkDataFile(const ShardMerge& merge) {
     const ShardRunIdentity& run = mergedRun(merge);
     DataIdentity data;
     if (!identifyDataFile(run.datafile.c_str(), &data)) {
-        printCallError(stdout, "Error: %s: cannot open for reading\n", run.datafile.c_str());
+        callError.print(stdout, "Error: %s: cannot open for reading\n", run.datafile.c_str());
         return false;
     }
     if (data.bytes != run.data.bytes || data.hash != run.data.hash) {
-        printCallError(stdout, "Error: %s: not the data file the shards read (%s)\n",
-                          run.datafile.c_str(), merge.traces[0].path.c_str());
+        callError.print(stdout, "Error: %s: not the data file the shards read (%s)\n",
+                        run.datafile.c_str(), merge.traces[0].path.c_str());
         return false;
     }
     return true;
@@ -348,10 +338,10 @@ bool indexTasks(ShardMerge* merge) {
         for (const TracedTask& task : merge->traces[t].tasks) {
             int32_t& holder = merge->traceOfTask[task.task];
             if (holder >= 0) {
-                printCallError(stdout, "Error: %s: task %llu traced also by %s\n",
-                                  merge->traces[t].path.c_str(),
-                                  static_cast<unsigned long long>(task.task),
-                                  merge->traces[holder].path.c_str());
+                callError.print(stdout, "Error: %s: task %llu traced also by %s\n",
+                                merge->traces[t].path.c_str(),
+                                static_cast<unsigned long long>(task.task),
+                                merge->traces[holder].path.c_str());
                 return false;
             }
             holder = static_cast<int32_t>(t);
@@ -364,14 +354,11 @@ bool indexTasks(ShardMerge* merge) {
 // file's identity; answers false after printing why.
 bool readSearchInput(const ShardArguments& arguments, ClusteringArguments* parameters,
                      ExpressionMatrix* matrix, DataIdentity* data) {
-    *parameters = searchParameters(arguments.datafile, arguments.numGenes,
-                                   arguments.numConditions, arguments.regthreshold,
-                                   arguments.MinGene, arguments.MinC, arguments.epsilon,
-                                   arguments.monitor);
+    *parameters = roundedArguments(arguments.call);
     if (!validArguments(stdout, *parameters) || !readMatrix(*parameters, stdout, matrix))
         return false;
-    if (!identifyDataFile(arguments.datafile, data)) {
-        printCallError(stdout, "Error: %s: cannot open for reading\n", arguments.datafile);
+    if (!identifyDataFile(arguments.call.datafile, data)) {
+        callError.print(stdout, "Error: %s: cannot open for reading\n", arguments.call.datafile);
         return false;
     }
     return true;
@@ -414,8 +401,8 @@ const ShardRunIdentity& mergedRun(const ShardMerge& merge) { return merge.traces
 
 ClusteringArguments mergedParameters(const ShardMerge& merge) {
     const ShardRunIdentity& run = mergedRun(merge);
-    return searchParameters(run.datafile.c_str(), run.numGenes, run.numConditions,
-                            run.regthreshold, run.MinGene, run.MinC, run.epsilon);
+    return roundedArguments({run.datafile.c_str(), run.numGenes, run.numConditions,
+                             run.regthreshold, run.MinGene, run.MinC, run.epsilon, nullptr, 0});
 }
 
 ClusterSource mergeSource(ShardMerge& merge) { return ClusterSource{fillStoreFromShards, &merge}; }

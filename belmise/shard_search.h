@@ -10,17 +10,13 @@
 
 namespace belmise {
 
-// The arguments of a getRegCluster call as passed, without a result file, and the shard.
+// The arguments of a getRegCluster call as passed, without a result file (and with the
+// caller's monitor, to stop the shard), and the shard.
 struct ShardArguments {
-    const char* datafile;
-    int32_t numGenes, numConditions;
-    double regthreshold;
-    int32_t MinGene, MinC;
-    double epsilon;
+    miners::RegClusterArguments call;
     int32_t shardIndex, shardCount;  // the index counts from 1; 0 for the plan
     const char* tracePath;
     const char* planPath = nullptr;  // the plan the shard reads, or the one runPlan writes
-    miners::CallMonitor* monitor = nullptr;  // the caller's, to stop the shard
 };
 
 // Reads the matrix, deals the search's tasks among the shards (shard_plan) and writes that

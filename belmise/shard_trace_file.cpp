@@ -228,7 +228,7 @@ bool StagedShardFile::open(const char* path, const char* magic, uint32_t version
     partPath_ = path_ + ".part" + std::to_string(getpid());
     out_ = common::openFile(partPath_.c_str(), "wb");
     if (!out_) {
-        printCallError(stdout, "Error: %s: cannot open for writing\n", path);
+        callError.print(stdout, "Error: %s: cannot open for writing\n", path);
         return false;
     }
     hash_ = fnvOffset;
@@ -256,7 +256,7 @@ bool StagedShardFile::finish() {
     bool closed = common::closeFile(out_);
     if (failed_ || !closed || std::rename(partPath_.c_str(), path_.c_str()) != 0) {
         std::remove(partPath_.c_str());
-        printCallError(stdout, "Error: %s: cannot write\n", path_.c_str());
+        callError.print(stdout, "Error: %s: cannot write\n", path_.c_str());
         return false;
     }
     return true;
@@ -298,13 +298,13 @@ bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
 bool readShardTrace(const char* path, ShardTraceFile* trace) {
     FileOwner in = common::openFile(path, "rb");
     if (!in) {
-        printCallError(stdout, "Error: %s: cannot open for reading\n", path);
+        callError.print(stdout, "Error: %s: cannot open for reading\n", path);
         return false;
     }
     trace->path = path;
     const char* problem = readTraceFile(in.get(), trace);
     trace->file = std::move(in);
-    if (problem != nullptr) printCallError(stdout, "Error: %s: %s\n", path, problem);
+    if (problem != nullptr) callError.print(stdout, "Error: %s: %s\n", path, problem);
     return problem == nullptr;
 }
 
@@ -418,7 +418,7 @@ bool readShardPlan(const char* path, const ShardRunIdentity& run, ShardPlan* pla
     const char* problem = !in ? "cannot open for reading" : nullptr;
     if (problem == nullptr) problem = readPlanFile(in.get(), run, plan);
     if (problem != nullptr) {
-        printCallError(stdout, "Error: %s: %s\n", path, problem);
+        callError.print(stdout, "Error: %s: %s\n", path, problem);
         return false;
     }
     dealTasks(plan, run.shardCount);

@@ -16,8 +16,9 @@
 
 namespace belmise {
 
-// The arguments of one getRegCluster call as the run uses them: the two decimals rounded
-// to float, the paths borrowed from the caller for the length of the call.
+// The arguments of one getRegCluster call as the run uses them, made by roundedArguments
+// (clustering_run.h): the two decimals rounded to float, the paths borrowed from the caller
+// for the length of the call.
 struct ClusteringArguments {
     int32_t numGenes;
     int32_t numConditions;

@@ -7,7 +7,7 @@
 
 #include "drivers/call_watch.h"
 #include "drivers/minimal_jni.h"
-#include "belmise/clustering_run.h"
+#include "belmise/cpp_api.h"
 #include "belmise/shard_search.h"
 
 static const char usage[] =
@@ -24,14 +24,11 @@ int main(int argc, char** argv) {
     belmise::ShardMerge merge;
     if (!belmise::openShardMerge(argv + 2, argc - 2, &merge)) return 1;
     const belmise::ShardRunIdentity& run = belmise::mergedRun(merge);
-    belmise::CallArguments call{run.datafile.c_str(), run.numGenes, run.numConditions,
-                                    run.regthreshold,     run.MinGene,  run.MinC,
-                                    run.epsilon,          argv[1],      0,
-                                    &monitor};
+    miners::RegClusterArguments call{run.datafile.c_str(), run.numGenes, run.numConditions,
+                                     run.regthreshold,     run.MinGene,  run.MinC,
+                                     run.epsilon,          argv[1],      0,
+                                     &monitor};
     belmise::ClusterSource source = belmise::mergeSource(merge);
-    // The lines a getRegCluster call prints before its run, then the run.
-    std::fputs(belmise::callBanner, stdout);
-    belmise::printCallArguments(stdout, call);
-    bool merged = belmise::echoResultFileAndRun(call, stdout, &source);
+    bool merged = belmise::callRegClusters(call, stdout, &source) >= 0;
     return call_watch::exitStatusKeeping(merged, "belmise-merge", argv[1]);
 }

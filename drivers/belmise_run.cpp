@@ -31,7 +31,7 @@ static const char usage[] =
     "when standard error is a terminal.\n";
 
 // The seven arguments of a call from DATAFILE to EPSILON.
-static bool parseCallArguments(char** argv, belmise::ShardArguments* call) {
+static bool parseCallArguments(char** argv, miners::RegClusterArguments* call) {
     call->datafile = argv[0];
     return parseInt(argv[1], &call->numGenes) && parseInt(argv[2], &call->numConditions) &&
            parseDouble(argv[3], &call->regthreshold) && parseInt(argv[4], &call->MinGene) &&
@@ -67,30 +67,28 @@ static bool parseForm(Form form, int argc, char** argv, belmise::ShardArguments*
     switch (form) {
         case Form::shard:
             call->tracePath = argv[4];
-            return parseShard(argv[2], call) && parseCallArguments(argv + 5, call);
+            return parseShard(argv[2], call) && parseCallArguments(argv + 5, &call->call);
         case Form::plannedShard:
             call->planPath = argv[4];
             call->tracePath = argv[6];
-            return parseShard(argv[2], call) && parseCallArguments(argv + 7, call);
+            return parseShard(argv[2], call) && parseCallArguments(argv + 7, &call->call);
         case Form::plan:
             call->planPath = argv[3];
-            return parseShardCount(argv[2], call) && parseCallArguments(argv + 4, call);
+            return parseShardCount(argv[2], call) && parseCallArguments(argv + 4, &call->call);
         case Form::call:
             break;
     }
-    return argc == 9 && parseCallArguments(argv + 1, call);
+    return argc == 9 && parseCallArguments(argv + 1, &call->call);
 }
 
 // The monitor through which SIGINT and SIGTERM stop the driver's call or shard.
 static miners::CallMonitor monitor;
 
 // One whole call, stopped cleanly by SIGINT or SIGTERM.
-static int runCall(const belmise::ShardArguments& call, const char* resultfile,
-                   bool progressAsked) {
+static int runCall(miners::RegClusterArguments args, const char* resultfile, bool progressAsked) {
     call_watch::stopOnSignals(&monitor);
-    miners::RegClusterArguments args{call.datafile, call.numGenes, call.numConditions,
-                                     call.regthreshold, call.MinGene, call.MinC,
-                                     call.epsilon, resultfile, 0, &monitor};
+    args.resultfile = resultfile;
+    args.monitor = &monitor;
     std::optional<call_watch::ProgressLine> progress;
     if (call_watch::ProgressLine::wanted(progressAsked))
         progress.emplace(monitor, call_watch::ProgressWords{"belmise-run", "subtrees", "clusters"});
@@ -102,7 +100,7 @@ static int runCall(const belmise::ShardArguments& call, const char* resultfile,
 // One shard of a call, or its plan, stopped cleanly by SIGINT or SIGTERM.
 static int runShardCall(belmise::ShardArguments shard, Form form) {
     call_watch::stopOnSignals(&monitor);
-    shard.monitor = &monitor;
+    shard.call.monitor = &monitor;
     if (form == Form::plan)
         return call_watch::exitStatusKeeping(belmise::runPlan(shard), "belmise-run",
                                              shard.planPath);
@@ -118,5 +116,5 @@ int main(int argc, char** argv) {
     int usageStatus = usageExitStatus(argc, argv, usage, valid);
     if (usageStatus >= 0) return usageStatus;
     if (form != Form::call) return runShardCall(call, form);
-    return runCall(call, argv[8], progressAsked);
+    return runCall(call.call, argv[8], progressAsked);
 }

@@ -7,19 +7,18 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include <stdio.h>
-
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classifier_bindings.h"
+#include "common/captured_lines.h"
 #include "watched_call.h"
 #include "miners/belmise.h"
 #include "miners/quorant.h"
@@ -32,34 +31,10 @@ using namespace std::chrono_literals;
 
 constexpr auto pollInterval = 100ms;
 
-// A FILE* writing into memory; text() closes it and answers what was written as a Python
-// string, releasing its own copy.
-class CapturedOutput {
-public:
-    CapturedOutput() : file_(open_memstream(&buffer_, &size_)) {
-        if (file_ == nullptr) throw std::bad_alloc();
-    }
-    CapturedOutput(const CapturedOutput&) = delete;
-    CapturedOutput& operator=(const CapturedOutput&) = delete;
-    ~CapturedOutput() {
-        if (file_ != nullptr) std::fclose(file_);
-        std::free(buffer_);
-    }
-    FILE* get() const { return file_; }
-    py::str text() {
-        std::fclose(file_);
-        file_ = nullptr;
-        py::str written(buffer_, size_);
-        std::free(buffer_);
-        buffer_ = nullptr;
-        return written;
-    }
-
-private:
-    char* buffer_ = nullptr;
-    size_t size_ = 0;
-    FILE* file_;
-};
+py::str printedLines(common::CapturedLines& log) {
+    std::string_view text = log.text();
+    return py::str(text.data(), text.size());
+}
 
 // Hands the monitor's progress to the caller's callback, when there is one.
 void reportProgress(const py::object& progress, const miners::CallMonitor& monitor) {
@@ -152,14 +127,14 @@ py::dict mineRegClusters(py::array_t<double, py::array::c_style> values, double 
         values.data(), static_cast<int>(values.shape(0)), static_cast<int>(values.shape(1)),
         regthreshold,  minGenes, minConditions, epsilon, threads, &monitor};
     miners::RegClusterList found;
-    CapturedOutput log;
+    common::CapturedLines log;
     int count = -1;
     std::string error;
     {
         auto queued = takeQueue(&regClusterQueue);
         runWatched(
             [&] {
-                count = miners::mineRegClusters(args, &found, log.get());
+                count = miners::mineRegClusters(args, &found, log.file());
                 error = miners::lastRegClustersError();
                 return count >= 0;
             },
@@ -168,7 +143,7 @@ py::dict mineRegClusters(py::array_t<double, py::array::c_style> values, double 
     py::dict answer;
     answer["count"] = count;
     answer["error"] = error;
-    answer["log"] = log.text();
+    answer["log"] = printedLines(log);
     answer["truncated"] = found.truncated;
     answer["chains"] = flatLists(std::move(found.chains), std::move(found.chainStarts));
     answer["p_members"] = flatLists(std::move(found.pMembers), std::move(found.pMemberStarts));
@@ -210,14 +185,14 @@ py::dict mineRuleGroups(const IntArray& items, const StartArray& rowStarts, cons
                                          ruleFile.c_str(),
                                          statusFile.c_str(),
                                          &monitor};
-    CapturedOutput log;
+    common::CapturedLines log;
     bool ok = false;
     std::string error;
     {
         auto queued = takeQueue(&ruleGroupQueue);
         runWatched(
             [&] {
-                ok = miners::mineRuleGroups(args, log.get());
+                ok = miners::mineRuleGroups(args, log.file());
                 error = miners::lastRuleGroupsError();
                 return ok;
             },
@@ -226,7 +201,7 @@ py::dict mineRuleGroups(const IntArray& items, const StartArray& rowStarts, cons
     py::dict answer;
     answer["ok"] = ok;
     answer["error"] = error;
-    answer["log"] = log.text();
+    answer["log"] = printedLines(log);
     return answer;
 }
 

@@ -3,21 +3,14 @@
 // run context.
 #pragma once
 
-#include <cstdio>
-
+#include "common/call_error.h"
 #include "common/call_guard.h"
 
 namespace quorant {
 
 // The guard every route into the library takes: one call at a time in a process.
-extern common::CallGuard callGuard;
+inline common::CallGuard callGuard;
 
-// Prints an "Error: ..." line on the call's output (none: only keeps it) and keeps it as the
-// reason the running call was rejected.
-void printCallError(FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// The error line that rejected the last call, or an empty text when that call ran.
-const char* lastCallError();
-// Forgets the last call's error line as a new call starts.
-void clearCallError();
+inline common::CallError callError;
 
 }  // namespace quorant

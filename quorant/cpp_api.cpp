@@ -16,7 +16,7 @@ namespace {
 const char callBanner[] = "\n In C++, constructTopKRules";
 
 bool reportMissingPath(FILE* out, const char* name) {
-    quorant::printCallError(out, "\nError: %s: cannot read the path string\n", name);
+    quorant::callError.print(out, "\nError: %s: cannot read the path string\n", name);
     return false;
 }
 
@@ -34,7 +34,7 @@ void printCallArguments(FILE* out, const RuleGroupArguments& args) {
 // freed given back to the system. A path that is missing rejects the call where the echo
 // reaches it.
 bool echoAndRun(const RuleGroupArguments& args, const TransactionTable* table, FILE* out) {
-    quorant::clearCallError();
+    quorant::callError.clear();
     if (args.statusFile == nullptr) return reportMissingPath(out, "statusFile");
     std::fputs(callBanner, out);
     if (args.datafile == nullptr) return reportMissingPath(out, "datafile");
@@ -73,6 +73,6 @@ bool mineRuleGroups(const RuleGroupTableArguments& args, FILE* out) {
     return runCall(fileArguments(args), &args.table, out);
 }
 
-const char* lastRuleGroupsError() { return quorant::lastCallError(); }
+const char* lastRuleGroupsError() { return quorant::callError.line(); }
 
 }  // namespace miners

@@ -141,7 +141,7 @@ bool addRowItem(const DataSource& source, TransactionReader& reader, int32_t val
     if (value == 0) return true;
     if (value < 0 || value >= source.args->numItems) {
         bool inTable = source.table != nullptr;
-        printCallError(source.out, "Error: %s: %s %d: item %d is outside 1 .. %d\n",
+        callError.print(source.out, "Error: %s: %s %d: item %d is outside 1 .. %d\n",
                        source.args->datafile, inTable ? "row" : "line",
                        inTable ? reader.rowsRead : reader.lineNumber, value,
                        source.args->numItems - 1);
@@ -170,7 +170,7 @@ bool parseRow(const DataSource& source, TransactionReader& reader, bool* bad) {
 bool checkClassCounts(const DataSource& source, const ItemStatistics& stats) {
     if (stats.positiveRows == source.args->pTrans && stats.negativeRows == source.args->nTrans)
         return true;
-    printCallError(source.out,
+    callError.print(source.out,
                    "Error: %s: %d rows of class %d and %d of other classes, %d and %d declared\n",
                    source.args->datafile, stats.positiveRows, source.args->classlabel,
                    stats.negativeRows, source.args->pTrans, source.args->nTrans);
@@ -179,7 +179,7 @@ bool checkClassCounts(const DataSource& source, const ItemStatistics& stats) {
 
 bool checkFrequentItemCount(const DataSource& source, const ItemStatistics& stats) {
     if (stats.frequentItemCount <= maxFrequentItems) return true;
-    printCallError(source.out, "Error: %s: %d frequent items at support %d, at most %d allowed\n",
+    callError.print(source.out, "Error: %s: %d frequent items at support %d, at most %d allowed\n",
                    source.args->datafile, stats.frequentItemCount, source.args->support,
                    maxFrequentItems);
     return false;
@@ -230,7 +230,7 @@ void allocTransactionReader(const DataSource& source, TransactionReader& reader)
 bool beginDataPass(const DataSource& source, TransactionReader& reader) {
     reader.file = common::openFile(source.args->datafile, "r");
     if (reader.file == nullptr) {
-        printCallError(source.out, "Error: %s: cannot open for reading\n", source.args->datafile);
+        callError.print(source.out, "Error: %s: cannot open for reading\n", source.args->datafile);
         return false;
     }
     reader.blockStart = reader.blockEnd = 0;
@@ -238,7 +238,7 @@ bool beginDataPass(const DataSource& source, TransactionReader& reader) {
     reader.rowsRead = 0;
     forgetLastRow(reader);
     if (skipToData(reader)) return true;
-    printCallError(source.out, "Error: %s: no line beginning with \"@data\"\n",
+    callError.print(source.out, "Error: %s: no line beginning with \"@data\"\n",
                    source.args->datafile);
     endDataPass(reader);
     return false;
@@ -261,12 +261,12 @@ bool readDataRow(const DataSource& source, TransactionReader& reader) {
     for (;;) {
         LineRead read = readLine(reader);
         if (read == LineRead::endOfFile) {
-            printCallError(source.out, "Error: %s: %d data rows, %d declared\n",
+            callError.print(source.out, "Error: %s: %d data rows, %d declared\n",
                            source.args->datafile, reader.rowsRead, totalRows(source));
             return false;
         }
         if (read == LineRead::tooLong) {
-            printCallError(source.out, "Error: %s: line %d is longer than %d characters\n",
+            callError.print(source.out, "Error: %s: line %d is longer than %d characters\n",
                            source.args->datafile, reader.lineNumber, lineBufferSize - 1);
             return false;
         }
@@ -288,7 +288,7 @@ bool readTableRow(const DataSource& source, TransactionReader& reader) {
     int32_t row = reader.rowsRead;
     int64_t end = table.rowStarts[row + 1];
     if (end < table.rowStarts[row]) {
-        printCallError(source.out, "Error: %s: row %d: its items end before they start\n",
+        callError.print(source.out, "Error: %s: row %d: its items end before they start\n",
                        source.args->datafile, row);
         return false;
     }

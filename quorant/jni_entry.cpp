@@ -39,11 +39,11 @@ private:
 // that is only kept.
 bool rejectUnwritableLog(const common::JniPath& logPath) {
     return callGuard.run("constructTopKRules", nullptr, [&] {
-        clearCallError();
+        callError.clear();
         if (!logPath)
-            printCallError(nullptr, "\nError: logFile: cannot read the path string\n");
+            callError.print(nullptr, "\nError: logFile: cannot read the path string\n");
         else
-            printCallError(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
+            callError.print(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
         return false;
     });
 }
@@ -118,6 +118,6 @@ JNIEXPORT void JNICALL Java_miners_NativeCalls_freeRuleGroupsMonitor(JNIEnv*, jc
 }
 
 JNIEXPORT jstring JNICALL Java_miners_NativeOutcome_ruleGroupsError(JNIEnv* env, jclass) {
-    const char* error = quorant::lastCallError();
+    const char* error = quorant::callError.line();
     return error[0] == '\0' ? nullptr : env->NewStringUTF(error);
 }

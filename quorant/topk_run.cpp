@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t maxRows = 32767;
 
 bool reportArgument(FILE* out, const char* name, const char* problem) {
-    printCallError(out, "Error: %s: %s\n", name, problem);
+    callError.print(out, "Error: %s: %s\n", name, problem);
     return false;
 }
 
@@ -31,7 +31,7 @@ bool reportArgument(FILE* out, const char* name, const char* problem) {
 common::FileOwner openForAppending(FILE* out, const char* path, bool* created = nullptr) {
     if (created != nullptr) *created = access(path, F_OK) != 0;
     common::FileOwner file = common::openFile(path, "a+");
-    if (file == nullptr) printCallError(out, "Error: %s: cannot open for appending\n", path);
+    if (file == nullptr) callError.print(out, "Error: %s: cannot open for appending\n", path);
     return file;
 }
 
@@ -71,7 +71,7 @@ bool openOutputFiles(const miners::RuleGroupArguments& args, FILE* out, OutputFi
 // The status block and the rule groups are appended only once the search has ended, so a
 // cancelled search appends nothing.
 bool reportCancelled(const miners::RuleGroupArguments& args, FILE* out) {
-    printCallError(out, "Error: constructTopKRules: cancelled; %s and %s are left as they were\n",
+    callError.print(out, "Error: constructTopKRules: cancelled; %s and %s are left as they were\n",
                    args.ruleFile, args.statusFile);
     return false;
 }

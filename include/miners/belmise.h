@@ -28,7 +28,7 @@ struct RegClusterArguments {
 };
 
 // Mines the reg-clusters of the matrix, writes them to the result file and prints the call's
-// lines on out; no path may be null. Answers the number of clusters found (at most 60000:
+// lines on out; a null path rejects the call. Answers the number of clusters found (at most 60000:
 // the search stops there, and says so on standard error), or -1, after printing one
 // "Error: ..." line on out, when the library rejected the arguments or the data or the call
 // was cancelled through its monitor (then monitor->cancelRequested() is true). The result

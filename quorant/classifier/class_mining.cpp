@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "common/captured_lines.h"
 #include "common/file_owner.h"
 #include "miners/rule_classifier.h"
 #include "quorant/topk_run.h"
@@ -88,34 +90,12 @@ std::vector<std::vector<int>> readGroupItems(const std::string& path) {
     return groups;
 }
 
-// A call's printed lines, kept in memory.
-class CapturedLines {
-public:
-    CapturedLines() : file_(open_memstream(&buffer_, &size_)) {
-        if (file_ == nullptr) throw std::bad_alloc();
-    }
-    CapturedLines(const CapturedLines&) = delete;
-    CapturedLines& operator=(const CapturedLines&) = delete;
-    ~CapturedLines() {
-        std::fclose(file_);
-        std::free(buffer_);
-    }
-    FILE* file() const { return file_; }
-
-    // The last "Error: ..." line, without its line end.
-    std::string lastError() {
-        std::fflush(file_);
-        std::string text(buffer_, size_);
-        std::size_t at = text.rfind("Error: ");
-        if (at == std::string::npos) return "constructTopKRules failed";
-        return text.substr(at, text.find('\n', at) - at);
-    }
-
-private:
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
-    FILE* file_;
-};
+// The last "Error: ..." line of a call's printed lines, without its line end.
+std::string lastErrorLine(std::string_view printed) {
+    std::size_t at = printed.rfind("Error: ");
+    if (at == std::string_view::npos) return "constructTopKRules failed";
+    return std::string(printed.substr(at, printed.find('\n', at) - at));
+}
 
 }  // namespace
 
@@ -138,9 +118,9 @@ std::vector<std::vector<int>> mineClassGroups(const std::vector<const std::vecto
                                     status.c_str(), monitor};
     // The call's own lines (progress, run time) are of no use to a classifier's user; its
     // error line is read from them, as the library's kept line belongs to all its calls.
-    CapturedLines log;
+    common::CapturedLines log;
     bool ran = quorant::runTopKMining(args, log.file());
-    if (!ran) throw miners::MiningError(log.lastError());
+    if (!ran) throw miners::MiningError(lastErrorLine(log.text()));
     return readGroupItems(rules);
 }
 

@@ -9,7 +9,7 @@
 
 #include "miners/belmise.h"
 #include "tests/common/monitored_call.h"
-#include "tests/belmise/test_files.h"
+#include "tests/common/test_files.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST_P(MonitoredCall, RequestBeforeTheCallStopsIt) {
     writeTextFile(dataPath_, "@data\n1,3,5\n2,4,9\n6,4,2\n7,7,7\n0,1,2\n");
     monitor_.requestCancel();
     EXPECT_EQ(mine(5, 3, 0.3, 2, 3, 0.5), -1);
-    EXPECT_EQ(readTextFile(resultPath_), "(missing)");
+    EXPECT_EQ(readTextFile(resultPath_), "(none)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, MonitoredCall, ::testing::Values(1, 3));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/belmise/test_files.h"
+#include "tests/common/test_files.h"
 
 namespace {
 

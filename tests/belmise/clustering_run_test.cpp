@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drivers/minimal_jni.h"
+#include "miners/belmise.h"
 #include "belmise/call_error.h"
 #include "belmise/jni_entry.h"
 #include "tests/belmise/matrix_fixture.h"
@@ -131,14 +132,29 @@ TEST_F(RunTest, MissingPathStringsRunNothing) {
                                                nullptr);
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(lastLine(out), "Error: resultfile: cannot read the path string\n");
-    EXPECT_STREQ(lastCallError(), "Error: resultfile: cannot read the path string");
+    EXPECT_STREQ(callError.line(), "Error: resultfile: cannot read the path string");
     jstring result = MinimalJniEnv::toJString(resultPath_.c_str());
     ::testing::internal::CaptureStdout();
     Java_clusterers_RegClusterer_getRegCluster(jni.env(), nullptr, path, 8, 5, 0.2, 3, 3, 0.2,
                                                result);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_STREQ(lastCallError(), "");
+    EXPECT_STREQ(callError.line(), "");
     EXPECT_EQ(out.find("Current Parameter Setting"), std::string::npos);
+
+    // The C++ API takes a null path as the JNI entry takes a path string it cannot read.
+    miners::RegClusterArguments args{nullptr, 8, 5, 0.2, 3, 3, 0.2, resultPath_.c_str(), 1};
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(miners::mineRegClusters(args, stdout), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\n In C++, getRegCluster\nError: datafile: cannot read the path string\n");
+    args.datafile = dataPath_.c_str();
+    args.resultfile = nullptr;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(miners::mineRegClusters(args, stdout), -1);
+    EXPECT_EQ(lastLine(::testing::internal::GetCapturedStdout()),
+              "Error: resultfile: cannot read the path string\n");
+    EXPECT_STREQ(miners::lastRegClustersError(), "Error: resultfile: cannot read the path string");
+    EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr), 0);
 }
 
 // The first call waits inside its run, reading a pipe, while the others start.
@@ -202,7 +218,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
         getRegClusterCall(jni.env(), data, 8, 5, 0.2, 3, 3, 0.2, result);
         std::string hostPrinted = ::testing::internal::GetCapturedStdout();
         std::string hostResult = readTextFile(resultPath_);
-        std::string hostError = lastCallError();
+        std::string hostError = callError.line();
         std::remove(resultPath_.c_str());
 
         ::testing::internal::CaptureStdout();
@@ -213,7 +229,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
         EXPECT_EQ(answer, c.answer) << c.name;
         EXPECT_EQ(withoutRuntime(readTextFile(logPath)), withoutRuntime(hostPrinted)) << c.name;
         EXPECT_EQ(readTextFile(resultPath_), hostResult) << c.name;
-        EXPECT_EQ(lastCallError(), hostError) << c.name;
+        EXPECT_EQ(callError.line(), hostError) << c.name;
         EXPECT_EQ(Java_clusterers_RegClusterer_getNumberOfClusters(nullptr, nullptr),
                   c.answer < 0 ? 0 : c.answer)
             << c.name;
@@ -226,7 +242,7 @@ TEST_F(RunTest, LoggedCallWritesTheHostCallsBytesToItsLog) {
         result, 1, MinimalJniEnv::toJString("/no/such/folder/run.log"), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(answer, -1);
-    EXPECT_STREQ(lastCallError(), "Error: /no/such/folder/run.log: cannot open for writing");
+    EXPECT_STREQ(callError.line(), "Error: /no/such/folder/run.log: cannot open for writing");
 }
 
 // A chain as long as the matrix is wide: one level of the search per condition. The call

@@ -8,7 +8,7 @@
 
 #include "belmise/matrix_reader.h"
 #include "belmise/tables.h"
-#include "tests/belmise/test_files.h"
+#include "tests/common/test_files.h"
 
 inline belmise::ClusteringArguments runArguments(const std::string& path,
                                                        const std::string& resultPath,

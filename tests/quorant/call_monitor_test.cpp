@@ -8,7 +8,7 @@
 
 #include "miners/quorant.h"
 #include "tests/common/monitored_call.h"
-#include "tests/quorant/test_files.h"
+#include "tests/common/test_files.h"
 
 namespace quorant {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "common/file_owner.h"
 #include "miners/quorant.h"
-#include "tests/quorant/test_files.h"
+#include "tests/common/test_files.h"
 
 namespace quorant {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/common/order_cases.h"
-#include "tests/quorant/test_files.h"
+#include "tests/common/test_files.h"
 
 namespace quorant {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "drivers/minimal_jni.h"
 #include "quorant/call_error.h"
-#include "tests/quorant/test_files.h"
+#include "tests/common/test_files.h"
 
 namespace quorant {
 namespace {
@@ -47,7 +47,7 @@ TEST(ConstructTopKRules, PathStringsThatGiveNoCharactersRunNothing) {
     std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed.substr(printed.rfind("#kValue")),
               "#kValue: 1 \n\nError: ruleFile: cannot read the path string\n");
-    EXPECT_STREQ(lastCallError(), "Error: ruleFile: cannot read the path string");
+    EXPECT_STREQ(callError.line(), "Error: ruleFile: cannot read the path string");
 }
 
 // A host learns why the last call was rejected, and that a later call ran.
@@ -57,12 +57,12 @@ TEST_F(EntryTest, LastCallKeepsItsErrorLineUntilTheNextCall) {
     ::testing::internal::CaptureStdout();
     constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("missing.txt"), 1, 1, 2, 1, 4, 1,
                            rules);
-    std::string rejected = lastCallError();
+    std::string rejected = callError.line();
     constructTopKRulesCall(jni.env(), MinimalJniEnv::toJString("data.txt"), 1, 1, 2, 1, 4, 1,
                            rules);
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(rejected, "Error: missing.txt: cannot open for reading");
-    EXPECT_STREQ(lastCallError(), "");
+    EXPECT_STREQ(callError.line(), "");
 }
 
 // The first call waits inside its run, reading a pipe, while the second one starts.
@@ -87,7 +87,7 @@ TEST_F(EntryTest, CallThatOverlapsARunningOneIsRefused) {
               std::string::npos);
     EXPECT_NE(printed.find("Error: pipe.txt: no line beginning with \"@data\"\n"),
               std::string::npos);
-    EXPECT_STREQ(lastCallError(), "Error: pipe.txt: no line beginning with \"@data\"");
+    EXPECT_STREQ(callError.line(), "Error: pipe.txt: no line beginning with \"@data\"");
     EXPECT_FALSE(callRunning());
     EXPECT_EQ(readTextFile("rules.txt"), "(none)");
 }
@@ -118,7 +118,7 @@ TEST_F(EntryTest, LoggedCallWritesTheHostCallsBytesToItsFiles) {
         ::testing::internal::CaptureStdout();
         constructTopKRulesCall(jni.env(), data, 1, c.support, 2, 1, 4, c.kValue, rules);
         std::string hostPrinted = ::testing::internal::GetCapturedStdout();
-        std::string hostError = lastCallError();
+        std::string hostError = callError.line();
         std::string hostRules = readTextFile("rules.txt");
         std::remove("rules.txt");
         writeTextFile("run.log", "left from before\n");
@@ -132,7 +132,7 @@ TEST_F(EntryTest, LoggedCallWritesTheHostCallsBytesToItsFiles) {
         EXPECT_EQ(withoutRuntime(readTextFile("run.log")), withoutRuntime(hostPrinted)) << c.name;
         EXPECT_EQ(readTextFile("own.status"), readTextFile("status.tmp")) << c.name;
         EXPECT_EQ(readTextFile("rules.txt"), hostRules) << c.name;
-        EXPECT_EQ(lastCallError(), hostError) << c.name;
+        EXPECT_EQ(callError.line(), hostError) << c.name;
         std::remove("status.tmp");
         std::remove("own.status");
         std::remove("rules.txt");
@@ -148,7 +148,7 @@ TEST_F(EntryTest, LoggedCallThatCannotWriteItsLogIsRejectedQuietly) {
         MinimalJniEnv::toJString("no/such/folder/run.log"), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(answer, JNI_FALSE);
-    EXPECT_STREQ(lastCallError(), "Error: no/such/folder/run.log: cannot open for writing");
+    EXPECT_STREQ(callError.line(), "Error: no/such/folder/run.log: cannot open for writing");
     EXPECT_EQ(readTextFile("rules.txt"), "(none)");
     EXPECT_EQ(readTextFile("own.status"), "(none)");
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/test_files.h"
 #include "tests/quorant/table_copies.h"
-#include "tests/quorant/test_files.h"
 
 namespace quorant {
 namespace {

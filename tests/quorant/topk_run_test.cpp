@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/quorant/test_files.h"
+#include "tests/common/test_files.h"
 
 namespace quorant {
 namespace {

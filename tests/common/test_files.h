@@ -1,4 +1,5 @@
-// Files for the unit tests: data files written from a text, output files read back.
+// Files for the unit tests: data files written from a text, output files read back, each
+// under a name of its own in the test folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,15 +11,16 @@
 
 #include "common/file_owner.h"
 
-namespace quorant {
-
-// A path in the test temporary folder that no other test process uses.
+// A path in the test folder that no other test process, and no other call in this one, uses.
 inline std::string scratchPath(const std::string& name) {
-    return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
+    static int taken = 0;
+    return ::testing::TempDir() + std::to_string(getpid()) + "_" + std::to_string(++taken) +
+           "_" + name;
 }
 
 inline void writeTextFile(const std::string& path, const std::string& text) {
     common::FileOwner file = common::openFile(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
     std::fwrite(text.data(), 1, text.size(), file.get());
 }
 
@@ -26,7 +28,9 @@ inline void writeTextFile(const std::string& path, const std::string& text) {
 inline std::string readBack(FILE* file) {
     std::string text;
     std::rewind(file);
-    for (int c = std::getc(file); c != EOF; c = std::getc(file)) text += static_cast<char>(c);
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
     return text;
 }
 
@@ -36,8 +40,7 @@ inline std::string readTextFile(const std::string& path) {
     return file == nullptr ? "(none)" : readBack(file.get());
 }
 
-// Runs each test in a fresh folder of its own, since a run writes "status.tmp" to the
-// working directory.
+// Runs each test in a fresh folder of its own, for runs that write to the working directory.
 class InScratchFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,5 +60,3 @@ protected:
 private:
     std::string folder_, home_;
 };
-
-}  // namespace quorant
