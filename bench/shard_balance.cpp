@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "belmise/matrix_reader.h"
-#include "belmise/shard_plan.h"
-#include "belmise/shard_search.h"
+#include "belmise/shards/shard_plan.h"
+#include "belmise/shards/shard_search.h"
 
 using namespace belmise;
 

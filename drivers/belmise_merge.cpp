@@ -8,7 +8,7 @@
 #include "drivers/call_watch.h"
 #include "drivers/minimal_jni.h"
 #include "belmise/cpp_api.h"
-#include "belmise/shard_search.h"
+#include "belmise/shards/shard_search.h"
 
 static const char usage[] =
     "usage: belmise-merge RESULTFILE TRACE_1 ... TRACE_N\n"

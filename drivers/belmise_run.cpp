@@ -14,7 +14,7 @@
 #include "drivers/call_watch.h"
 #include "drivers/minimal_jni.h"
 #include "miners/belmise.h"
-#include "belmise/shard_search.h"
+#include "belmise/shards/shard_search.h"
 
 static const char usage[] =
     "usage: belmise-run [--progress] DATAFILE NUMGENES NUMCONDITIONS REGTHRESHOLD MINGENE MINC EPSILON "

@@ -1,4 +1,4 @@
-#include "belmise/shard_plan.h"
+#include "belmise/shards/shard_plan.h"
 
 #include <algorithm>
 #include <cstdlib>

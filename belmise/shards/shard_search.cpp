@@ -1,4 +1,4 @@
-#include "belmise/shard_search.h"
+#include "belmise/shards/shard_search.h"
 
 #include <time.h>
 
@@ -14,7 +14,7 @@
 #include "belmise/cluster_writer.h"
 #include "belmise/matrix_reader.h"
 #include "belmise/parallel_search.h"
-#include "belmise/shard_plan.h"
+#include "belmise/shards/shard_plan.h"
 
 namespace belmise {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "belmise/clustering_run.h"
-#include "belmise/shard_trace_file.h"
+#include "belmise/shards/shard_trace_file.h"
 
 namespace belmise {
 

@@ -12,7 +12,7 @@
 
 #include "common/file_owner.h"
 #include "belmise/search_trace.h"
-#include "belmise/shard_plan.h"
+#include "belmise/shards/shard_plan.h"
 
 namespace belmise {
 

@@ -1,4 +1,4 @@
-#include "belmise/shard_trace_file.h"
+#include "belmise/shards/shard_trace_file.h"
 
 #include <unistd.h>
 
@@ -13,8 +13,23 @@ namespace belmise {
 
 namespace {
 
-const char traceMagic[8] = {'B', 'M', 'S', 'H', 'A', 'R', 'D', '\n'};
-const char planMagic[8] = {'B', 'M', 'S', 'P', 'L', 'A', 'N', '\n'};
+// What tells a trace and a plan apart: the first bytes, the version, and what a reader says
+// of a file that is not one, or of another version.
+struct ShardFileKind {
+    char magic[8];
+    uint32_t version;
+    const char* notThisKind;
+    const char* versionNotRead;
+};
+
+const ShardFileKind traceKind{{'B', 'M', 'S', 'H', 'A', 'R', 'D', '\n'},
+                              shardTraceVersion,
+                              "not a shard trace",
+                              "trace format version not read by this build"};
+const ShardFileKind planKind{{'B', 'M', 'S', 'P', 'L', 'A', 'N', '\n'},
+                             shardPlanVersion,
+                             "not a shard plan",
+                             "plan format version not read by this build"};
 constexpr common::OutOfMemory traceMessage{"Error in mallocing", 1};
 enum BlockKind : uint8_t { taskBlock = 1, endBlock = 2 };
 
@@ -33,10 +48,11 @@ struct StoredRecord {
     uint32_t chainAt, membersAt, subtreeEndAndExtended;
 };
 
-// Reads a trace front to back, hashing what it reads; a short read marks it truncated.
-class TraceReader {
+// Reads a trace or a plan front to back, hashing what it reads; a short read marks it
+// truncated.
+class ShardFileReader {
 public:
-    explicit TraceReader(FILE* in) : in_(in) {}
+    explicit ShardFileReader(FILE* in) : in_(in) {}
     template <typename T>
     bool read(T* value) {
         return readBytes(value, sizeof(T));
@@ -58,7 +74,7 @@ private:
     FILE* in_;
 };
 
-bool readIdentity(TraceReader& in, ShardRunIdentity* run) {
+bool readIdentity(ShardFileReader& in, ShardRunIdentity* run) {
     uint32_t index, count, level, pathLength;
     bool read = in.read(&index) && in.read(&count) && in.read(&level) && in.read(&run->taskCount) &&
                 in.read(&run->data.bytes) && in.read(&run->data.hash) && in.read(&run->numGenes) &&
@@ -71,6 +87,24 @@ bool readIdentity(TraceReader& in, ShardRunIdentity* run) {
     run->shardCount = static_cast<int32_t>(count);
     run->taskLevel = static_cast<int32_t>(level);
     return in.readBytes(&run->datafile[0], pathLength);
+}
+
+// The magic, the version and the run's identity that open both kinds of file; answers what
+// is wrong with them, or nullptr.
+const char* readHeader(ShardFileReader& in, const ShardFileKind& kind, ShardRunIdentity* run) {
+    char magic[sizeof kind.magic];
+    uint32_t version = 0;
+    if (!in.readBytes(magic, sizeof magic) || std::memcmp(magic, kind.magic, sizeof magic) != 0)
+        return kind.notThisKind;
+    if (!in.read(&version)) return "truncated";
+    if (version != kind.version) return kind.versionNotRead;
+    return readIdentity(in, run) ? nullptr : "truncated";
+}
+
+// Tasks at the root, or below a chain shorter than MINC, so that no node above them is a
+// cluster.
+bool taskLevelFits(const ShardRunIdentity& run) {
+    return run.taskLevel == 0 || (run.taskLevel > 0 && run.taskLevel < run.MinC);
 }
 
 // Every offset, count, gene and condition a replay will follow lies inside the block.
@@ -110,7 +144,7 @@ bool recordsFit(const SearchTrace& trace, const ShardRunIdentity& run) {
 
 // Reads a task block's body into an empty trace; answers false on a short read or a
 // block whose nodes do not fit.
-bool readTaskBody(TraceReader& in, const ShardRunIdentity& run, SearchTrace* trace) {
+bool readTaskBody(ShardFileReader& in, const ShardRunIdentity& run, SearchTrace* trace) {
     uint32_t records, chains, members;
     if (!in.read(&records) || !in.read(&chains) || !in.read(&members)) return false;
     reserveBlock(trace->records, &trace->recordsAllocated, records, traceMessage);
@@ -141,7 +175,7 @@ bool sortTasks(std::vector<TracedTask>* tasks) {
                               }) == tasks->end();
 }
 
-const char* readBlocks(TraceReader& in, FILE* file, ShardTraceFile* trace) {
+const char* readBlocks(ShardFileReader& in, FILE* file, ShardTraceFile* trace) {
     uint64_t blockCount = 0;
     for (;;) {
         long offset = std::ftell(file);
@@ -169,18 +203,12 @@ const char* readBlocks(TraceReader& in, FILE* file, ShardTraceFile* trace) {
 }
 
 const char* readTraceFile(FILE* file, ShardTraceFile* trace) {
-    TraceReader in(file);
-    char magic[sizeof traceMagic];
-    uint32_t version = 0;
-    if (!in.readBytes(magic, sizeof magic) || std::memcmp(magic, traceMagic, sizeof magic) != 0)
-        return "not a shard trace";
-    if (!in.read(&version)) return "truncated";
-    if (version != shardTraceVersion) return "trace format version not read by this build";
-    if (!readIdentity(in, &trace->run)) return "truncated";
+    ShardFileReader in(file);
+    if (const char* problem = readHeader(in, traceKind, &trace->run)) return problem;
     const ShardRunIdentity& run = trace->run;
     if (run.shardCount < 1 || run.shardIndex < 1 || run.shardIndex > run.shardCount ||
         run.numGenes < 1 || run.numConditions < 1 || run.numConditions > 32767 ||
-        run.taskLevel < 0 || (run.taskLevel > 0 && run.taskLevel >= run.MinC))
+        !taskLevelFits(run))
         return "damaged: header out of range";
     return readBlocks(in, file, trace);
 }
@@ -238,7 +266,7 @@ bool StagedShardFile::open(const char* path, const char* magic, uint32_t version
     int32_t sizes[] = {run.numGenes, run.numConditions, run.MinGene, run.MinC};
     double decimals[] = {run.regthreshold, run.epsilon};
     uint32_t pathLength = static_cast<uint32_t>(run.datafile.size());
-    write(magic, sizeof traceMagic);
+    write(magic, sizeof ShardFileKind::magic);
     write(header, sizeof header);
     write(&run.taskCount, sizeof run.taskCount);
     write(&run.data.bytes, sizeof run.data.bytes);
@@ -263,7 +291,7 @@ bool StagedShardFile::finish() {
 }
 
 bool ShardTraceWriter::open(const char* path, const ShardRunIdentity& run) {
-    return file_.open(path, traceMagic, shardTraceVersion, run);
+    return file_.open(path, traceKind.magic, traceKind.version, run);
 }
 
 void ShardTraceWriter::writeTask(uint64_t task, const SearchTrace& trace, double seconds) {
@@ -312,13 +340,13 @@ bool loadTracedTask(const ShardTraceFile& file, const TracedTask& task, SearchTr
     size_t headerBytes = sizeof(uint8_t) + sizeof(uint64_t) + sizeof(double);
     if (std::fseek(file.file.get(), task.offset + static_cast<long>(headerBytes), SEEK_SET) != 0)
         return false;
-    TraceReader reader(file.file.get());
+    ShardFileReader reader(file.file.get());
     return readTaskBody(reader, file.run, into);
 }
 
 bool writeShardPlan(const char* path, const ShardRunIdentity& run, const ShardPlan& plan) {
     StagedShardFile file;
-    if (!file.open(path, planMagic, shardPlanVersion, run)) return false;
+    if (!file.open(path, planKind.magic, planKind.version, run)) return false;
     file.write(plan.estimatedSize.data(), sizeof(double) * plan.estimatedSize.size());
     uint32_t nodeCount = static_cast<uint32_t>(plan.taskNodes.size());
     file.write(&nodeCount, sizeof nodeCount);
@@ -334,7 +362,7 @@ bool writeShardPlan(const char* path, const ShardRunIdentity& run, const ShardPl
 
 namespace {
 
-bool readMemberList(TraceReader& in, int32_t numGenes, std::vector<int32_t>* members) {
+bool readMemberList(ShardFileReader& in, int32_t numGenes, std::vector<int32_t>* members) {
     int32_t count;
     if (!in.read(&count) || count < 0 || count > numGenes) return false;
     members->assign(static_cast<size_t>(count) + 1, count);
@@ -345,7 +373,7 @@ bool readMemberList(TraceReader& in, int32_t numGenes, std::vector<int32_t>* mem
 
 // A kept node: its chain of the task level, its member lists, its first task after the
 // previous node's.
-bool readTaskNode(TraceReader& in, const ShardRunIdentity& run, const ShardPlan& plan,
+bool readTaskNode(ShardFileReader& in, const ShardRunIdentity& run, const ShardPlan& plan,
                   TaskNode* node) {
     uint64_t firstTask;
     if (!in.read(&firstTask) || firstTask >= run.taskCount) return false;
@@ -362,7 +390,7 @@ bool readTaskNode(TraceReader& in, const ShardRunIdentity& run, const ShardPlan&
            readMemberList(in, run.numGenes, &node->nMembers);
 }
 
-const char* readPlanBody(TraceReader& in, const ShardRunIdentity& run, ShardPlan* plan) {
+const char* readPlanBody(ShardFileReader& in, const ShardRunIdentity& run, ShardPlan* plan) {
     plan->estimate = TaskEstimate::firstLevelsSampled;
     plan->taskLevel = run.taskLevel;
     for (uint64_t t = 0; t < run.taskCount; ++t) {
@@ -389,15 +417,9 @@ const char* readPlanBody(TraceReader& in, const ShardRunIdentity& run, ShardPlan
 }
 
 const char* readPlanFile(FILE* file, const ShardRunIdentity& run, ShardPlan* plan) {
-    TraceReader in(file);
-    char magic[sizeof planMagic];
-    uint32_t version = 0;
-    if (!in.readBytes(magic, sizeof magic) || std::memcmp(magic, planMagic, sizeof magic) != 0)
-        return "not a shard plan";
-    if (!in.read(&version)) return "truncated";
-    if (version != shardPlanVersion) return "plan format version not read by this build";
+    ShardFileReader in(file);
     ShardRunIdentity planned;
-    if (!readIdentity(in, &planned)) return "truncated";
+    if (const char* problem = readHeader(in, planKind, &planned)) return problem;
     if (!sameData(planned, run)) return "made from another data file";
     ShardRunIdentity asRun = run;  // with the plan's tasks, which the run does not know yet
     asRun.taskLevel = planned.taskLevel;
@@ -405,8 +427,7 @@ const char* readPlanFile(FILE* file, const ShardRunIdentity& run, ShardPlan* pla
     if (!sameParameters(planned, asRun)) return "made with other parameters";
     if (planned.shardCount != run.shardCount || planned.shardIndex != 0)
         return "made for another number of shards";
-    if (asRun.taskLevel < 0 || (asRun.taskLevel > 0 && asRun.taskLevel >= run.MinC) ||
-        asRun.taskCount > (uint64_t{1} << 40))
+    if (!taskLevelFits(asRun) || asRun.taskCount > (uint64_t{1} << 40))
         return "damaged: header out of range";
     return readPlanBody(in, asRun, plan);
 }
