@@ -1,5 +1,6 @@
 #include "belmise/shards/shard_trace_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,7 +53,10 @@ struct StoredRecord {
 // truncated.
 class ShardFileReader {
 public:
-    explicit ShardFileReader(FILE* in) : in_(in) {}
+    explicit ShardFileReader(FILE* in) : in_(in) {
+        struct stat status;
+        fileBytes_ = fstat(fileno(in), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+    }
     template <typename T>
     bool read(T* value) {
         return readBytes(value, sizeof(T));
@@ -66,12 +70,19 @@ public:
         return true;
     }
     bool atEnd() { return std::fgetc(in_) == EOF; }
+    // Whether the file holds size more bytes; one that does not is truncated.
+    bool holds(uint64_t size) {
+        long at = std::ftell(in_);
+        truncated = truncated || at < 0 || static_cast<uint64_t>(at) + size > fileBytes_;
+        return !truncated;
+    }
 
     uint64_t hash = fnvOffset;
     bool truncated = false;
 
 private:
     FILE* in_;
+    uint64_t fileBytes_;
 };
 
 bool readIdentity(ShardFileReader& in, ShardRunIdentity* run) {
@@ -142,11 +153,15 @@ bool recordsFit(const SearchTrace& trace, const ShardRunIdentity& run) {
     return true;
 }
 
-// Reads a task block's body into an empty trace; answers false on a short read or a
-// block whose nodes do not fit.
+// Reads a task block's body into an empty trace; answers false on a short read, a block
+// longer than the rest of the file (a damaged count claims up to gigabytes) or a block whose
+// nodes do not fit.
 bool readTaskBody(ShardFileReader& in, const ShardRunIdentity& run, SearchTrace* trace) {
     uint32_t records, chains, members;
-    if (!in.read(&records) || !in.read(&chains) || !in.read(&members)) return false;
+    if (!in.read(&records) || !in.read(&chains) || !in.read(&members) ||
+        !in.holds(sizeof(StoredRecord) * uint64_t{records} + sizeof(int16_t) * uint64_t{chains} +
+                  sizeof(int32_t) * uint64_t{members}))
+        return false;
     reserveBlock(trace->records, &trace->recordsAllocated, records, traceMessage);
     reserveBlock(trace->chainPool, &trace->chainPoolAllocated, chains, traceMessage);
     reserveBlock(trace->memberPool, &trace->memberPoolAllocated, members, traceMessage);

@@ -3,12 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "belmise/matrix_reader.h"
 #include "belmise/tables.h"
 #include "tests/common/test_files.h"
+
+// A matrix of made-up values, the same on every run: enough genes that the same cluster is
+// met again in other tasks and below other windows.
+inline std::string madeUpMatrix(int32_t numGenes, int32_t numConditions) {
+    std::string text = "@data\n";
+    uint32_t state = 12345;
+    for (int32_t g = 0; g < numGenes; ++g) {
+        for (int32_t c = 0; c < numConditions; ++c) {
+            state = state * 1103515245u + 12345u;
+            text += std::to_string((state >> 16) % 100) + (c + 1 < numConditions ? "," : "\n");
+        }
+    }
+    return text;
+}
 
 inline belmise::ClusteringArguments runArguments(const std::string& path,
                                                        const std::string& resultPath,
