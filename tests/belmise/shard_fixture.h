@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "belmise/shards/shard_trace_file.h"
@@ -45,23 +46,24 @@ inline void expectRefused(const ReaderOutcome& outcome, const std::string& named
     EXPECT_EQ(outcome.printed, "Error: " + named + ": " + problem + "\n");
 }
 
+constexpr size_t shardMagicBytes = 8;
+
 // Every copy of a good file cut short, and every copy with one byte inverted, is refused
 // with one line naming the file: cut inside the magic it is no file of that kind, cut later
 // it is truncated. An inverted high byte of a count claims gigabytes. The copies' lines are
 // captured together, one line a copy.
 template <typename Read>
-void expectEveryDamagedCopyRefused(const std::string& good, const std::string& path,
-                                   const std::string& notThisKind, Read read) {
+void expectEveryCutOrInvertedCopyRefused(const std::string& good, const std::string& path,
+                                         const std::string& notThisKind, Read read) {
     struct Copy {
         std::string bytes;
         std::string line;  // the whole line, or for an inverted byte its start
     };
-    const size_t magicBytes = 8;
     const std::string named = "Error: " + path + ": ";
     std::vector<Copy> copies;
     for (size_t length = 0; length < good.size(); ++length)
         copies.push_back({good.substr(0, length),
-                          named + (length < magicBytes ? notThisKind : "truncated")});
+                          named + (length < shardMagicBytes ? notThisKind : "truncated")});
     for (size_t at = 0; at < good.size(); ++at) {
         copies.push_back({good, named});
         copies.back().bytes[at] = static_cast<char>(~good[at]);
@@ -86,4 +88,28 @@ void expectEveryDamagedCopyRefused(const std::string& good, const std::string& p
             EXPECT_EQ(line.rfind(named, 0), 0u) << "inverted byte " << where << ": " << line;
     }
     EXPECT_EQ(printed.peek(), EOF) << "more lines than copies";
+}
+
+// A good file of the kind ("trace" or "plan") with the other kind's magic, another version,
+// a byte past its end or its checksum changed is refused with the line that says so; and
+// so is every copy cut short or with a byte inverted.
+template <typename Read>
+void expectDamagedFilesRefused(const std::string& good, const std::string& path,
+                               const std::string& kind, const char* otherMagic, Read read) {
+    const std::string notThisKind = "not a shard " + kind;
+    std::string otherKind = good, otherVersion = good, longer = good + '\0', otherChecksum = good;
+    otherKind.replace(0, shardMagicBytes, otherMagic);
+    otherVersion[shardMagicBytes] = 2;
+    otherChecksum.back() = static_cast<char>(good.back() ^ 1);
+    const std::pair<std::string, std::string> changed[] = {
+        {otherKind, notThisKind},
+        {otherVersion, kind + " format version not read by this build"},
+        {longer, "damaged: bytes after its end"},
+        {otherChecksum, "damaged: checksum differs"},
+    };
+    for (const auto& c : changed) {
+        writeTextFile(path, c.first);
+        expectRefused(outcomeOf(read), path, c.second);
+    }
+    expectEveryCutOrInvertedCopyRefused(good, path, notThisKind, read);
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "belmise/parallel_search.h"
@@ -84,9 +83,9 @@ TEST(ShardPlan, EveryTaskGoesToExactlyOneShard) {
     expectEveryTaskInOneShard(plan, moreShardsThanTasks, "more shards than tasks");
 }
 
-struct PlanFiles : ::testing::Test {
-    PlanFiles() : matrix(madeUpMatrix(16, 12), 16, 12, 0.1f, 3, 3, 0.4f) {}
-    ~PlanFiles() override { std::remove(path.c_str()); }
+struct ShardPlanFiles : ::testing::Test {
+    ShardPlanFiles() : matrix(madeUpMatrix(16, 12), 16, 12, 0.1f, 3, 3, 0.4f) {}
+    ~ShardPlanFiles() override { std::remove(path.c_str()); }
 
     // What a shard knows of its run before it reads the plan: not the tasks.
     ShardRunIdentity shardRun(int32_t shardCount) const {
@@ -110,7 +109,7 @@ struct PlanFiles : ::testing::Test {
 
 // One shard gets its tasks below the root's children, whose nodes the plan keeps; three get
 // theirs deeper, where it keeps none.
-TEST_F(PlanFiles, WrittenThenReadGivesTheSamePlan) {
+TEST_F(ShardPlanFiles, WrittenThenReadGivesTheSamePlan) {
     ASSERT_TRUE(matrix.ok());
     for (int32_t shardCount : {1, 3}) {
         ShardPlan written = writtenPlan(shardCount);
@@ -133,7 +132,7 @@ TEST_F(PlanFiles, WrittenThenReadGivesTheSamePlan) {
     }
 }
 
-TEST_F(PlanFiles, APlanOfAnotherRunIsRefusedWithOneLine) {
+TEST_F(ShardPlanFiles, APlanOfAnotherRunIsRefusedWithOneLine) {
     ASSERT_TRUE(matrix.ok());
     writtenPlan(3);
     struct Case {
@@ -155,29 +154,13 @@ TEST_F(PlanFiles, APlanOfAnotherRunIsRefusedWithOneLine) {
     }
 }
 
-TEST_F(PlanFiles, AMissingOrDamagedPlanIsRefusedWithOneLine) {
+TEST_F(ShardPlanFiles, AMissingOrDamagedPlanIsRefusedWithOneLine) {
     ASSERT_TRUE(matrix.ok());
     ShardPlan missing;
     expectRefused(readBack(shardRun(3), &missing), path, "cannot open for reading");
     writtenPlan(1);
-    const std::string good = readTextFile(path);
-    std::string trace = good, version = good, longer = good + '\0', checksum = good;
-    trace.replace(0, 8, "BMSHARD\n");
-    version[8] = 2;
-    checksum.back() = static_cast<char>(checksum.back() ^ 1);
-    const std::pair<std::string, const char*> cases[] = {
-        {trace, "not a shard plan"},
-        {version, "plan format version not read by this build"},
-        {longer, "damaged: bytes after its end"},
-        {checksum, "damaged: checksum differs"},
-    };
-    for (const auto& c : cases) {
-        writeTextFile(path, c.first);
-        ShardPlan plan;
-        expectRefused(readBack(shardRun(1), &plan), path, c.second);
-    }
     const ShardRunIdentity run = shardRun(1);
-    expectEveryDamagedCopyRefused(good, path, "not a shard plan", [&] {
+    expectDamagedFilesRefused(readTextFile(path), path, "plan", "BMSHARD\n", [&] {
         ShardPlan read;
         return readShardPlan(path.c_str(), run, &read);
     });

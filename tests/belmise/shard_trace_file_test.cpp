@@ -50,9 +50,9 @@ void expectSameNodes(const SearchTrace& read, const SearchTrace& written, uint64
         << "task " << task;
 }
 
-struct TraceFiles : ::testing::Test {
-    TraceFiles() : matrix(madeUpMatrix(40, 12), 40, 12, 0.1f, 3, 3, 0.4f) {}
-    ~TraceFiles() override {
+struct ShardTraceFiles : ::testing::Test {
+    ShardTraceFiles() : matrix(madeUpMatrix(40, 12), 40, 12, 0.1f, 3, 3, 0.4f) {}
+    ~ShardTraceFiles() override {
         for (const std::string& path : written) std::remove(path.c_str());
     }
 
@@ -78,7 +78,7 @@ struct TraceFiles : ::testing::Test {
     std::vector<std::string> written;
 };
 
-TEST_F(TraceFiles, WrittenThenReadGivesTheSameTrace) {
+TEST_F(ShardTraceFiles, WrittenThenReadGivesTheSameTrace) {
     ASSERT_TRUE(matrix.ok());
     struct Case {
         std::vector<uint64_t> tasks;  // in the order the threads finished them
@@ -110,39 +110,24 @@ TEST_F(TraceFiles, WrittenThenReadGivesTheSameTrace) {
     }
 }
 
-TEST_F(TraceFiles, AMissingOrDamagedTraceIsRefusedWithOneLine) {
+TEST_F(ShardTraceFiles, AMissingOrDamagedTraceIsRefusedWithOneLine) {
     ASSERT_TRUE(matrix.ok());
     ShardRunIdentity deepTasks = shard(1);
     deepTasks.taskLevel = deepTasks.MinC;
-    const std::pair<std::string, const char*> written[] = {
+    const std::pair<std::string, const char*> refused[] = {
         {writeTrace("outside", shard(1), {2, 10}), "damaged: a task out of range"},
         {writeTrace("twice", shard(1), {2, 2}), "damaged: a task traced twice"},
         {writeTrace("gene", shard(1), {2}, noStopTask, 40), "damaged: a node out of range"},
         {writeTrace("level", deepTasks, {2}), "damaged: header out of range"},
         {scratchPath("missing"), "cannot open for reading"},
     };
-    for (const auto& c : written) {
+    for (const auto& c : refused) {
         ShardTraceFile trace;
         expectRefused(outcomeOf([&] { return readShardTrace(c.first.c_str(), &trace); }),
                       c.first, c.second);
     }
     std::string path = writeTrace("good", shard(1), {2, 7}, 7);
-    const std::string good = readTextFile(path);
-    std::string plan = good, version = good, longer = good + '\0';
-    plan.replace(0, 8, "BMSPLAN\n");
-    version[8] = 2;
-    const std::pair<std::string, const char*> changed[] = {
-        {plan, "not a shard trace"},
-        {version, "trace format version not read by this build"},
-        {longer, "damaged: bytes after its end"},
-    };
-    for (const auto& c : changed) {
-        writeTextFile(path, c.first);
-        ShardTraceFile trace;
-        expectRefused(outcomeOf([&] { return readShardTrace(path.c_str(), &trace); }), path,
-                      c.second);
-    }
-    expectEveryDamagedCopyRefused(good, path, "not a shard trace", [&] {
+    expectDamagedFilesRefused(readTextFile(path), path, "trace", "BMSPLAN\n", [&] {
         ShardTraceFile trace;
         return readShardTrace(path.c_str(), &trace);
     });
@@ -150,7 +135,7 @@ TEST_F(TraceFiles, AMissingOrDamagedTraceIsRefusedWithOneLine) {
 
 // The merge takes one trace per shard, all of one run, each task from one shard, over the
 // data file the shards read; the first trace that breaks this is named.
-TEST_F(TraceFiles, TracesThatDoNotMakeOneRunAreRefusedWithOneLine) {
+TEST_F(ShardTraceFiles, TracesThatDoNotMakeOneRunAreRefusedWithOneLine) {
     ASSERT_TRUE(matrix.ok());
     const std::string t1 = writeTrace("t1", shard(1), {0, 3}),
                       t2 = writeTrace("t2", shard(2), {1, 4}),
