@@ -81,8 +81,12 @@ while read -r name set test column; do
   verdict=identical
   for file in model train.out predict.out cv.out; do
     a=$work/old/$name.$file b=$work/new/$name.$file
+    if [ ! -e "$a" ] && [ ! -e "$b" ]; then
+      verdict="identical, both without a $file"  # both refused the training alike
+      continue
+    fi
     if [ ! -e "$a" ] || [ ! -e "$b" ]; then
-      verdict="no $file"
+      verdict="only one $file"
       differ=1
       break
     fi

@@ -35,6 +35,7 @@ miners::ClassifierOptions classifierOptions(const py::dict& given) {
         else if (name == "cut_depth") options.cutDepth = value.cast<int>();
         else if (name == "rows_per_call") options.rowsPerCall = value.cast<int>();
         else if (name == "max_rules") options.maxRules = value.cast<int>();
+        else if (name == "outside_rows_per_call") options.outsideRowsPerCall = value.cast<int>();
         else throw py::value_error("unknown classifier option " + name);
     }
     return options;

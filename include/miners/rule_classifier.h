@@ -41,6 +41,7 @@ struct ClassifierOptions {
     int maxGenes = 0;           // genes kept; 0: one per two training samples, 100 at most
     int cutDepth = 1;           // how often a gene's values are cut again on either side
     int rowsPerCall = 100;      // rows of one class given to one mining call
+    int outsideRowsPerCall = 200;  // rows of the other classes given to one mining call; 0: all
     int maxRules = 10;          // rules kept per class, those that weigh most; 0: all
 };
 

@@ -69,6 +69,10 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         How often a gene's values are cut again on either side of a cut.
     rows_per_call : int
         Rows of one class given to one mining call (larger classes are mined in parts).
+    outside_rows_per_call : int
+        Rows of the other classes given to one mining call, 0 for all; beyond it each call
+        takes every so many of them, so that training grows linearly with the samples (the
+        rules' confidence and weight are measured on all samples).
     max_rules : int
         Rules kept per class, those that weigh most in the vote; 0 keeps all.
 
@@ -103,6 +107,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         cut_depth: int = 1,
         rows_per_call: int = 100,
         max_rules: int = 10,
+        outside_rows_per_call: int = 200,
     ) -> None:
         self.support = support
         self.k = k
@@ -114,6 +119,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         self.cut_depth = cut_depth
         self.rows_per_call = rows_per_call
         self.max_rules = max_rules
+        self.outside_rows_per_call = outside_rows_per_call
 
     def _options(self) -> Dict[str, Any]:
         support = finite_number("support", self.support)
@@ -122,7 +128,8 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         options: Dict[str, Any] = {"support": support}
         for name, least in (("k", 1), ("max_rule_length", 1), ("rules_per_group", 1),
                             ("search_budget", 1), ("exceptions", 0), ("cut_depth", 1),
-                            ("rows_per_call", 1), ("max_rules", 0)):
+                            ("rows_per_call", 1), ("max_rules", 0),
+                            ("outside_rows_per_call", 0)):
             options[name] = whole_number(name, getattr(self, name), least)
         if self.max_genes is not None:
             options["max_genes"] = whole_number("max_genes", self.max_genes, 1)

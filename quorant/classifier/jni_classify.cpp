@@ -63,7 +63,8 @@ miners::ClassifierOptions options(double supportShare, const std::vector<jint>& 
     chosen.supportShare = supportShare;
     int* fields[] = {&chosen.kValue,     &chosen.maxRuleLength, &chosen.rulesPerGroup,
                      &chosen.searchBudget, &chosen.exceptions,  &chosen.maxGenes,
-                     &chosen.cutDepth,   &chosen.rowsPerCall,   &chosen.maxRules};
+                     &chosen.cutDepth,   &chosen.rowsPerCall,   &chosen.maxRules,
+                     &chosen.outsideRowsPerCall};
     for (std::size_t i = 0; i < counts.size() && i < std::size(fields); i++) *fields[i] = counts[i];
     return chosen;
 }

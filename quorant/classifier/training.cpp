@@ -1,5 +1,6 @@
 #include "quorant/classifier/training.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -66,24 +67,36 @@ private:
     std::set<std::pair<int, std::vector<int>>> seen_;
 };
 
-// One mining call: a part of a class's rows against all rows of the other classes.
+// One mining call: a part of a class's rows against every outsideStride-th row of the other
+// classes.
 struct MiningPart {
     int classIndex;
     int part;
     int parts;
+    int outsideStride;
 };
 
-// Each class is mined in parts of at most rowsPerCall of its rows, each against all rows of
-// the other classes: the miner's row enumeration grows steeply with the rows of the class,
-// and the parts' groups together still cover every row. A part is every parts-th member.
+int callsFor(int rows, int rowsPerCall) {
+    if (rowsPerCall <= 0) return 1;
+    return std::max(1, static_cast<int>(std::ceil(static_cast<double>(rows) / rowsPerCall)));
+}
+
+// Each class is mined in parts of at most rowsPerCall of its rows, each against at most
+// outsideRowsPerCall rows of the other classes: the miner's row enumeration grows steeply with
+// the rows of a call, so bounded calls keep training linear in the samples. The parts' groups
+// together still cover every row of the class; a part is every parts-th member, and its rows
+// of the other classes every outsideStride-th, the parts starting at different ones. The
+// confidence and weight of a rule are measured on all training rows afterwards.
 std::vector<MiningPart> planParts(const std::vector<int>& rowClass, int classCount,
-                                  int rowsPerCall) {
+                                  const miners::ClassifierOptions& options) {
     std::vector<int> classSizes(classCount);
     for (int c : rowClass) classSizes[c]++;
     std::vector<MiningPart> plan;
     for (int c = 0; c < classCount; c++) {
-        int parts = static_cast<int>(std::ceil(static_cast<double>(classSizes[c]) / rowsPerCall));
-        for (int part = 0; part < parts; part++) plan.push_back({c, part, parts});
+        int parts = callsFor(classSizes[c], options.rowsPerCall);
+        int outsideRows = static_cast<int>(rowClass.size()) - classSizes[c];
+        int outsideStride = callsFor(outsideRows, options.outsideRowsPerCall);
+        for (int part = 0; part < parts; part++) plan.push_back({c, part, parts, outsideStride});
     }
     return plan;
 }
@@ -112,11 +125,13 @@ PartRules rulesOfPart(const MiningPart& part, const TrainingRows& rows, const Ro
     std::vector<const std::vector<int>*> tableItems;
     std::vector<int> tableLabels;
     int partSize = 0;
-    for (int row = 0, member = 0; row < static_cast<int>(rows.rowClass.size()); row++) {
+    int member = 0, outsider = 0;
+    for (int row = 0; row < static_cast<int>(rows.rowClass.size()); row++) {
         bool ofClass = rows.rowClass[row] == part.classIndex;
-        bool inPart = ofClass && member++ % part.parts == part.part;
-        if (ofClass && !inPart) continue;
-        partSize += inPart;
+        bool kept = ofClass ? member++ % part.parts == part.part
+                            : outsider++ % part.outsideStride == part.part % part.outsideStride;
+        if (!kept) continue;
+        partSize += ofClass;
         tableItems.push_back(&rows.rowItems[row]);
         tableLabels.push_back(rows.rowClass[row]);
     }
@@ -192,7 +207,7 @@ std::vector<Rule> trainRules(const Discretisation& discretisation,
     start = watch.timings.add("discretising", start);
     int classCount = static_cast<int>(training.classNames.size());
     std::vector<PartRules> parts =
-        mineParts(planParts(rows.rowClass, classCount, options.rowsPerCall), classCount, rows,
+        mineParts(planParts(rows.rowClass, classCount, options), classCount, rows,
                   options, watch);
     watch.timings.add("mining and short rules", start);
     RuleCollection rules;

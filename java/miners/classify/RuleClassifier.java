@@ -77,7 +77,7 @@ public final class RuleClassifier {
         double[] values = training.valuesByGene();
         int[] counts = {options.kValue, options.maxRuleLength, options.rulesPerGroup,
             options.searchBudget, options.exceptions, options.maxGenes, options.cutDepth,
-            options.rowsPerCall, options.maxRules};
+            options.rowsPerCall, options.maxRules, options.outsideRowsPerCall};
         CallWatch watch = CallWatch.ofRuleGroups(options.timeout, null);
         String text;
         try {

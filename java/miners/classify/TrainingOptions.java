@@ -39,6 +39,13 @@ public final class TrainingOptions {
     /** Rows of one class given to one mining call; a larger class is mined in parts. */
     public int rowsPerCall = 100;
     /**
+     * Rows of the other classes given to one mining call; 0 gives all. Beyond it a call
+     * takes every so many of them (each part of a class other ones), so that a mining call
+     * stays small and training grows linearly with the samples; the rules' confidence and
+     * weight are measured on all training samples.
+     */
+    public int outsideRowsPerCall = 200;
+    /**
      * Rules kept per class, those that weigh most in the vote (the first in the order they
      * are tried); 0 keeps all. Ten keep the model of a large cohort short enough to read.
      */
