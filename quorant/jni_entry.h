@@ -40,14 +40,6 @@ namespace quorant {
 bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
                             jint pTrans, jint nTrans, jint numItems, jint kValue, jstring ruleFile);
 
-// The same call with every line it prints written to logFile (created or emptied) and the
-// status block appended to statusFile, watched through the monitor when there is one. A log
-// that cannot be opened rejects the call with an error line that is only kept.
-bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
-                                  jint pTrans, jint nTrans, jint numItems, jint kValue,
-                                  jstring ruleFile, jstring statusFile, jstring logFile,
-                                  miners::CallMonitor* monitor);
-
 // Whether a call holds the guard now.
 bool callRunning();
 

@@ -14,6 +14,9 @@ namespace belmise {
 
 namespace {
 
+constexpr uint32_t shardTraceVersion = 1;
+constexpr uint32_t shardPlanVersion = 1;
+
 // What tells a trace and a plan apart: the first bytes, the version, and what a reader says
 // of a file that is not one, or of another version.
 struct ShardFileKind {

@@ -16,8 +16,6 @@
 
 namespace belmise {
 
-constexpr uint32_t shardTraceVersion = 1;
-constexpr uint32_t shardPlanVersion = 1;
 constexpr uint64_t noStopTask = UINT64_MAX;
 
 // A data file told apart by its length and a 64-bit FNV-1a hash of its bytes.

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "drivers/minimal_jni.h"
+#include "tests/common/minimal_jni_env.h"
 #include "miners/belmise.h"
 #include "belmise/call_error.h"
 #include "belmise/jni_entry.h"
