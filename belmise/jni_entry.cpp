@@ -4,6 +4,7 @@
 
 #include "common/jni_path.h"
 #include "common/monitor_handle.h"
+#include "miners/call_monitor.h"
 #include "belmise/call_error.h"
 #include "belmise/cpp_api.h"
 

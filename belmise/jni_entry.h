@@ -5,8 +5,6 @@
 
 #include <jni.h>
 
-#include "miners/call_monitor.h"
-
 namespace belmise {
 
 // Converts the path strings and makes the call, printing on standard output.

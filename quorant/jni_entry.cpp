@@ -6,6 +6,7 @@
 #include "common/file_owner.h"
 #include "common/jni_path.h"
 #include "common/monitor_handle.h"
+#include "miners/call_monitor.h"
 #include "miners/quorant.h"
 #include "quorant/call_error.h"
 

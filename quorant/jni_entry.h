@@ -4,8 +4,6 @@
 
 #include <jni.h>
 
-#include "miners/call_monitor.h"
-
 extern "C" {
 JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
     JNIEnv* env, jobject self, jstring datafile, jint classlabel, jint support, jint pTrans,
