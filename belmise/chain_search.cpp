@@ -50,6 +50,11 @@ struct SearchLevel {
 
 namespace {
 
+// Searches every chain that extends the given node. Member lists hold their count in
+// element 0, the chain its length; none of the three is changed or kept.
+void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
+                 const int16_t* chain);
+
 int32_t halfMinGene(const SearchContext& search) { return search.args->MinGene / 2; }
 
 // About how many of a node's members a task's measure samples: on all.matrix enough to
@@ -587,6 +592,8 @@ bool nextWindow(const ClusteringArguments& args, const float* ratios, int32_t co
     return false;
 }
 
+namespace {
+
 void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
                  const int16_t* chain) {
     ++search.chainsVisited;
@@ -605,6 +612,8 @@ void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* 
     extendChildren(search, &step);
     if (search.trace != nullptr && !search.trace->overflowed) closeSubtree(search.trace, record);
 }
+
+}  // namespace
 
 bool replayTrace(SearchContext& search, const SearchTrace& trace) {
     for (size_t r = 0; r < trace.recordCount;) {

@@ -85,11 +85,6 @@ void searchFromRootMembers(SearchContext& search, const int32_t* rootMembers);
 void searchTasksBelow(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
                       const int16_t* chain);
 
-// Searches every chain that extends the given node. Member lists hold their count in
-// element 0, the chain its length; none of the three is changed or kept.
-void extendChain(SearchContext& search, const int32_t* pMembers, const int32_t* nMembers,
-                 const int16_t* chain);
-
 // Offers the traced nodes to the search's store in the order they were met: the subtree
 // of a duplicate is skipped, and below a stored node that the trace did not extend (its
 // search had met it already, in a part the store has not taken) the search goes on here.

@@ -4,6 +4,7 @@
 
 #include "common/jni_path.h"
 #include "common/monitor_handle.h"
+#include "miners/call_monitor.h"
 #include "belmise/call_error.h"
 #include "belmise/cpp_api.h"
 
@@ -36,6 +37,12 @@ bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numCon
     return callRegClusters(call.args, stdout) >= 0;
 }
 
+namespace {
+
+// The same call with every line it prints written to logFile (created or emptied), searching
+// on `threads` threads when that is positive and watched through the monitor when there is
+// one. Answers the cluster count, or -1 when it rejected the call or was cancelled; a log
+// that cannot be opened rejects it with an error line that is only kept.
 jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                              jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
                              jstring resultfile, jint threads, jstring logFile,
@@ -45,6 +52,8 @@ jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint 
                        regthreshold, MinGene, MinC, epsilon, resultfile, threads, monitor);
     return callRegClustersLogged(call.args, logPath.chars());
 }
+
+}  // namespace
 
 bool callRunning() { return callGuard.running(); }
 

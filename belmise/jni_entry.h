@@ -5,8 +5,6 @@
 
 #include <jni.h>
 
-#include "miners/call_monitor.h"
-
 namespace belmise {
 
 // Converts the path strings and makes the call, printing on standard output.
@@ -15,15 +13,6 @@ namespace belmise {
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                        jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
                        jstring resultfile);
-
-// The same call with every line it prints written to logFile (created or emptied), searching
-// on `threads` threads when that is positive and watched through the monitor when there is
-// one. Answers the cluster count, or -1 when it rejected the call or was cancelled; a log
-// that cannot be opened rejects it with an error line that is only kept.
-jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
-                             jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
-                             jstring resultfile, jint threads, jstring logFile,
-                             miners::CallMonitor* monitor);
 
 // Whether a call holds the guard now.
 bool callRunning();

@@ -11,7 +11,8 @@
 #include <cstring>
 
 #include "common/file_owner.h"
-#include "drivers/minimal_jni.h"
+#include "drivers/driver_arguments.h"
+#include "tests/common/minimal_jni_env.h"
 #include "belmise/jni_entry.h"
 #include "quorant/jni_entry.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "drivers/call_watch.h"
-#include "drivers/minimal_jni.h"
+#include "drivers/driver_arguments.h"
 #include "belmise/cpp_api.h"
 #include "belmise/shards/shard_search.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "drivers/call_watch.h"
-#include "drivers/minimal_jni.h"
+#include "drivers/driver_arguments.h"
 #include "miners/belmise.h"
 #include "belmise/shards/shard_search.h"
 

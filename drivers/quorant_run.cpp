@@ -8,7 +8,7 @@
 #include <string>
 
 #include "drivers/call_watch.h"
-#include "drivers/minimal_jni.h"
+#include "drivers/driver_arguments.h"
 #include "miners/quorant.h"
 
 static const char usage[] =

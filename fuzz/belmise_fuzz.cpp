@@ -1,7 +1,7 @@
 // Fuzz target for the reg-cluster miner: every input is one full call of the JNI entry.
 // Input: a first line with NUMGENES NUMCONDITIONS REGTHRESHOLD MINGENE MINC EPSILON (the
 // driver's order), then the bytes of the expression matrix file.
-#include "drivers/minimal_jni.h"
+#include "tests/common/minimal_jni_env.h"
 #include "fuzz/fuzz_input.h"
 #include "belmise/jni_entry.h"
 

@@ -1,7 +1,7 @@
 // Fuzz target for the rule group miner: every input is one full call of the JNI entry.
 // Input: a first line with CLASSLABEL SUPPORT PTRANS NTRANS NUMITEMS KVALUE (the driver's
 // order), then the bytes of the transaction file.
-#include "drivers/minimal_jni.h"
+#include "tests/common/minimal_jni_env.h"
 #include "fuzz/fuzz_input.h"
 #include "quorant/jni_entry.h"
 

@@ -14,6 +14,8 @@ namespace quorant {
 
 namespace {
 
+constexpr size_t readBlockSize = 1 << 16;
+
 constexpr int32_t maxFrequentItems = 32767;
 
 constexpr bool isDelimiter(char c) { return c == ',' || c == ' ' || c == '\n' || c == '\r'; }
@@ -212,6 +214,20 @@ void keepDataRow(const TransactionReader& reader, int32_t row, bool positive, Da
     rows.positive[row] = positive;
 }
 
+void endDataPass(TransactionReader& reader) {
+    reader.file.reset();
+}
+
+// Reads and discards lines up to and including the first that begins with "@data";
+// answers false when the file ends first.
+bool skipToData(TransactionReader& reader) {
+    // Header lines may be of any length: only their first five characters matter.
+    while (readLine(reader) != LineRead::endOfFile) {
+        if (std::strncmp(reader.line.get(), "@data", 5) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void allocTransactionReader(const DataSource& source, TransactionReader& reader) {
@@ -241,18 +257,6 @@ bool beginDataPass(const DataSource& source, TransactionReader& reader) {
     callError.print(source.out, "Error: %s: no line beginning with \"@data\"\n",
                    source.args->datafile);
     endDataPass(reader);
-    return false;
-}
-
-void endDataPass(TransactionReader& reader) {
-    reader.file.reset();
-}
-
-bool skipToData(TransactionReader& reader) {
-    // Header lines may be of any length: only their first five characters matter.
-    while (readLine(reader) != LineRead::endOfFile) {
-        if (std::strncmp(reader.line.get(), "@data", 5) == 0) return true;
-    }
     return false;
 }
 
@@ -300,8 +304,6 @@ bool readTableRow(const DataSource& source, TransactionReader& reader) {
     return true;
 }
 
-}  // namespace
-
 bool readRowsAndSupports(const DataSource& source, TransactionReader& reader, ItemStatistics& stats,
                          DataRows& rows) {
     stats.positiveRows = 0;
@@ -333,6 +335,8 @@ void selectFrequentItems(const miners::RuleGroupArguments& args, ItemStatistics&
     }
     stats.frequentItemCount = count;
 }
+
+}  // namespace
 
 void orderItemsByConfidence(int32_t* itemOrder, int32_t n, const int32_t* itemPosSupport,
                             const int32_t* itemNegSupport) {

@@ -9,12 +9,10 @@
 
 namespace quorant {
 
-constexpr size_t readBlockSize = 1 << 16;
-
 // Where a pass over the data file stands, with the row it read last.
 struct TransactionReader {
     common::FileOwner file;
-    common::Block<char> block;  // readBlockSize bytes of the file, read ahead in one go
+    common::Block<char> block;  // a block of the file, read ahead in one go
     size_t blockStart;  // first byte of the block not yet taken into a line
     size_t blockEnd;
     common::Block<char> line;  // lineBufferSize bytes
@@ -90,11 +88,6 @@ void allocTransactionReader(const DataSource& source, TransactionReader& reader)
 // Opens the data file and skips its header; prints the error and answers false when the
 // file cannot be opened or has no data marker.
 bool beginDataPass(const DataSource& source, TransactionReader& reader);
-void endDataPass(TransactionReader& reader);
-
-// Reads and discards lines up to and including the first that begins with "@data";
-// answers false when the file ends first.
-bool skipToData(TransactionReader& reader);
 
 // Reads the next line holding a token into reader.label and reader.rowItems. Answers false,
 // after printing one error line, at the end of the file or on a line the row format rejects.
@@ -106,9 +99,6 @@ bool readDataRow(const DataSource& source, TransactionReader& reader);
 bool readDataFile(const DataSource& source, TransactionReader& reader, ItemStatistics& stats,
                   DataRows& rows);
 
-bool readRowsAndSupports(const DataSource& source, TransactionReader& reader, ItemStatistics& stats,
-                         DataRows& rows);
-void selectFrequentItems(const miners::RuleGroupArguments& args, ItemStatistics& stats);
 // Share of positive rows among the rows holding an item, in double precision.
 inline double itemConfidence(int32_t posSupport, int32_t negSupport) {
     return static_cast<double>(posSupport) / (static_cast<double>(posSupport) + negSupport);

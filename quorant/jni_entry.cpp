@@ -6,6 +6,7 @@
 #include "common/file_owner.h"
 #include "common/jni_path.h"
 #include "common/monitor_handle.h"
+#include "miners/call_monitor.h"
 #include "miners/quorant.h"
 #include "quorant/call_error.h"
 
@@ -61,6 +62,11 @@ bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint
     return miners::mineRuleGroups(args, stdout);
 }
 
+namespace {
+
+// The same call with every line it prints written to logFile (created or emptied) and the
+// status block appended to statusFile, watched through the monitor when there is one. A log
+// that cannot be opened rejects the call with an error line that is only kept.
 bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
                                   jint pTrans, jint nTrans, jint numItems, jint kValue,
                                   jstring ruleFile, jstring statusFile, jstring logFile,
@@ -76,6 +82,8 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
                                     numItems, kValue,     rules,   status, monitor};
     return miners::mineRuleGroups(args, log.get());
 }
+
+}  // namespace
 
 bool callRunning() { return callGuard.running(); }
 

@@ -4,8 +4,6 @@
 
 #include <jni.h>
 
-#include "miners/call_monitor.h"
-
 extern "C" {
 JNIEXPORT void JNICALL Java_classifiers_RCBTClassifier_constructTopKRules(
     JNIEnv* env, jobject self, jstring datafile, jint classlabel, jint support, jint pTrans,
@@ -39,14 +37,6 @@ namespace quorant {
 // Only one call runs at a time in a process; one that starts while another runs is refused.
 bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
                             jint pTrans, jint nTrans, jint numItems, jint kValue, jstring ruleFile);
-
-// The same call with every line it prints written to logFile (created or emptied) and the
-// status block appended to statusFile, watched through the monitor when there is one. A log
-// that cannot be opened rejects the call with an error line that is only kept.
-bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
-                                  jint pTrans, jint nTrans, jint numItems, jint kValue,
-                                  jstring ruleFile, jstring statusFile, jstring logFile,
-                                  miners::CallMonitor* monitor);
 
 // Whether a call holds the guard now.
 bool callRunning();

@@ -156,6 +156,15 @@ void compactEntries(const SearchContext& search, int32_t position, const RowHead
     }
 }
 
+// Hands the paths below the rows that left the child to the child's remaining rows.
+void relinkRemovedRows(int32_t oldEntryCount, RowHeaderTable* child) {
+    auto inChild = [child](int32_t row) { return child->positionOfRow[row] != -1; };
+    for (int32_t e = 0; e < oldEntryCount; ++e) {
+        const RowHeaderEntry& entry = child->entries[e];
+        if (!inChild(entry.rowId)) linkFirstNodesBelowChain(entry.nodeChain, child, inChild);
+    }
+}
+
 }  // namespace
 
 void initProjectedTable(const LoadedRows& rows, int32_t position, const RowHeaderTable* table,
@@ -192,14 +201,6 @@ COUNTS_WITH_SETS int32_t projectTable(SearchContext& search, int32_t position,
     child->posSupport += classes.absorbedPos;
     child->posEntryCount = classes.stayingPos;
     return most;
-}
-
-void relinkRemovedRows(int32_t oldEntryCount, RowHeaderTable* child) {
-    auto inChild = [child](int32_t row) { return child->positionOfRow[row] != -1; };
-    for (int32_t e = 0; e < oldEntryCount; ++e) {
-        const RowHeaderEntry& entry = child->entries[e];
-        if (!inChild(entry.rowId)) linkFirstNodesBelowChain(entry.nodeChain, child, inChild);
-    }
 }
 
 void pushDownRow(int32_t position, RowHeaderTable* table) {

@@ -18,9 +18,6 @@ void initProjectedTable(const LoadedRows& rows, int32_t position, const RowHeade
 int32_t projectTable(SearchContext& search, int32_t position, const RowHeaderTable* table,
                      RowHeaderTable* child, int32_t* coveredRows, LowestBar* bar);
 
-// Hands the paths below the rows that left the child to the child's remaining rows.
-void relinkRemovedRows(int32_t oldEntryCount, RowHeaderTable* child);
-
 // Hands the nodes below the tried entry at position to the chains of the later entries.
 void pushDownRow(int32_t position, RowHeaderTable* table);
 

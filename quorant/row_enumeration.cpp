@@ -12,6 +12,10 @@ namespace quorant {
 
 namespace {
 
+// Tries the entries of a projected table with two or more entries, in position order.
+void extendRowSet(SearchContext& search, RowHeaderTable* table, const int32_t* coveredIn,
+                  LowestBar bar);
+
 // The buffers of one level of the search, reused for every entry the level tries, and
 // released when the level ends.
 struct SearchLevel {
@@ -170,6 +174,8 @@ void searchRuleGroups(SearchContext& search, RowHeaderTable* header) {
     }
 }
 
+namespace {
+
 void extendRowSet(SearchContext& search, RowHeaderTable* table, const int32_t* coveredIn,
                   LowestBar bar) {
     SearchLevel level(*search.rows, table->entryCount);
@@ -190,6 +196,8 @@ void extendRowSet(SearchContext& search, RowHeaderTable* table, const int32_t* c
         if (m != limit - 1) pushDownRow(m, table);
     }
 }
+
+}  // namespace
 
 void extendLastRow(SearchContext& search, RowHeaderTable* table, int32_t* coveredRows,
                    LowestBar bar) {

@@ -7,10 +7,6 @@ namespace quorant {
 
 void searchRuleGroups(SearchContext& search, RowHeaderTable* header);
 
-// Tries the entries of a projected table with two or more entries, in position order.
-void extendRowSet(SearchContext& search, RowHeaderTable* table, const int32_t* coveredIn,
-                  LowestBar bar);
-
 // Judges the row set of the caller with the one entry of the table added; may mark that
 // entry's row covered.
 void extendLastRow(SearchContext& search, RowHeaderTable* table, int32_t* coveredRows,

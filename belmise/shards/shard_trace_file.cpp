@@ -14,6 +14,9 @@ namespace belmise {
 
 namespace {
 
+constexpr uint32_t shardTraceVersion = 1;
+constexpr uint32_t shardPlanVersion = 1;
+
 // What tells a trace and a plan apart: the first bytes, the version, and what a reader says
 // of a file that is not one, or of another version.
 struct ShardFileKind {
@@ -253,6 +256,30 @@ bool sameParameters(const ShardRunIdentity& a, const ShardRunIdentity& b) {
            a.epsilon == b.epsilon && a.taskLevel == b.taskLevel && a.taskCount == b.taskCount;
 }
 
+// A trace or plan written beside its final name, its header first, and renamed into place
+// when finished, so that a writer that fails or stops leaves nothing behind, nor half of a
+// file.
+class StagedShardFile {
+public:
+    StagedShardFile() = default;
+    StagedShardFile(const StagedShardFile&) = delete;
+    StagedShardFile& operator=(const StagedShardFile&) = delete;
+    ~StagedShardFile();
+
+    // Prints an error line naming the file when it cannot be written.
+    bool open(const char* path, const char* magic, uint32_t version, const ShardRunIdentity& run);
+    void write(const void* bytes, size_t size);
+    // Appends the hash of every byte before it and renames the file into place; prints an
+    // error line naming the file when it cannot.
+    bool finish();
+
+private:
+    std::string path_, partPath_;
+    FileOwner out_;
+    uint64_t hash_ = 0;
+    bool failed_ = false;
+};
+
 StagedShardFile::~StagedShardFile() {
     if (out_) {
         out_.reset();
@@ -305,8 +332,12 @@ bool StagedShardFile::finish() {
     return true;
 }
 
+ShardTraceWriter::ShardTraceWriter() : file_(std::make_unique<StagedShardFile>()) {}
+
+ShardTraceWriter::~ShardTraceWriter() = default;
+
 bool ShardTraceWriter::open(const char* path, const ShardRunIdentity& run) {
-    return file_.open(path, traceKind.magic, traceKind.version, run);
+    return file_->open(path, traceKind.magic, traceKind.version, run);
 }
 
 void ShardTraceWriter::writeTask(uint64_t task, const SearchTrace& trace, double seconds) {
@@ -314,28 +345,28 @@ void ShardTraceWriter::writeTask(uint64_t task, const SearchTrace& trace, double
     uint32_t counts[] = {static_cast<uint32_t>(trace.recordCount),
                          static_cast<uint32_t>(trace.chainPoolSize),
                          static_cast<uint32_t>(trace.memberPoolSize)};
-    file_.write(&kind, sizeof kind);
-    file_.write(&task, sizeof task);
-    file_.write(&seconds, sizeof seconds);
-    file_.write(counts, sizeof counts);
+    file_->write(&kind, sizeof kind);
+    file_->write(&task, sizeof task);
+    file_->write(&seconds, sizeof seconds);
+    file_->write(counts, sizeof counts);
     for (size_t r = 0; r < trace.recordCount; ++r) {
         const TraceRecord& record = trace.records[r];
         StoredRecord stored{record.chainAt, record.membersAt,
                             record.subtreeEnd | (static_cast<uint32_t>(record.extended) << 31)};
-        file_.write(&stored, sizeof stored);
+        file_->write(&stored, sizeof stored);
     }
-    file_.write(trace.chainPool.get(), sizeof(int16_t) * trace.chainPoolSize);
-    file_.write(trace.memberPool.get(), sizeof(int32_t) * trace.memberPoolSize);
+    file_->write(trace.chainPool.get(), sizeof(int16_t) * trace.chainPoolSize);
+    file_->write(trace.memberPool.get(), sizeof(int32_t) * trace.memberPoolSize);
     ++taskCount_;
 }
 
 bool ShardTraceWriter::finish(uint64_t stoppedAtTask, double searchSeconds) {
     uint8_t kind = endBlock;
-    file_.write(&kind, sizeof kind);
-    file_.write(&taskCount_, sizeof taskCount_);
-    file_.write(&stoppedAtTask, sizeof stoppedAtTask);
-    file_.write(&searchSeconds, sizeof searchSeconds);
-    return file_.finish();
+    file_->write(&kind, sizeof kind);
+    file_->write(&taskCount_, sizeof taskCount_);
+    file_->write(&stoppedAtTask, sizeof stoppedAtTask);
+    file_->write(&searchSeconds, sizeof searchSeconds);
+    return file_->finish();
 }
 
 bool readShardTrace(const char* path, ShardTraceFile* trace) {

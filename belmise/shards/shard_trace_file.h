@@ -16,8 +16,6 @@
 
 namespace belmise {
 
-constexpr uint32_t shardTraceVersion = 1;
-constexpr uint32_t shardPlanVersion = 1;
 constexpr uint64_t noStopTask = UINT64_MAX;
 
 // A data file told apart by its length and a 64-bit FNV-1a hash of its bytes.
@@ -44,38 +42,19 @@ bool sameParameters(const ShardRunIdentity& a, const ShardRunIdentity& b);
 
 using common::FileOwner;
 
-// A trace or plan written beside its final name, its header first, and renamed into place
-// when finished, so that a writer that fails or stops leaves nothing behind, nor half of a
-// file.
-class StagedShardFile {
-public:
-    StagedShardFile() = default;
-    StagedShardFile(const StagedShardFile&) = delete;
-    StagedShardFile& operator=(const StagedShardFile&) = delete;
-    ~StagedShardFile();
-
-    // Prints an error line naming the file when it cannot be written.
-    bool open(const char* path, const char* magic, uint32_t version, const ShardRunIdentity& run);
-    void write(const void* bytes, size_t size);
-    // Appends the hash of every byte before it and renames the file into place; prints an
-    // error line naming the file when it cannot.
-    bool finish();
-
-private:
-    std::string path_, partPath_;
-    FileOwner out_;
-    uint64_t hash_ = 0;
-    bool failed_ = false;
-};
+// The file a trace writer fills, renamed into place when finished.
+class StagedShardFile;
 
 class ShardTraceWriter {
 public:
+    ShardTraceWriter();
+    ~ShardTraceWriter();
     bool open(const char* path, const ShardRunIdentity& run);
     void writeTask(uint64_t task, const SearchTrace& trace, double seconds);
     bool finish(uint64_t stoppedAtTask, double searchSeconds);
 
 private:
-    StagedShardFile file_;
+    std::unique_ptr<StagedShardFile> file_;
     uint64_t taskCount_ = 0;
 };
 

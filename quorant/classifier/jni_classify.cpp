@@ -91,8 +91,6 @@ jobjectArray results(JNIEnv* env, const std::vector<jint>& ints, const std::vect
     return all;
 }
 
-}  // namespace
-
 miners::LabelledMatrix labelledMatrix(JNIEnv* env, jobjectArray genes, jdoubleArray values,
                                       jint sampleCount, jintArray classOf, jobjectArray classNames) {
     miners::LabelledMatrix training;
@@ -104,6 +102,8 @@ miners::LabelledMatrix labelledMatrix(JNIEnv* env, jobjectArray genes, jdoubleAr
     training.classNames = javaStrings(env, classNames);
     return training;
 }
+
+}  // namespace
 
 extern "C" JNIEXPORT jstring JNICALL Java_miners_classify_NativeClassifier_train(
     JNIEnv* env, jclass, jobjectArray genes, jdoubleArray values, jint sampleCount,

@@ -120,6 +120,11 @@ struct PartRules {
     double shortRuleSeconds = 0;
 };
 
+// The absolute support for a class of classSize samples: the share rounded half up, ≥ 1.
+int supportFor(const miners::ClassifierOptions& options, int classSize) {
+    return std::max(1, static_cast<int>(std::floor(options.supportShare * classSize + 0.5)));
+}
+
 PartRules rulesOfPart(const MiningPart& part, const TrainingRows& rows, const RowSet& outside,
                       const miners::ClassifierOptions& options, miners::CallMonitor* monitor) {
     std::vector<const std::vector<int>*> tableItems;
@@ -194,10 +199,6 @@ std::vector<PartRules> mineParts(const std::vector<MiningPart>& plan, int classC
 }
 
 }  // namespace
-
-int supportFor(const miners::ClassifierOptions& options, int classSize) {
-    return std::max(1, static_cast<int>(std::floor(options.supportShare * classSize + 0.5)));
-}
 
 std::vector<Rule> trainRules(const Discretisation& discretisation,
                              const miners::LabelledMatrix& training,

@@ -25,7 +25,4 @@ std::vector<Rule> trainRules(const Discretisation& discretisation,
                              const miners::LabelledMatrix& training,
                              const miners::ClassifierOptions& options, TrainingWatch& watch);
 
-// The absolute support for a class of classSize samples: the share rounded half up, ≥ 1.
-int supportFor(const miners::ClassifierOptions& options, int classSize);
-
 }  // namespace quorant::classifier

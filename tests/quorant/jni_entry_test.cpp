@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "drivers/minimal_jni.h"
+#include "tests/common/minimal_jni_env.h"
 #include "quorant/call_error.h"
 #include "tests/common/test_files.h"
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "quorant/topk_lists.h"
 #include "tests/quorant/search_fixture.h"
 
 namespace quorant {
@@ -44,17 +43,6 @@ TEST(TryCandidate, AdmitsAgainstTheRecordWithEqualConfidence) {
             EXPECT_EQ(ctx.list(0)[0], (Slot{0.75, 3, 0}));
         }
     }
-}
-
-TEST(BarAboveBound, PrunesOnlyBeyondTheTolerance) {
-    struct Case {
-        double bar;
-        bool prunes;
-    };
-    const double bound = 3.0 / 5.0;
-    const Case cases[] = {
-        {bound, false}, {bound + 5e-8, false}, {bound + 2e-7, true}, {bound - 1e-3, false}};
-    for (const Case& c : cases) EXPECT_EQ(barAboveBound(c.bar, bound), c.prunes) << c.bar - bound;
 }
 
 // Row 0 chosen, with l = 2 and n = 2; the child's one entry, positive row 1, lies on one path

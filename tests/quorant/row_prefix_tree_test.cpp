@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/common/test_files.h"
+#include "tests/quorant/loaded_rows_fixture.h"
 #include "tests/quorant/table_copies.h"
 
 namespace quorant {
@@ -91,81 +90,33 @@ TEST(RowPrefixTree, PathsAndNodeItemLists) {
     }
 }
 
-class BuildRowPrefixTreeTest : public ::testing::Test {
+class BuildRowPrefixTreeTest : public LoadedRowsTest {
 protected:
-    void SetUp() override { path_ = scratchPath("row_prefix_tree_test.txt"); }
-    void TearDown() override { std::remove(path_.c_str()); }
-
     // Loads the file and builds the tree over it, as a run does.
     void load(const char* text, int32_t support, int32_t pTrans, int32_t nTrans) {
-        writeTextFile(path_, text);
-        args_ = {path_.c_str(), 1, support, pTrans, nTrans, 10, 1, "rules.txt", "status.tmp"};
-        loaded_ = loadData(DataSource{&args_, nullptr, stdout});
-        if (!loaded_.has_value()) return;
+        loadFile(text, support, pTrans, nTrans);
+        ASSERT_TRUE(loaded_.has_value());
         Block<int32_t> pathOrder =
             listsInPathOrder(loaded_->rowLists, loaded_->stats.frequentItemCount);
         tree_ = buildRowPrefixTree(*loaded_, pathOrder.get());
     }
 
-    std::string path_;
-    miners::RuleGroupArguments args_{};
-    std::optional<LoadedData> loaded_;
     std::optional<RowPrefixTree> tree_;
 };
 
-TEST_F(BuildRowPrefixTreeTest, ClassifiesNumbersAndBuildsTheTree) {
-    load(
-        "@data\n"
-        "1 2 3 4 5 1\n"     // kept positive, 5 frequent items
-        "1 2 1\n"           // kept positive, 2
-        "3 4 6 1\n"         // kept positive, 3
-        "1 2 3 4 5 6 2\n"   // set aside, negative
-        "6 1\n"             // dropped: one frequent item
-        "7 2\n"             // kept negative without frequent items (7 is not frequent)
-        "1 2 3 4 5 6 1\n",  // set aside, positive
-        1, 5, 2);
+TEST_F(BuildRowPrefixTreeTest, BuildsTheTreeOverTheKeptRows) {
+    load(mixedRowsFile, 1, 5, 2);
     ASSERT_TRUE(tree_.has_value());
-    EXPECT_EQ(loaded_->stats.frequentItemCount, 6);
-    EXPECT_EQ(loaded_->rows.posCount, 3);
-    EXPECT_EQ(loaded_->rows.negCount, 1);
-    ASSERT_EQ(loaded_->rows.setAsideCount, 2);
-    EXPECT_EQ(loaded_->rows.setAsideRows[0], 3);
-    EXPECT_EQ(loaded_->rows.setAsideRows[1], 6);
-    EXPECT_EQ(loaded_->header.posSupport, 1);
-    EXPECT_EQ(loaded_->header.negSupport, 1);
-    EXPECT_EQ(loaded_->header.entryCount, 4);
-    EXPECT_EQ(loaded_->header.posEntryCount, 3);
-    // Ids follow ascending counts of frequent items: the rows read 1st, 2nd, 3rd get 2, 0, 1.
-    const int32_t rowIds[4] = {0, 1, 2, 5};
-    const int32_t counts[4] = {2, 3, 5, 0};
-    const int32_t lines[4] = {1, 2, 0, 5};
     for (int32_t p = 0; p < 4; ++p) {
-        EXPECT_EQ(loaded_->header.entries[p].rowId, rowIds[p]);
-        EXPECT_EQ(loaded_->header.entries[p].itemCount, counts[p]);
-        EXPECT_EQ(loaded_->header.positionOfRow[rowIds[p]], p);
-        EXPECT_EQ(loaded_->rows.rowLineIndex[rowIds[p]], lines[p]);
         EXPECT_EQ(loaded_->header.entries[p].nodeChain, tree_->roots[p]);
     }
-    EXPECT_EQ(loaded_->header.positionOfRow[3], -1);
     EXPECT_EQ(dumpTree(*tree_), "0(2:1,2){2(2:1,2)}1(3:3,4,6){2(2:3,4)}2(1:5)");
 }
 
-TEST_F(BuildRowPrefixTreeTest, WithoutFrequentItemsEveryRowIsSetAside) {
-    load("@data\n1 2 1\n3 2\n2 1\n", 5, 2, 1);
+TEST_F(BuildRowPrefixTreeTest, WithoutFrequentItemsTheTreeIsEmpty) {
+    load(noFrequentItemsFile, 5, 2, 1);
     ASSERT_TRUE(tree_.has_value());
-    EXPECT_EQ(loaded_->stats.frequentItemCount, 0);
-    EXPECT_EQ(loaded_->rows.setAsideCount, 3);
-    EXPECT_EQ(loaded_->header.posSupport, 2);
-    EXPECT_EQ(loaded_->header.negSupport, 1);
-    EXPECT_EQ(loaded_->header.entryCount, 0);
-    EXPECT_EQ(loaded_->header.posEntryCount, 0);
     EXPECT_EQ(dumpTree(*tree_), "");
-}
-
-TEST_F(BuildRowPrefixTreeTest, BadFileGivesNoTree) {
-    load("@data\n1 2 1\n", 1, 2, 0);
-    EXPECT_FALSE(loaded_.has_value());
-    EXPECT_FALSE(tree_.has_value());
 }
 
 }  // namespace

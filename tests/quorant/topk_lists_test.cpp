@@ -7,6 +7,17 @@
 namespace quorant {
 namespace {
 
+TEST(BarAboveBound, PrunesOnlyBeyondTheTolerance) {
+    struct Case {
+        double bar;
+        bool prunes;
+    };
+    const double bound = 3.0 / 5.0;
+    const Case cases[] = {
+        {bound, false}, {bound + 5e-8, false}, {bound + 2e-7, true}, {bound - 1e-3, false}};
+    for (const Case& c : cases) EXPECT_EQ(barAboveBound(c.bar, bound), c.prunes) << c.bar - bound;
+}
+
 // Store entries used by the list cases: odd numbers hold two items, even ones a single item
 // (entry 0 too, as the seeding's first group would).
 void fillStore(SmallRun& ctx) {

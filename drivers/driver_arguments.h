@@ -1,39 +1,13 @@
-// A JNIEnv of our own that offers the two string functions the libraries use, so that a
-// driver can call a library's exported entry point exactly as the JVM would.
+// The drivers' command-line arguments: whole-string numbers and the usage exit.
 #pragma once
 
 #include <jni.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-class MinimalJniEnv {
-public:
-    MinimalJniEnv() : functions_(), env_() {
-        functions_.GetStringUTFChars = getStringUTFChars;
-        functions_.ReleaseStringUTFChars = releaseStringUTFChars;
-        env_.functions = &functions_;
-    }
-    JNIEnv* env() { return &env_; }
-
-    // A jstring of this env is the C string itself.
-    static jstring toJString(const char* text) {
-        return reinterpret_cast<jstring>(const_cast<char*>(text));
-    }
-
-private:
-    static const char* JNICALL getStringUTFChars(JNIEnv*, jstring text, jboolean* isCopy) {
-        if (isCopy != nullptr) *isCopy = JNI_FALSE;
-        return reinterpret_cast<const char*>(text);
-    }
-    static void JNICALL releaseStringUTFChars(JNIEnv*, jstring, const char*) {}
-
-    JNINativeInterface_ functions_;
-    JNIEnv env_;
-};
 
 // Whole-string number parsing for the drivers' arguments.
 inline bool parseInt(const char* text, jint* value) {

@@ -1,0 +1,33 @@
+#include "quorant/classifier/model_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "miners/rule_classifier.h"
+
+namespace quorant::classifier {
+namespace {
+
+// The hand-worked fixture model reads back and writes out to its own bytes; a condition whose
+// bounds are no adjacent cuts is refused naming its line.
+TEST(ModelFile, TheFixtureModelReadsBackToItsBytes) {
+    std::ifstream in(FIXTURE_DIR "/classify/expected.model");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(modelText(readModel(text.str(), "expected.model")), text.str());
+    std::string damaged = text.str();
+    damaged.replace(damaged.rfind("G3 in (30.5, inf)"), 17, "G3 in (31, inf)");
+    try {
+        readModel(damaged, "damaged.model");
+        ADD_FAILURE() << "a damaged model was read";
+    } catch (const miners::ClassifierError& e) {
+        EXPECT_STREQ(e.what(), "damaged.model: line 20: condition 'G3 in (31, inf)': bounds are "
+                               "not adjacent cut points of 'G3'");
+    }
+}
+
+}  // namespace
+}  // namespace quorant::classifier
