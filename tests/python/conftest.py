@@ -7,6 +7,7 @@ beside the checkout.
 
 import os
 import sys
+import time
 from pathlib import Path
 
 import pytest
@@ -36,3 +37,16 @@ def driver():
         return str(executable)
 
     return path
+
+
+def settled_thread_count():
+    """The process's threads once their number holds still: a thread an earlier test started
+    may still be ending when a test counts, and must not count as one its call left."""
+    count = len(os.listdir("/proc/self/task"))
+    for _ in range(40):
+        time.sleep(0.05)
+        again = len(os.listdir("/proc/self/task"))
+        if again == count:
+            break
+        count = again
+    return count

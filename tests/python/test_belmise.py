@@ -2,7 +2,6 @@
 input, cancellation and queued calls."""
 
 import _thread
-import os
 import re
 import subprocess
 import threading
@@ -14,7 +13,7 @@ import pytest
 from sklearn.metrics import consensus_score
 
 import miners
-from conftest import SHARED
+from conftest import SHARED, settled_thread_count
 
 TOKEN_SEPARATORS = re.compile(r"[,\s]+")
 
@@ -158,10 +157,6 @@ def test_wrong_input_raises(parameters, X, error, message):
         miners.RegClusterBiclustering(**arguments).fit(X)
 
 
-def os_threads():
-    return len(os.listdir("/proc/self/task"))
-
-
 def long_search():
     """A matrix whose search runs for seconds on any machine and finds nothing: no cluster of
     300 random genes holds over 8 conditions, and the search must look through them all."""
@@ -172,7 +167,7 @@ def long_search():
 
 def test_interrupt_from_another_thread_stops_the_search_promptly():
     matrix, parameters = long_search()
-    threads_before = os_threads()
+    threads_before = settled_thread_count()
     timer = threading.Timer(0.3, _thread.interrupt_main)
     started = time.monotonic()
     timer.start()
@@ -180,7 +175,7 @@ def test_interrupt_from_another_thread_stops_the_search_promptly():
         miners.RegClusterBiclustering(**parameters).fit(matrix)
     assert time.monotonic() - started < 2.0
     timer.join()
-    assert os_threads() == threads_before
+    assert settled_thread_count() <= threads_before
     # The engine is free again for the next call.
     assert len(miners.RegClusterBiclustering(0.1, 3, 4, 0.01).fit(HAND_MADE).chains_) == 1
 

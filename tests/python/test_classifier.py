@@ -2,7 +2,6 @@
 wrong input, scikit-learn's estimator checks and its model-selection tools."""
 
 import _thread
-import os
 import pickle
 import subprocess
 import threading
@@ -13,7 +12,7 @@ from pathlib import Path
 import numpy as np
 import pandas as pd
 import pytest
-from conftest import BUILD, CHECKOUT
+from conftest import BUILD, CHECKOUT, settled_thread_count
 
 from miners import RuleGroupClassifier
 
@@ -178,7 +177,7 @@ def test_interrupt_from_another_thread_stops_a_fit_promptly():
     rng = np.random.RandomState(3)
     y = np.arange(400) % 2
     X = rng.rand(400, 500) + 0.3 * y[:, None]
-    threads_before = len(os.listdir("/proc/self/task"))
+    threads_before = settled_thread_count()
     timer = threading.Timer(1.0, _thread.interrupt_main)
     started = time.monotonic()
     timer.start()
@@ -186,7 +185,7 @@ def test_interrupt_from_another_thread_stops_a_fit_promptly():
         RuleGroupClassifier(k=100, max_genes=200).fit(X, y)
     assert time.monotonic() - started < 3.0
     timer.join()
-    assert len(os.listdir("/proc/self/task")) == threads_before
+    assert settled_thread_count() <= threads_before
     # The engine is free again for the next fit.
     X, y = labelled(FIXTURE / "train.expr.tsv", FIXTURE / "train.labels.tsv")
     assert RuleGroupClassifier().fit(X, y).model_text_ == (FIXTURE / "expected.model").read_text()
