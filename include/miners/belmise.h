@@ -64,8 +64,8 @@ struct RegClusterList {
 };
 
 // The same search on a matrix in memory: the values are rounded to float as the file route
-// reads them, and the clusters it would write to the result file, in the same order, are
-// appended to found instead. Prints the call's lines on out (without the data file's header)
+// reads them, and found holds the clusters it would write to the result file, in the same
+// order, instead (what found held before is cleared). Prints the call's lines on out (without the data file's header)
 // and answers as the call above. Values that are not numbers leave their gene out of every
 // cluster, as in the file route.
 int mineRegClusters(const RegClusterMatrixArguments& args, RegClusterList* found, FILE* out);
