@@ -10,31 +10,15 @@
 
 namespace belmise {
 
-namespace {
-
-// The call's arguments with the path strings as characters. A path that cannot be read
-// stays null, and so does every path converted after it: the call then names the first.
-struct ConvertedCall {
-    ConvertedCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
-                  jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
-                  jstring resultfile, jint threads, miners::CallMonitor* monitor)
-        : dataPath(env, datafile),
-          resultPath(env, dataPath ? resultfile : nullptr),
-          args{dataPath.chars(), numGenes, numConditions, regthreshold,      MinGene,
-               MinC,             epsilon,  resultPath.chars(), threads,      monitor} {}
-
-    common::JniPath dataPath, resultPath;
-    miners::RegClusterArguments args;
-};
-
-}  // namespace
-
 bool getRegClusterCall(JNIEnv* env, jstring datafile, jint numGenes, jint numConditions,
                        jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
                        jstring resultfile) {
-    ConvertedCall call(env, datafile, numGenes, numConditions, regthreshold, MinGene, MinC,
-                       epsilon, resultfile, 0, nullptr);
-    return callRegClusters(call.args, stdout) >= 0;
+    common::PathStrings paths(env);
+    const char* data = paths.convert(datafile);
+    const char* result = paths.convert(resultfile);
+    miners::RegClusterArguments args{data, numGenes, numConditions, regthreshold, MinGene,
+                                     MinC, epsilon,  result,        0,            nullptr};
+    return callRegClusters(args, stdout) >= 0;
 }
 
 namespace {
@@ -47,10 +31,13 @@ jint getRegClusterLoggedCall(JNIEnv* env, jstring datafile, jint numGenes, jint 
                              jdouble regthreshold, jint MinGene, jint MinC, jdouble epsilon,
                              jstring resultfile, jint threads, jstring logFile,
                              miners::CallMonitor* monitor) {
-    common::JniPath logPath(env, logFile);
-    ConvertedCall call(env, logPath ? datafile : nullptr, numGenes, numConditions,
-                       regthreshold, MinGene, MinC, epsilon, resultfile, threads, monitor);
-    return callRegClustersLogged(call.args, logPath.chars());
+    common::PathStrings paths(env);
+    const char* log = paths.convert(logFile);
+    const char* data = paths.convert(datafile);
+    const char* result = paths.convert(resultfile);
+    miners::RegClusterArguments args{data, numGenes, numConditions, regthreshold, MinGene,
+                                     MinC, epsilon,  result,        threads,      monitor};
+    return callRegClustersLogged(args, log);
 }
 
 }  // namespace

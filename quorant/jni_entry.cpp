@@ -1,7 +1,6 @@
 #include "quorant/jni_entry.h"
 
 #include <cstdio>
-#include <deque>
 
 #include "common/file_owner.h"
 #include "common/jni_path.h"
@@ -15,26 +14,6 @@ namespace quorant {
 namespace {
 
 const char hostStatusFile[] = "status.tmp";
-
-// The path strings of one call, converted in the order the call echoes them. Once one gives
-// no characters the later ones are not asked for, as a failed conversion leaves an exception
-// pending; the call then rejects the first missing path.
-class PathStrings {
-public:
-    explicit PathStrings(JNIEnv* env) : env_(env) {}
-
-    const char* convert(jstring path) {
-        if (failed_) return nullptr;
-        const char* chars = paths_.emplace_back(env_, path).chars();
-        failed_ = chars == nullptr;
-        return chars;
-    }
-
-private:
-    JNIEnv* env_;
-    std::deque<common::JniPath> paths_;
-    bool failed_ = false;
-};
 
 // A logged call whose log cannot be written is rejected inside the guard, with an error line
 // that is only kept.
@@ -54,7 +33,7 @@ bool rejectUnwritableLog(const common::JniPath& logPath) {
 bool constructTopKRulesCall(JNIEnv* env, jstring datafile, jint classlabel, jint support,
                             jint pTrans, jint nTrans, jint numItems, jint kValue,
                             jstring ruleFile) {
-    PathStrings paths(env);
+    common::PathStrings paths(env);
     const char* data = paths.convert(datafile);
     const char* rules = paths.convert(ruleFile);
     miners::RuleGroupArguments args{data,     classlabel, support, pTrans,        nTrans,
@@ -74,7 +53,7 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
     common::JniPath logPath(env, logFile);
     common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
     if (log == nullptr) return rejectUnwritableLog(logPath);
-    PathStrings paths(env);
+    common::PathStrings paths(env);
     const char* status = paths.convert(statusFile);
     const char* data = paths.convert(datafile);
     const char* rules = paths.convert(ruleFile);
