@@ -1,8 +1,6 @@
 // The drivers' command-line arguments: whole-string numbers and the usage exit.
 #pragma once
 
-#include <jni.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,17 +8,17 @@
 #include <cstring>
 
 // Whole-string number parsing for the drivers' arguments.
-inline bool parseInt(const char* text, jint* value) {
+inline bool parseInt(const char* text, int* value) {
     char* end = nullptr;
     errno = 0;
     long parsed = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX)
         return false;
-    *value = static_cast<jint>(parsed);
+    *value = static_cast<int>(parsed);
     return true;
 }
 
-inline bool parseDouble(const char* text, jdouble* value) {
+inline bool parseDouble(const char* text, double* value) {
     char* end = nullptr;
     errno = 0;
     double parsed = std::strtod(text, &end);

@@ -23,7 +23,7 @@ static const char hostStatusFile[] = "status.tmp";
 
 int main(int argc, char** argv) {
     bool progressAsked = call_watch::takeProgressOption(&argc, &argv);
-    jint numbers[6];
+    int numbers[6];
     bool numeric = argc == 9;
     for (int i = 0; numeric && i < 6; ++i) numeric = parseInt(argv[2 + i], &numbers[i]);
     int usageStatus = usageExitStatus(argc, argv, usage, numeric);
