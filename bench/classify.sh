@@ -14,8 +14,9 @@
 # Other training options for the rule classifier: CLASSIFY_OPTIONS="-Dsupport=0.5 -Dk=5
 # -DrulesPerGroup=50 -DmaxGenes=100 -DcutDepth=2 -Dexceptions=1 -DrowsPerCall=30 -DmaxRules=0";
 # CLASSIFY_OPTIONS="-Dmethods=rules,J48,PART,JRip" runs only the methods named (by column
-# head); "-Dseeds=1,2,3" chooses the splits. WEKA_CACHE=FILE keeps Weka's counts per split in
-# FILE and reuses them, so that a study of the rule classifier's options runs Weka once.
+# head, "-" for a space: random-forest); "-Dseeds=1,2,3" chooses the splits. WEKA_CACHE=FILE
+# keeps Weka's counts per split in FILE and reuses them, so that a study of the rule
+# classifier's options runs Weka once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

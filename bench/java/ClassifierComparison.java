@@ -44,9 +44,13 @@ public final class ClassifierComparison {
     private static final int SMO = 4;
     /** The readable-rule learners the rule classifier is held against: J48, PART, JRip. */
     private static final int[] RULE_LEARNERS = {1, 2, 3};
-    /** The methods to run, by column head (-Dmethods=rules,J48 for instance); all by default. */
+    /**
+     * The methods to run, by column head with "-" for a space (-Dmethods=rules,J48,random-forest
+     * for instance); all by default.
+     */
     private static final List<String> CHOSEN = Arrays.asList(System.getProperty("methods",
-            Arrays.stream(METHODS).map(m -> m[0]).collect(Collectors.joining(","))).split(","));
+            Arrays.stream(METHODS).map(m -> m[0]).collect(Collectors.joining(",")))
+            .replace('-', ' ').split(","));
     /** The seeds of the splits, one split each: -Dseeds=1,2,3 for instance. */
     private static final long[] SEEDS = Arrays.stream(System.getProperty("seeds", "1,2,3,4,5")
             .split(",")).mapToLong(Long::parseLong).toArray();
@@ -91,13 +95,9 @@ public final class ClassifierComparison {
                     .getAsInt();
         }
 
-        boolean complete() {
-            for (boolean r : ran) {
-                if (!r) {
-                    return false;
-                }
-            }
-            return true;
+        /** @return whether the rule classifier and J48, PART and JRip all ran */
+        boolean comparable() {
+            return ran[RULES] && Arrays.stream(RULE_LEARNERS).allMatch(m -> ran[m]);
         }
     }
 
@@ -125,7 +125,7 @@ public final class ClassifierComparison {
             total.add(sum);
             List<String> leads = new ArrayList<>();
             for (int s = 0; s < splits.size(); s++) {
-                if (splits.get(s).complete()) {
+                if (splits.get(s).comparable()) {
                     int lead = splits.get(s).leadOverRuleLearners();
                     leads.add(signed(lead));
                     if (lead < worstLead) {
@@ -136,18 +136,18 @@ public final class ClassifierComparison {
             }
             printRow(set, set.equals("golub") ? "38 train → 34 test"
                     : SEEDS.length + " × 2/3 → 1/3", sum, String.join(" ", leads));
-            if (sum.complete() && sum.leadOverRuleLearners() < 0) {
+            if (sum.comparable() && sum.leadOverRuleLearners() < 0) {
                 verdicts.add(set);
             }
         }
         printRow("total", "", total, "");
-        if (total.complete()) {
+        if (total.comparable()) {
             System.err.printf(Locale.ROOT, "%nSummed over the splits, rules below the best of"
                     + " J48/PART/JRip on: %s; rules − SMO in total: %s; worst single split"
                     + " against the best of J48/PART/JRip: %s (%s).%n",
                     verdicts.isEmpty() ? "no set" : String.join(", ", verdicts),
-                    signed(total.correct[RULES] - total.correct[SMO]), signed(worstLead),
-                    worstSplit);
+                    total.ran[SMO] ? signed(total.correct[RULES] - total.correct[SMO]) : "–",
+                    signed(worstLead), worstSplit);
         }
     }
 
