@@ -12,7 +12,8 @@
 # printed as Markdown, with the rule classifier's lead over the best of J48, PART and JRip on
 # each split; the miner's own lines are dropped with the scratch folder.
 # Other training options for the rule classifier: CLASSIFY_OPTIONS="-Dsupport=0.5 -Dk=5
-# -DrulesPerGroup=50 -DmaxGenes=100 -DcutDepth=2 -Dexceptions=1 -DrowsPerCall=30 -DmaxRules=0";
+# -DrulesPerGroup=50 -DmaxGenes=100 -DcutDepth=2 -Dexceptions=1 -DrowsPerCall=30 -DmaxRules=0
+# -DpooledSearches=false";
 # CLASSIFY_OPTIONS="-Dmethods=rules,J48,PART,JRip" runs only the methods named (by column
 # head, "-" for a space: random-forest); "-Dseeds=1,2,3" chooses the splits. WEKA_CACHE=FILE
 # keeps Weka's counts per split in FILE and reuses them, so that a study of the rule

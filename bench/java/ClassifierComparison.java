@@ -251,6 +251,8 @@ public final class ClassifierComparison {
         options.rowsPerCall = Integer.getInteger("rowsPerCall", options.rowsPerCall);
         options.cutDepth = Integer.getInteger("cutDepth", options.cutDepth);
         options.maxRules = Integer.getInteger("maxRules", options.maxRules);
+        options.pooledSearches = Boolean.parseBoolean(
+                System.getProperty("pooledSearches", "" + options.pooledSearches));
         return options;
     }
 

@@ -74,7 +74,11 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         takes every so many of them, so that training grows linearly with the samples (the
         rules' confidence and weight are measured on all samples).
     max_rules : int
-        Rules kept per class, those that weigh most in the vote; 0 keeps all.
+        Rules kept per class by each search, those that weigh most in the vote; 0 keeps all.
+    pooled_searches : bool
+        Pools the rules of two more searches with those of these options: one for rules of
+        at most 2 conditions, and a wider one (100 genes, one exception fewer, twice the
+        rules per class). False keeps only the rules of these options.
 
     Attributes
     ----------
@@ -108,6 +112,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         rows_per_call: int = 100,
         max_rules: int = 10,
         outside_rows_per_call: int = 200,
+        pooled_searches: bool = True,
     ) -> None:
         self.support = support
         self.k = k
@@ -120,6 +125,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         self.rows_per_call = rows_per_call
         self.max_rules = max_rules
         self.outside_rows_per_call = outside_rows_per_call
+        self.pooled_searches = pooled_searches
 
     def _options(self) -> Dict[str, Any]:
         support = finite_number("support", self.support)
@@ -131,6 +137,9 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
                             ("rows_per_call", 1), ("max_rules", 0),
                             ("outside_rows_per_call", 0)):
             options[name] = whole_number(name, getattr(self, name), least)
+        if not isinstance(self.pooled_searches, (bool, np.bool_)):
+            raise ValueError(f"pooled_searches must be True or False, got {self.pooled_searches!r}")
+        options["pooled_searches"] = bool(self.pooled_searches)
         if self.max_genes is not None:
             options["max_genes"] = whole_number("max_genes", self.max_genes, 1)
         return options

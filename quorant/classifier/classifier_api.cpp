@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <optional>
 #include <mutex>
 
 #include "common/allocation.h"
@@ -24,21 +26,88 @@ int genesFor(const ClassifierOptions& options, int trainingSamples) {
                                 : std::max(1, std::min(100, trainingSamples / 2));
 }
 
+// The searches whose rules a model pools: the options as given and, unless they say
+// otherwise, one for rules of at most 2 conditions and a wider one. A single split of a small
+// cohort favours now short rules over few genes, now longer ones over more genes, each with
+// its fewest exceptions; pooled, the rules of all of them vote.
+std::vector<ClassifierOptions> searchesFor(const ClassifierOptions& options, int trainingSamples) {
+    std::vector<ClassifierOptions> searches{options};
+    if (!options.pooledSearches) return searches;
+    ClassifierOptions shorter = options;
+    shorter.maxRuleLength = std::min(options.maxRuleLength, 2);
+    ClassifierOptions wider = options;
+    wider.maxGenes = std::max(100, genesFor(options, trainingSamples));
+    wider.exceptions = std::max(0, options.exceptions - 1);
+    wider.maxRules = 2 * options.maxRules;
+    searches.push_back(shorter);
+    searches.push_back(wider);
+    return searches;
+}
+
+quorant::classifier::ShortRuleLimits shortRuleLimits(const ClassifierOptions& options) {
+    return {options.maxRuleLength, options.rulesPerGroup, options.searchBudget, options.exceptions};
+}
+
+// Each search's model over its own genes, best rules only. Searches that keep as many genes
+// (or more than have cut points) share their cut points and mining calls, and differ only in
+// the short rules drawn from the groups.
+std::vector<quorant::classifier::Model> searchModels(
+    const LabelledMatrix& training, const std::vector<ClassifierOptions>& searches,
+    const std::vector<int>& classSizes, quorant::classifier::TrainingWatch& watch) {
+    using namespace quorant::classifier;
+    std::vector<int> genesPerSearch;
+    for (const auto& search : searches) genesPerSearch.push_back(genesFor(search, training.sampleCount));
+    auto start = StepTimings::Clock::now();
+    Discretisation widest = learnDiscretisation(
+        training, *std::max_element(genesPerSearch.begin(), genesPerSearch.end()),
+        searches[0].cutDepth, watch.monitor);
+    std::map<int, std::vector<std::size_t>> searchesByGenes;
+    for (std::size_t s = 0; s < searches.size(); s++) {
+        searchesByGenes[std::min(genesPerSearch[s], widest.geneCount())].push_back(s);
+    }
+    std::map<int, Discretisation> discretisations;
+    for (const auto& [genes, sharing] : searchesByGenes) {
+        discretisations.emplace(genes, genes == widest.geneCount()
+                                           ? widest
+                                           : learnDiscretisation(training, genes,
+                                                                 searches[0].cutDepth, watch.monitor));
+    }
+    watch.timings.add("cut points", start);
+    watch.miningRounds = static_cast<int>(searchesByGenes.size());
+    std::vector<std::optional<Model>> models(searches.size());
+    for (const auto& [genes, sharing] : searchesByGenes) {
+        const Discretisation& discretisation = discretisations.at(genes);
+        std::vector<ShortRuleLimits> limits;
+        for (std::size_t s : sharing) limits.push_back(shortRuleLimits(searches[s]));
+        std::vector<std::vector<Rule>> rules =
+            trainRules(discretisation, training, searches[sharing[0]], limits, watch);
+        for (std::size_t i = 0; i < sharing.size(); i++) {
+            models[sharing[i]].emplace(buildModel(discretisation, training.classNames, classSizes,
+                                                  rules[i], searches[sharing[i]].maxRules));
+        }
+    }
+    std::vector<Model> built;
+    for (auto& model : models) built.push_back(std::move(*model));
+    return built;
+}
+
 std::string trainedModelText(const LabelledMatrix& training, const ClassifierOptions& options,
                              CallMonitor* monitor) {
     using namespace quorant::classifier;
     std::vector<int> classSizes(training.classNames.size());
     for (int c : training.classOf) classSizes[c]++;
     TrainingWatch watch{monitor, {}};
+    std::vector<ClassifierOptions> searches = searchesFor(options, training.sampleCount);
+    std::vector<Model> models = searchModels(training, searches, classSizes, watch);
     auto start = StepTimings::Clock::now();
-    Discretisation discretisation = learnDiscretisation(
-        training, genesFor(options, training.sampleCount), options.cutDepth, monitor);
-    watch.timings.add("cut points", start);
-    std::vector<Rule> rules = trainRules(discretisation, training, options, watch);
-    start = StepTimings::Clock::now();
-    std::string text = modelText(withoutUnusedGenes(buildModel(
-        std::move(discretisation), training.classNames, std::move(classSizes), rules,
-        options.maxRules)));
+    // The search of most genes holds every gene of the others, with the same cut points.
+    const Model& widest = *std::max_element(models.begin(), models.end(), [](const Model& a, const Model& b) {
+        return a.discretisation.geneCount() < b.discretisation.geneCount();
+    });
+    Discretisation pooled = widest.discretisation;
+    std::vector<Rule> rules = pooledRules(models, pooled);
+    std::string text = modelText(withoutUnusedGenes(
+        buildModel(std::move(pooled), training.classNames, std::move(classSizes), rules)));
     watch.timings.add("model", start);
     watch.timings.print();
     return text;

@@ -66,6 +66,7 @@ miners::ClassifierOptions options(double supportShare, const std::vector<jint>& 
                      &chosen.cutDepth,   &chosen.rowsPerCall,   &chosen.maxRules,
                      &chosen.outsideRowsPerCall};
     for (std::size_t i = 0; i < counts.size() && i < std::size(fields); i++) *fields[i] = counts[i];
+    if (counts.size() > std::size(fields)) chosen.pooledSearches = counts[std::size(fields)] != 0;
     return chosen;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "quorant/classifier/java_numbers.h"
 
@@ -48,6 +50,27 @@ Model buildModel(Discretisation discretisation, std::vector<std::string> classNa
         for (const Rule& rule : kept) model.classWeights[c] += rule.weight(classSize);
     }
     return model;
+}
+
+std::vector<Rule> pooledRules(const std::vector<Model>& models, const Discretisation& pooled) {
+    std::map<std::string, int> pooledGene;
+    for (int g = 0; g < pooled.geneCount(); g++) pooledGene[pooled.genes[g]] = g;
+    std::set<std::pair<int, std::vector<int>>> seen;
+    std::vector<Rule> rules;
+    for (const Model& model : models) {
+        const Discretisation& own = model.discretisation;
+        for (const auto& classRules : model.rulesByClass) {
+            for (Rule rule : classRules) {
+                for (int& item : rule.items) {
+                    int gene = own.geneOf(item);
+                    item = pooled.firstItem[pooledGene.at(own.genes[gene])] + item - own.firstItem[gene];
+                }
+                std::sort(rule.items.begin(), rule.items.end());
+                if (seen.emplace(rule.classIndex, rule.items).second) rules.push_back(std::move(rule));
+            }
+        }
+    }
+    return rules;
 }
 
 Model withoutUnusedGenes(const Model& model) {

@@ -37,6 +37,11 @@ Model buildModel(Discretisation discretisation, std::vector<std::string> classNa
                  std::vector<int> classSizes, const std::vector<Rule>& rules,
                  int maxRulesPerClass = 0);
 
+// The rules of several models, each rule once per class, in the order of the models and
+// of their rules; their items renumbered to `pooled`, which holds every gene of the models
+// with the same cut points.
+std::vector<Rule> pooledRules(const std::vector<Model>& models, const Discretisation& pooled);
+
 // The model without the genes that none of its rules uses, its items numbered anew: what is
 // left of the genes once the rule budget dropped rules, or that no short rule drew on.
 Model withoutUnusedGenes(const Model& model);

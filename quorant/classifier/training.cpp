@@ -112,9 +112,10 @@ std::vector<RowSet> rowsOutside(const std::vector<int>& rowClass, int classCount
     return outside;
 }
 
-// What one part gave: its short rules in the order found, and the time its steps took.
+// What one part gave: its short rules in the order found under each limits, and the time its
+// steps took.
 struct PartRules {
-    std::vector<Rule> rules;
+    std::vector<std::vector<Rule>> rulesPerSearch;
     int groups = 0;
     double miningSeconds = 0;
     double shortRuleSeconds = 0;
@@ -126,7 +127,9 @@ int supportFor(const miners::ClassifierOptions& options, int classSize) {
 }
 
 PartRules rulesOfPart(const MiningPart& part, const TrainingRows& rows, const RowSet& outside,
-                      const miners::ClassifierOptions& options, miners::CallMonitor* monitor) {
+                      const miners::ClassifierOptions& options,
+                      const std::vector<ShortRuleLimits>& limitsPerSearch,
+                      miners::CallMonitor* monitor) {
     std::vector<const std::vector<int>*> tableItems;
     std::vector<int> tableLabels;
     int partSize = 0;
@@ -146,13 +149,15 @@ PartRules rulesOfPart(const MiningPart& part, const TrainingRows& rows, const Ro
     auto groups = mineClassGroups(tableItems, tableLabels, part.classIndex,
                                   supportFor(options, partSize), options.kValue, monitor);
     Clock::time_point mined = Clock::now();
-    ShortRuleLimits limits{options.maxRuleLength, options.rulesPerGroup, options.searchBudget,
-                           options.exceptions};
-    for (const auto& group : groups) {
-        if (monitor->cancelRequested()) throw miners::TrainingCancelled(cancelledTraining);
-        if (group.empty()) continue;
-        for (auto& items : findShortRules(group, outside, rows.itemRows, limits)) {
-            found.rules.push_back(measureRule(part.classIndex, std::move(items), rows));
+    found.rulesPerSearch.resize(limitsPerSearch.size());
+    for (std::size_t search = 0; search < limitsPerSearch.size(); search++) {
+        for (const auto& group : groups) {
+            if (monitor->cancelRequested()) throw miners::TrainingCancelled(cancelledTraining);
+            if (group.empty()) continue;
+            for (auto& items : findShortRules(group, outside, rows.itemRows, limitsPerSearch[search])) {
+                found.rulesPerSearch[search].push_back(
+                    measureRule(part.classIndex, std::move(items), rows));
+            }
         }
     }
     found.groups = static_cast<int>(groups.size());
@@ -163,27 +168,30 @@ PartRules rulesOfPart(const MiningPart& part, const TrainingRows& rows, const Ro
 
 // Mines the parts on the training's threads; each call has a monitor of its own, to which the
 // watching thread hands the caller's cancel request on. The caller's progress: parts done of
-// all, rule groups found.
+// all (of every mining round), rule groups found.
 std::vector<PartRules> mineParts(const std::vector<MiningPart>& plan, int classCount,
                                  const TrainingRows& rows, const miners::ClassifierOptions& options,
+                                 const std::vector<ShortRuleLimits>& limitsPerSearch,
                                  TrainingWatch& watch) {
     std::vector<RowSet> outside = rowsOutside(rows.rowClass, classCount);
     std::vector<PartRules> found(plan.size());
     std::vector<miners::CallMonitor> callMonitors(plan.size());
     std::atomic<int> partsDone{0};
     std::atomic<long long> groupsFound{0};
-    if (watch.monitor != nullptr) watch.monitor->setTotal(static_cast<long long>(plan.size()));
+    if (watch.monitor != nullptr) {
+        watch.monitor->setTotal(static_cast<long long>(plan.size()) * watch.miningRounds);
+    }
     auto report = [&] {
         if (watch.monitor == nullptr) return;
-        long long done = partsDone.load();
+        long long done = watch.partsDone + partsDone.load();
         while (watch.monitor->progress().done < done) watch.monitor->finishUnit();
-        watch.monitor->setFound(groupsFound.load());
+        watch.monitor->setFound(watch.groupsFound + groupsFound.load());
     };
     bool ran = runTasks(
         static_cast<int>(plan.size()), trainingThreads(),
         [&](int p) {
             found[p] = rulesOfPart(plan[p], rows, outside[plan[p].classIndex], options,
-                                   &callMonitors[p]);
+                                   limitsPerSearch, &callMonitors[p]);
             groupsFound += found[p].groups;
             partsDone++;
         },
@@ -195,29 +203,37 @@ std::vector<PartRules> mineParts(const std::vector<MiningPart>& plan, int classC
         });
     if (!ran) throw miners::TrainingCancelled(cancelledTraining);
     report();
+    watch.partsDone += partsDone.load();
+    watch.groupsFound += groupsFound.load();
     return found;
 }
 
 }  // namespace
 
-std::vector<Rule> trainRules(const Discretisation& discretisation,
-                             const miners::LabelledMatrix& training,
-                             const miners::ClassifierOptions& options, TrainingWatch& watch) {
+std::vector<std::vector<Rule>> trainRules(const Discretisation& discretisation,
+                                          const miners::LabelledMatrix& training,
+                                          const miners::ClassifierOptions& options,
+                                          const std::vector<ShortRuleLimits>& limitsPerSearch,
+                                          TrainingWatch& watch) {
     auto start = StepTimings::Clock::now();
     TrainingRows rows = discretiseRows(discretisation, training);
     start = watch.timings.add("discretising", start);
     int classCount = static_cast<int>(training.classNames.size());
     std::vector<PartRules> parts =
-        mineParts(planParts(rows.rowClass, classCount, options), classCount, rows,
-                  options, watch);
+        mineParts(planParts(rows.rowClass, classCount, options), classCount, rows, options,
+                  limitsPerSearch, watch);
     watch.timings.add("mining and short rules", start);
-    RuleCollection rules;
+    std::vector<RuleCollection> rules(limitsPerSearch.size());
     for (auto& part : parts) {
         watch.timings.addSeconds("  mining calls, summed", part.miningSeconds);
         watch.timings.addSeconds("  short rules, summed", part.shortRuleSeconds);
-        for (auto& rule : part.rules) rules.add(std::move(rule));
+        for (std::size_t search = 0; search < rules.size(); search++) {
+            for (auto& rule : part.rulesPerSearch[search]) rules[search].add(std::move(rule));
+        }
     }
-    return std::move(rules.rules);
+    std::vector<std::vector<Rule>> rulesPerSearch;
+    for (auto& collection : rules) rulesPerSearch.push_back(std::move(collection.rules));
+    return rulesPerSearch;
 }
 
 }  // namespace quorant::classifier

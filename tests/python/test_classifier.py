@@ -46,8 +46,9 @@ def test_fixture_model_is_the_command_lines_byte_for_byte(tmp_path):
     assert list(loaded.predict(test)) == expected
     assert classifier.rules_[0] == "G1 in (-inf, 8] => healthy (confidence 1.000, support 5)"
     assert list(loaded.classes_) == ["healthy", "sick"]
-    # The budget keeps each class's heaviest rule, the first in the order they are tried.
-    assert RuleGroupClassifier(max_rules=1).fit(X, y).rules_ == [
+    # The budget of a single search keeps each class's heaviest rule, the first in the order
+    # they are tried.
+    assert RuleGroupClassifier(max_rules=1, pooled_searches=False).fit(X, y).rules_ == [
         classifier.rules_[0], classifier.rules_[2]]
 
 
@@ -122,6 +123,7 @@ def test_missing_values_and_arrays():
     ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"k": 0}, "k must be at least 1"),
     ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"max_genes": 2.5}, "max_genes"),
     ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"max_rules": -1}, "max_rules"),
+    ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"pooled_searches": "no"}, "pooled_searches"),
     (pd.DataFrame({"G\t1": [1.0, 2.0], "G2": [2.0, 3.0]}), ["a", "b"], {}, "gene name"),
     (pd.DataFrame({"G1": [1.0, 2.0], "G2": ["x", "y"]}), ["a", "b"], {}, "could not convert"),
 ])

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "miners/rule_classifier.h"
@@ -53,10 +54,66 @@ TEST(Training, TheMonitorCountsTheMiningCallsAndAnEarlyRequestStopsIt) {
     EXPECT_EQ(progress.total, 6);
     EXPECT_EQ(progress.done, 6);
     EXPECT_GT(progress.found, 0);
+    // One gene for the given options, all three for the wider search: two rounds of mining.
+    options.maxGenes = 1;
+    miners::CallMonitor twoRounds;
+    miners::trainRuleClassifier(matrix, options, &twoRounds);
+    EXPECT_EQ(twoRounds.progress().total, 12);
+    EXPECT_EQ(twoRounds.progress().done, 12);
 
     miners::CallMonitor stopped;
     stopped.requestCancel();
     EXPECT_THROW(miners::trainRuleClassifier(matrix, options, &stopped), miners::TrainingCancelled);
+}
+
+// Two classes of ten samples over six genes, each apart by more than the one before.
+miners::LabelledMatrix overlappingClasses() {
+    miners::LabelledMatrix matrix;
+    matrix.genes = {"G1", "G2", "G3", "G4", "G5", "G6"};
+    matrix.sampleCount = 20;
+    matrix.classNames = {"a", "b"};
+    for (int s = 0; s < 20; s++) matrix.classOf.push_back(s % 2);
+    unsigned noise = 7;
+    for (int g = 0; g < 6; g++) {
+        for (int s = 0; s < 20; s++) {
+            noise = noise * 1103515245u + 12345u;
+            matrix.values.push_back((s % 2) * (g + 1) + static_cast<double>(noise >> 16 & 1023) / 256);
+        }
+    }
+    return matrix;
+}
+
+std::set<std::string> ruleTexts(const std::string& modelText) {
+    miners::RuleClassifierModel model = miners::RuleClassifierModel::read(modelText, "pooled");
+    std::set<std::string> texts;
+    for (int c = 0; c < static_cast<int>(model.classNames().size()); c++) {
+        for (int r = 0; r < model.ruleCount(c); r++) texts.insert(model.describeRule(c, r));
+    }
+    return texts;
+}
+
+TEST(Training, APooledModelHoldsTheRulesOfEachSearchOnce) {
+    miners::LabelledMatrix matrix = overlappingClasses();
+    miners::ClassifierOptions given;
+    given.maxGenes = 2;
+    given.maxRules = 3;
+    given.pooledSearches = false;
+    miners::ClassifierOptions shorter = given, wider = given;
+    shorter.maxRuleLength = 2;
+    wider.maxGenes = 100;
+    wider.exceptions = 1;
+    wider.maxRules = 6;
+    std::set<std::string> expected = ruleTexts(miners::trainRuleClassifier(matrix, given));
+    std::size_t givenRules = expected.size();
+    for (const auto& search : {shorter, wider}) {
+        std::set<std::string> own = ruleTexts(miners::trainRuleClassifier(matrix, search));
+        expected.insert(own.begin(), own.end());
+    }
+    // The wider search's genes hold rules of their own, their items numbered anew.
+    ASSERT_GT(expected.size(), givenRules);
+    miners::ClassifierOptions pooled = given;
+    pooled.pooledSearches = true;
+    EXPECT_EQ(ruleTexts(miners::trainRuleClassifier(matrix, pooled)), expected);
 }
 
 }  // namespace

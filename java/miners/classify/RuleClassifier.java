@@ -77,7 +77,8 @@ public final class RuleClassifier {
         double[] values = training.valuesByGene();
         int[] counts = {options.kValue, options.maxRuleLength, options.rulesPerGroup,
             options.searchBudget, options.exceptions, options.maxGenes, options.cutDepth,
-            options.rowsPerCall, options.maxRules, options.outsideRowsPerCall};
+            options.rowsPerCall, options.maxRules, options.outsideRowsPerCall,
+            options.pooledSearches ? 1 : 0};
         CallWatch watch = CallWatch.ofRuleGroups(options.timeout, null);
         String text;
         try {

@@ -114,9 +114,14 @@ public final class ClassifyCommand implements Callable<Integer> {
         int maxGenes = new TrainingOptions().maxGenes;
 
         @Option(names = "--max-rules", paramLabel = "N",
-                description = "rules kept per class, those that weigh most in the vote; 0 keeps"
-                    + " all (default: ${DEFAULT-VALUE})")
+                description = "rules kept per class by each search, those that weigh most in"
+                    + " the vote; 0 keeps all (default: ${DEFAULT-VALUE})")
         int maxRules = new TrainingOptions().maxRules;
+
+        @Option(names = "--single-search", description = "keep only the rules of the options"
+                + " given, without those of the searches for rules of at most 2 conditions"
+                + " and over 100 genes that are pooled with them by default")
+        boolean singleSearch;
 
         TrainingOptions options() {
             if (!(supportShare > 0 && supportShare <= 1)) {
@@ -137,6 +142,7 @@ public final class ClassifyCommand implements Callable<Integer> {
             options.kValue = kValue;
             options.maxGenes = maxGenes;
             options.maxRules = maxRules;
+            options.pooledSearches = !singleSearch;
             return options;
         }
     }
