@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Accuracy of the rule classifier beside Weka's J48, PART, JRip, SMO and random forest at
 # their defaults, on the same splits: per data set, stratified splits of 2/3 for training and
-# 1/3 for testing, one per seed (seeds 1 to 5), on golub (train and test pooled), colon,
+# 1/3 for testing, one per seed (seeds 1 to 20), on golub (train and test pooled), colon,
 # prostate, lung, all_bt and all_bcrabl, and golub's published split golub_train → golub_test.
 # Weka gets every gene of the training part, as a user of Weka would give it.
 #
@@ -13,7 +13,7 @@
 # each split; the miner's own lines are dropped with the scratch folder.
 # Other training options for the rule classifier: CLASSIFY_OPTIONS="-Dsupport=0.5 -Dk=5
 # -DrulesPerGroup=50 -DmaxGenes=100 -DcutDepth=2 -Dexceptions=1 -DrowsPerCall=30 -DmaxRules=0
-# -DpooledSearches=false";
+# -DpoolBelowSamples=0";
 # CLASSIFY_OPTIONS="-Dmethods=rules,J48,PART,JRip" runs only the methods named (by column
 # head, "-" for a space: random-forest); "-Dseeds=1,2,3" chooses the splits. WEKA_CACHE=FILE
 # keeps Weka's counts per split in FILE and reuses them, so that a study of the rule

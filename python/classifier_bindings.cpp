@@ -36,7 +36,7 @@ miners::ClassifierOptions classifierOptions(const py::dict& given) {
         else if (name == "rows_per_call") options.rowsPerCall = value.cast<int>();
         else if (name == "max_rules") options.maxRules = value.cast<int>();
         else if (name == "outside_rows_per_call") options.outsideRowsPerCall = value.cast<int>();
-        else if (name == "pooled_searches") options.pooledSearches = value.cast<bool>();
+        else if (name == "pool_below") options.poolBelowSamples = value.cast<int>();
         else throw py::value_error("unknown classifier option " + name);
     }
     return options;

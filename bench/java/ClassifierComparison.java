@@ -51,9 +51,10 @@ public final class ClassifierComparison {
     private static final List<String> CHOSEN = Arrays.asList(System.getProperty("methods",
             Arrays.stream(METHODS).map(m -> m[0]).collect(Collectors.joining(",")))
             .replace('-', ' ').split(","));
-    /** The seeds of the splits, one split each: -Dseeds=1,2,3 for instance. */
-    private static final long[] SEEDS = Arrays.stream(System.getProperty("seeds", "1,2,3,4,5")
-            .split(",")).mapToLong(Long::parseLong).toArray();
+    /** The seeds of the splits, one split each: 1 to 20, or -Dseeds=1,2,3 for instance. */
+    private static final long[] SEEDS = Arrays.stream(System.getProperty("seeds",
+            "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20").split(","))
+            .mapToLong(Long::parseLong).toArray();
     private static final int SPLIT_FOLDS = 3;
 
     private final Path data;
@@ -251,8 +252,8 @@ public final class ClassifierComparison {
         options.rowsPerCall = Integer.getInteger("rowsPerCall", options.rowsPerCall);
         options.cutDepth = Integer.getInteger("cutDepth", options.cutDepth);
         options.maxRules = Integer.getInteger("maxRules", options.maxRules);
-        options.pooledSearches = Boolean.parseBoolean(
-                System.getProperty("pooledSearches", "" + options.pooledSearches));
+        options.poolBelowSamples = Integer.getInteger("poolBelowSamples",
+                options.poolBelowSamples);
         return options;
     }
 

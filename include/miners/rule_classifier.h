@@ -43,10 +43,11 @@ struct ClassifierOptions {
     int rowsPerCall = 100;      // rows of one class given to one mining call
     int outsideRowsPerCall = 200;  // rows of the other classes given to one mining call; 0: all
     int maxRules = 10;          // rules kept per class, those that weigh most; 0: all
-    // Pools the rules of two more searches with the ones of these options: one for rules of
-    // at most 2 conditions, and a wider one (100 genes, or more when more are kept; one
-    // exception fewer; twice the rules per class). Each search keeps its own best rules.
-    bool pooledSearches = true;
+    // Below this many training samples, the rules of two more searches are pooled with the
+    // ones of these options: one for rules of at most 2 conditions, and a wider one (100
+    // genes, or more when more are kept; one exception fewer; twice the rules per class).
+    // Each search keeps its own best rules. 0: never.
+    int poolBelowSamples = 200;
 };
 
 // Labelled samples: values[gene * sampleCount + sample], NaN for a missing value; classOf

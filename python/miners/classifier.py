@@ -75,10 +75,10 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         rules' confidence and weight are measured on all samples).
     max_rules : int
         Rules kept per class by each search, those that weigh most in the vote; 0 keeps all.
-    pooled_searches : bool
-        Pools the rules of two more searches with those of these options: one for rules of
-        at most 2 conditions, and a wider one (100 genes, one exception fewer, twice the
-        rules per class). False keeps only the rules of these options.
+    pool_below : int
+        Below this many training samples, the rules of two more searches are pooled with
+        those of these options: one for rules of at most 2 conditions, and a wider one (100
+        genes, one exception fewer, twice the rules per class); 0 never pools.
 
     Attributes
     ----------
@@ -112,7 +112,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         rows_per_call: int = 100,
         max_rules: int = 10,
         outside_rows_per_call: int = 200,
-        pooled_searches: bool = True,
+        pool_below: int = 200,
     ) -> None:
         self.support = support
         self.k = k
@@ -125,7 +125,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         self.rows_per_call = rows_per_call
         self.max_rules = max_rules
         self.outside_rows_per_call = outside_rows_per_call
-        self.pooled_searches = pooled_searches
+        self.pool_below = pool_below
 
     def _options(self) -> Dict[str, Any]:
         support = finite_number("support", self.support)
@@ -135,11 +135,8 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         for name, least in (("k", 1), ("max_rule_length", 1), ("rules_per_group", 1),
                             ("search_budget", 1), ("exceptions", 0), ("cut_depth", 1),
                             ("rows_per_call", 1), ("max_rules", 0),
-                            ("outside_rows_per_call", 0)):
+                            ("outside_rows_per_call", 0), ("pool_below", 0)):
             options[name] = whole_number(name, getattr(self, name), least)
-        if not isinstance(self.pooled_searches, (bool, np.bool_)):
-            raise ValueError(f"pooled_searches must be True or False, got {self.pooled_searches!r}")
-        options["pooled_searches"] = bool(self.pooled_searches)
         if self.max_genes is not None:
             options["max_genes"] = whole_number("max_genes", self.max_genes, 1)
         return options

@@ -26,13 +26,14 @@ int genesFor(const ClassifierOptions& options, int trainingSamples) {
                                 : std::max(1, std::min(100, trainingSamples / 2));
 }
 
-// The searches whose rules a model pools: the options as given and, unless they say
-// otherwise, one for rules of at most 2 conditions and a wider one. A single split of a small
+// The searches whose rules a model pools: the options as given and, for a small training
+// set, one for rules of at most 2 conditions and a wider one. A single split of a small
 // cohort favours now short rules over few genes, now longer ones over more genes, each with
-// its fewest exceptions; pooled, the rules of all of them vote.
+// its fewest exceptions; pooled, the rules of all of them vote. With hundreds of samples the
+// searches agree, and one search keeps the model short.
 std::vector<ClassifierOptions> searchesFor(const ClassifierOptions& options, int trainingSamples) {
     std::vector<ClassifierOptions> searches{options};
-    if (!options.pooledSearches) return searches;
+    if (trainingSamples >= options.poolBelowSamples) return searches;
     ClassifierOptions shorter = options;
     shorter.maxRuleLength = std::min(options.maxRuleLength, 2);
     ClassifierOptions wider = options;
@@ -124,6 +125,10 @@ std::string trainRuleClassifier(const LabelledMatrix& training, const Classifier
     if (options.maxRules < 0) {
         throw ClassifierError("the rules kept per class must be 0 (all) or more, not " +
                               std::to_string(options.maxRules));
+    }
+    if (options.poolBelowSamples < 0) {
+        throw ClassifierError("the training samples below which searches are pooled must be 0 "
+                              "(never) or more, not " + std::to_string(options.poolBelowSamples));
     }
     static std::mutex oneTraining;
     std::lock_guard<std::mutex> turn(oneTraining);

@@ -64,9 +64,8 @@ miners::ClassifierOptions options(double supportShare, const std::vector<jint>& 
     int* fields[] = {&chosen.kValue,     &chosen.maxRuleLength, &chosen.rulesPerGroup,
                      &chosen.searchBudget, &chosen.exceptions,  &chosen.maxGenes,
                      &chosen.cutDepth,   &chosen.rowsPerCall,   &chosen.maxRules,
-                     &chosen.outsideRowsPerCall};
+                     &chosen.outsideRowsPerCall, &chosen.poolBelowSamples};
     for (std::size_t i = 0; i < counts.size() && i < std::size(fields); i++) *fields[i] = counts[i];
-    if (counts.size() > std::size(fields)) chosen.pooledSearches = counts[std::size(fields)] != 0;
     return chosen;
 }
 

@@ -35,7 +35,7 @@ expect "$fixture/expected.stdout" predict --model model.txt "${test[@]}"
 grep -v '^# rule [0-9]' "$fixture/expected.model" >unnumbered.model
 expect "$fixture/expected.stdout" predict --model unnumbered.model "${test[@]}"
 # One rule a class from a single search; the pooled searches each keep their own.
-"$classify" train --max-rules 1 --single-search --model budget.model "${train[@]}" >out.txt || fail "train --max-rules: exit status $?"
+"$classify" train --max-rules 1 --pool-below 0 --model budget.model "${train[@]}" >out.txt || fail "train --max-rules: exit status $?"
 grep -qF 'budget.model: 1 genes, 1 rules for healthy, 1 rules for sick' out.txt || fail "train --max-rules: $(cat out.txt)"
 "$classify" train --max-rules 1 --model budget.model "${train[@]}" >out.txt || fail "train --max-rules, pooled: exit status $?"
 grep -qF 'budget.model: 2 genes, 2 rules for healthy, 2 rules for sick' out.txt || fail "train --max-rules, pooled: $(cat out.txt)"

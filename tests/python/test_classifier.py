@@ -48,7 +48,7 @@ def test_fixture_model_is_the_command_lines_byte_for_byte(tmp_path):
     assert list(loaded.classes_) == ["healthy", "sick"]
     # The budget of a single search keeps each class's heaviest rule, the first in the order
     # they are tried.
-    assert RuleGroupClassifier(max_rules=1, pooled_searches=False).fit(X, y).rules_ == [
+    assert RuleGroupClassifier(max_rules=1, pool_below=0).fit(X, y).rules_ == [
         classifier.rules_[0], classifier.rules_[2]]
 
 
@@ -123,7 +123,7 @@ def test_missing_values_and_arrays():
     ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"k": 0}, "k must be at least 1"),
     ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"max_genes": 2.5}, "max_genes"),
     ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"max_rules": -1}, "max_rules"),
-    ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"pooled_searches": "no"}, "pooled_searches"),
+    ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"pool_below": -1}, "pool_below"),
     (pd.DataFrame({"G\t1": [1.0, 2.0], "G2": [2.0, 3.0]}), ["a", "b"], {}, "gene name"),
     (pd.DataFrame({"G1": [1.0, 2.0], "G2": ["x", "y"]}), ["a", "b"], {}, "could not convert"),
 ])

@@ -97,7 +97,7 @@ TEST(Training, APooledModelHoldsTheRulesOfEachSearchOnce) {
     miners::ClassifierOptions given;
     given.maxGenes = 2;
     given.maxRules = 3;
-    given.pooledSearches = false;
+    given.poolBelowSamples = 0;
     miners::ClassifierOptions shorter = given, wider = given;
     shorter.maxRuleLength = 2;
     wider.maxGenes = 100;
@@ -112,7 +112,7 @@ TEST(Training, APooledModelHoldsTheRulesOfEachSearchOnce) {
     // The wider search's genes hold rules of their own, their items numbered anew.
     ASSERT_GT(expected.size(), givenRules);
     miners::ClassifierOptions pooled = given;
-    pooled.pooledSearches = true;
+    pooled.poolBelowSamples = 21;  // one more than the samples
     EXPECT_EQ(ruleTexts(miners::trainRuleClassifier(matrix, pooled)), expected);
 }
 

@@ -19,7 +19,7 @@ final class NativeClassifier {
      * @param classOf  each sample's class, an index into classNames (sorted)
      * @param counts   kValue, maxRuleLength, rulesPerGroup, searchBudget, exceptions,
      *                 maxGenes, cutDepth, rowsPerCall, maxRules, outsideRowsPerCall,
-     *                 pooledSearches (1 or 0)
+     *                 poolBelowSamples
      * @param monitor the handle of the call's monitor ({@link miners.CallWatch}), 0 for none
      * @throws miners.MiningException when the rule group miner rejects a call, or the
      *     monitor stopped the training

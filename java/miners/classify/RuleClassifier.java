@@ -78,7 +78,7 @@ public final class RuleClassifier {
         int[] counts = {options.kValue, options.maxRuleLength, options.rulesPerGroup,
             options.searchBudget, options.exceptions, options.maxGenes, options.cutDepth,
             options.rowsPerCall, options.maxRules, options.outsideRowsPerCall,
-            options.pooledSearches ? 1 : 0};
+            options.poolBelowSamples};
         CallWatch watch = CallWatch.ofRuleGroups(options.timeout, null);
         String text;
         try {

@@ -51,14 +51,15 @@ public final class TrainingOptions {
      */
     public int maxRules = 10;
     /**
-     * Pools the rules of two more searches with those of these options: one for rules of at
-     * most 2 conditions, and a wider one (100 genes, or more when more are kept; one
-     * exception fewer; twice the rules per class). Each search keeps its own best rules
-     * ({@link #maxRules} per class). On a single split of a small cohort, now the short rules
-     * of few genes generalise best, now the longer ones of more genes; pooled, all of them
-     * vote. False keeps only the rules of these options.
+     * Below this many training samples, the rules of two more searches are pooled with those
+     * of these options: one for rules of at most 2 conditions, and a wider one (100 genes, or
+     * more when more are kept; one exception fewer; twice the rules per class). Each search
+     * keeps its own best rules ({@link #maxRules} per class). On a single split of a small
+     * cohort, now the short rules of few genes generalise best, now the longer ones of more
+     * genes; pooled, all of them vote. With hundreds of samples the searches agree, and one
+     * search keeps the model short. 0 never pools.
      */
-    public boolean pooledSearches = true;
+    public int poolBelowSamples = 200;
     /**
      * The longest training may run; when it runs out, training stops and throws
      * {@link miners.MiningCancelledException}. Null, the default, sets no limit.

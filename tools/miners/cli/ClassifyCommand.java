@@ -118,10 +118,12 @@ public final class ClassifyCommand implements Callable<Integer> {
                     + " the vote; 0 keeps all (default: ${DEFAULT-VALUE})")
         int maxRules = new TrainingOptions().maxRules;
 
-        @Option(names = "--single-search", description = "keep only the rules of the options"
-                + " given, without those of the searches for rules of at most 2 conditions"
-                + " and over 100 genes that are pooled with them by default")
-        boolean singleSearch;
+        @Option(names = "--pool-below", paramLabel = "N",
+                description = "below N training samples, pool the rules of two more searches"
+                    + " (rules of at most 2 conditions; 100 genes, one exception fewer, twice"
+                    + " the rules) with those of these options; 0 never (default:"
+                    + " ${DEFAULT-VALUE})")
+        int poolBelowSamples = new TrainingOptions().poolBelowSamples;
 
         TrainingOptions options() {
             if (!(supportShare > 0 && supportShare <= 1)) {
@@ -137,12 +139,16 @@ public final class ClassifyCommand implements Callable<Integer> {
                 throw new BadArguments("--max-rules must be a whole number of 0 or more: "
                         + maxRules);
             }
+            if (poolBelowSamples < 0) {
+                throw new BadArguments("--pool-below must be a whole number of 0 or more: "
+                        + poolBelowSamples);
+            }
             TrainingOptions options = new TrainingOptions();
             options.supportShare = supportShare;
             options.kValue = kValue;
             options.maxGenes = maxGenes;
             options.maxRules = maxRules;
-            options.pooledSearches = !singleSearch;
+            options.poolBelowSamples = poolBelowSamples;
             return options;
         }
     }
