@@ -57,7 +57,9 @@ std::vector<quorant::classifier::Model> searchModels(
     const std::vector<int>& classSizes, quorant::classifier::TrainingWatch& watch) {
     using namespace quorant::classifier;
     std::vector<int> genesPerSearch;
-    for (const auto& search : searches) genesPerSearch.push_back(genesFor(search, training.sampleCount));
+    for (const auto& search : searches) {
+        genesPerSearch.push_back(genesFor(search, training.sampleCount));
+    }
     auto start = StepTimings::Clock::now();
     Discretisation widest = learnDiscretisation(
         training, *std::max_element(genesPerSearch.begin(), genesPerSearch.end()),
@@ -68,10 +70,10 @@ std::vector<quorant::classifier::Model> searchModels(
     }
     std::map<int, Discretisation> discretisations;
     for (const auto& [genes, sharing] : searchesByGenes) {
-        discretisations.emplace(genes, genes == widest.geneCount()
-                                           ? widest
-                                           : learnDiscretisation(training, genes,
-                                                                 searches[0].cutDepth, watch.monitor));
+        discretisations.emplace(
+            genes, genes == widest.geneCount()
+                       ? widest
+                       : learnDiscretisation(training, genes, searches[0].cutDepth, watch.monitor));
     }
     watch.timings.add("cut points", start);
     watch.miningRounds = static_cast<int>(searchesByGenes.size());
@@ -102,9 +104,10 @@ std::string trainedModelText(const LabelledMatrix& training, const ClassifierOpt
     std::vector<Model> models = searchModels(training, searches, classSizes, watch);
     auto start = StepTimings::Clock::now();
     // The search of most genes holds every gene of the others, with the same cut points.
-    const Model& widest = *std::max_element(models.begin(), models.end(), [](const Model& a, const Model& b) {
-        return a.discretisation.geneCount() < b.discretisation.geneCount();
-    });
+    const Model& widest = *std::max_element(
+        models.begin(), models.end(), [](const Model& a, const Model& b) {
+            return a.discretisation.geneCount() < b.discretisation.geneCount();
+        });
     Discretisation pooled = widest.discretisation;
     std::vector<Rule> rules = pooledRules(models, pooled);
     std::string text = modelText(withoutUnusedGenes(

@@ -63,10 +63,13 @@ std::vector<Rule> pooledRules(const std::vector<Model>& models, const Discretisa
             for (Rule rule : classRules) {
                 for (int& item : rule.items) {
                     int gene = own.geneOf(item);
-                    item = pooled.firstItem[pooledGene.at(own.genes[gene])] + item - own.firstItem[gene];
+                    int pooledFirst = pooled.firstItem[pooledGene.at(own.genes[gene])];
+                    item = pooledFirst + item - own.firstItem[gene];
                 }
                 std::sort(rule.items.begin(), rule.items.end());
-                if (seen.emplace(rule.classIndex, rule.items).second) rules.push_back(std::move(rule));
+                if (seen.emplace(rule.classIndex, rule.items).second) {
+                    rules.push_back(std::move(rule));
+                }
             }
         }
     }

@@ -154,7 +154,8 @@ PartRules rulesOfPart(const MiningPart& part, const TrainingRows& rows, const Ro
         for (const auto& group : groups) {
             if (monitor->cancelRequested()) throw miners::TrainingCancelled(cancelledTraining);
             if (group.empty()) continue;
-            for (auto& items : findShortRules(group, outside, rows.itemRows, limitsPerSearch[search])) {
+            for (auto& items :
+                 findShortRules(group, outside, rows.itemRows, limitsPerSearch[search])) {
                 found.rulesPerSearch[search].push_back(
                     measureRule(part.classIndex, std::move(items), rows));
             }

@@ -77,7 +77,8 @@ miners::LabelledMatrix overlappingClasses() {
     for (int g = 0; g < 6; g++) {
         for (int s = 0; s < 20; s++) {
             noise = noise * 1103515245u + 12345u;
-            matrix.values.push_back((s % 2) * (g + 1) + static_cast<double>(noise >> 16 & 1023) / 256);
+            double spread = static_cast<double>(noise >> 16 & 1023) / 256;
+            matrix.values.push_back((s % 2) * (g + 1) + spread);
         }
     }
     return matrix;
