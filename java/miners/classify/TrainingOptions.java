@@ -46,8 +46,9 @@ public final class TrainingOptions {
      */
     public int outsideRowsPerCall = 200;
     /**
-     * Rules kept per class, those that weigh most in the vote (the first in the order they
-     * are tried); 0 keeps all. Ten keep the model of a large cohort short enough to read.
+     * Rules kept per class by each search (the wider of {@link #poolBelowSamples} twice as
+     * many), those that weigh most in the vote (the first in the order they are tried); 0
+     * keeps all. Ten keep the model of a large cohort short enough to read.
      */
     public int maxRules = 10;
     /**
