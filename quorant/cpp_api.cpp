@@ -1,11 +1,12 @@
 // The C++ route into the rule group miner (include/miners/quorant.h), and the one sequence
 // every call goes through: the JNI entries convert their strings and call it too.
-#include "miners/quorant.h"
+#include "quorant/cpp_api.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "common/allocation.h"
+#include "common/file_owner.h"
 #include "quorant/call_error.h"
 #include "quorant/topk_run.h"
 
@@ -76,3 +77,28 @@ bool mineRuleGroups(const RuleGroupTableArguments& args, FILE* out) {
 const char* lastRuleGroupsError() { return quorant::callError.line(); }
 
 }  // namespace miners
+
+namespace quorant {
+
+namespace {
+
+// A logged call whose log cannot be written is rejected inside the guard, with an error line
+// that is only kept.
+bool rejectLog(const char* logPath) {
+    return callGuard.run("constructTopKRules", nullptr, [&] {
+        callError.clear();
+        if (logPath == nullptr) return miners::reportMissingPath(nullptr, "logFile");
+        callError.print(nullptr, "Error: %s: cannot open for writing\n", logPath);
+        return false;
+    });
+}
+
+}  // namespace
+
+bool mineRuleGroupsLogged(const miners::RuleGroupArguments& args, const char* logPath) {
+    common::FileOwner log = logPath != nullptr ? common::openFile(logPath, "w") : nullptr;
+    if (log == nullptr) return rejectLog(logPath);
+    return miners::mineRuleGroups(args, log.get());
+}
+
+}  // namespace quorant

@@ -2,31 +2,17 @@
 
 #include <cstdio>
 
-#include "common/file_owner.h"
 #include "common/jni_path.h"
 #include "common/monitor_handle.h"
 #include "miners/call_monitor.h"
-#include "miners/quorant.h"
 #include "quorant/call_error.h"
+#include "quorant/cpp_api.h"
 
 namespace quorant {
 
 namespace {
 
 const char hostStatusFile[] = "status.tmp";
-
-// A logged call whose log cannot be written is rejected inside the guard, with an error line
-// that is only kept.
-bool rejectUnwritableLog(const common::JniPath& logPath) {
-    return callGuard.run("constructTopKRules", nullptr, [&] {
-        callError.clear();
-        if (!logPath)
-            callError.print(nullptr, "\nError: logFile: cannot read the path string\n");
-        else
-            callError.print(nullptr, "Error: %s: cannot open for writing\n", logPath.chars());
-        return false;
-    });
-}
 
 }  // namespace
 
@@ -50,16 +36,14 @@ bool constructTopKRulesLoggedCall(JNIEnv* env, jstring datafile, jint classlabel
                                   jint pTrans, jint nTrans, jint numItems, jint kValue,
                                   jstring ruleFile, jstring statusFile, jstring logFile,
                                   miners::CallMonitor* monitor) {
-    common::JniPath logPath(env, logFile);
-    common::FileOwner log = logPath ? common::openFile(logPath.chars(), "w") : nullptr;
-    if (log == nullptr) return rejectUnwritableLog(logPath);
     common::PathStrings paths(env);
+    const char* log = paths.convert(logFile);
     const char* status = paths.convert(statusFile);
     const char* data = paths.convert(datafile);
     const char* rules = paths.convert(ruleFile);
     miners::RuleGroupArguments args{data,     classlabel, support, pTrans, nTrans,
                                     numItems, kValue,     rules,   status, monitor};
-    return miners::mineRuleGroups(args, log.get());
+    return mineRuleGroupsLogged(args, log);
 }
 
 }  // namespace
