@@ -119,6 +119,8 @@ public final class ClassifierComparison {
         List<String> verdicts = new ArrayList<>();
         int worstLead = Integer.MAX_VALUE;
         String worstSplit = "";
+        int comparedSplits = 0;
+        List<String> farBehind = new ArrayList<>();
         for (String set : sets) {
             List<Outcome> splits = bench.evaluate(set);
             Outcome sum = new Outcome();
@@ -129,9 +131,12 @@ public final class ClassifierComparison {
                 if (splits.get(s).comparable()) {
                     int lead = splits.get(s).leadOverRuleLearners();
                     leads.add(signed(lead));
+                    String split = set + (set.equals("golub") ? "" : " seed " + SEEDS[s]);
+                    comparedSplits++;
+                    if (lead < -2) farBehind.add(split + " " + signed(lead));
                     if (lead < worstLead) {
                         worstLead = lead;
-                        worstSplit = set + (set.equals("golub") ? "" : ", seed " + SEEDS[s]);
+                        worstSplit = split;
                     }
                 }
             }
@@ -145,10 +150,12 @@ public final class ClassifierComparison {
         if (total.comparable()) {
             System.err.printf(Locale.ROOT, "%nSummed over the splits, rules below the best of"
                     + " J48/PART/JRip on: %s; rules − SMO in total: %s; worst single split"
-                    + " against the best of J48/PART/JRip: %s (%s).%n",
+                    + " against the best of J48/PART/JRip: %s (%s); splits more than 2 below:"
+                    + " %d of %d%s.%n",
                     verdicts.isEmpty() ? "no set" : String.join(", ", verdicts),
                     total.ran[SMO] ? signed(total.correct[RULES] - total.correct[SMO]) : "–",
-                    signed(worstLead), worstSplit);
+                    signed(worstLead), worstSplit, farBehind.size(), comparedSplits,
+                    farBehind.isEmpty() ? "" : " (" + String.join(", ", farBehind) + ")");
         }
     }
 
