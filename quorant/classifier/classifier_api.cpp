@@ -49,9 +49,9 @@ quorant::classifier::ShortRuleLimits shortRuleLimits(const ClassifierOptions& op
     return {options.maxRuleLength, options.rulesPerGroup, options.searchBudget, options.exceptions};
 }
 
-// Each search's model over its own genes, best rules only. Searches that keep as many genes
-// (or more than have cut points) share their cut points and mining calls, and differ only in
-// the short rules drawn from the groups.
+// Each search's model over its own genes, best rules only. Every gene's cut points are learnt
+// once; searches that keep as many genes (or more than have cut points) share their mining
+// calls, and differ only in the short rules drawn from the groups.
 std::vector<quorant::classifier::Model> searchModels(
     const LabelledMatrix& training, const std::vector<ClassifierOptions>& searches,
     const std::vector<int>& classSizes, quorant::classifier::TrainingWatch& watch) {
@@ -61,25 +61,17 @@ std::vector<quorant::classifier::Model> searchModels(
         genesPerSearch.push_back(genesFor(search, training.sampleCount));
     }
     auto start = StepTimings::Clock::now();
-    Discretisation widest = learnDiscretisation(
-        training, *std::max_element(genesPerSearch.begin(), genesPerSearch.end()),
-        searches[0].cutDepth, watch.monitor);
+    GeneCuts geneCuts = learnGeneCuts(training, searches[0].cutDepth, watch.monitor);
+    int genesWithCuts = static_cast<int>(geneCuts.genes.size());
     std::map<int, std::vector<std::size_t>> searchesByGenes;
     for (std::size_t s = 0; s < searches.size(); s++) {
-        searchesByGenes[std::min(genesPerSearch[s], widest.geneCount())].push_back(s);
-    }
-    std::map<int, Discretisation> discretisations;
-    for (const auto& [genes, sharing] : searchesByGenes) {
-        discretisations.emplace(
-            genes, genes == widest.geneCount()
-                       ? widest
-                       : learnDiscretisation(training, genes, searches[0].cutDepth, watch.monitor));
+        searchesByGenes[std::min(genesPerSearch[s], genesWithCuts)].push_back(s);
     }
     watch.timings.add("cut points", start);
     watch.miningRounds = static_cast<int>(searchesByGenes.size());
     std::vector<std::optional<Model>> models(searches.size());
     for (const auto& [genes, sharing] : searchesByGenes) {
-        const Discretisation& discretisation = discretisations.at(genes);
+        Discretisation discretisation = mostInformative(geneCuts, genes);
         std::vector<ShortRuleLimits> limits;
         for (std::size_t s : sharing) limits.push_back(shortRuleLimits(searches[s]));
         std::vector<std::vector<Rule>> rules =

@@ -80,8 +80,8 @@ std::string Discretisation::condition(int item) const {
            (std::isinf(high) ? ")" : "]");
 }
 
-Discretisation learnDiscretisation(const miners::LabelledMatrix& training, int maxGenes,
-                                   int cutDepth, const miners::CallMonitor* monitor) {
+GeneCuts learnGeneCuts(const miners::LabelledMatrix& training, int cutDepth,
+                       const miners::CallMonitor* monitor) {
     int classCount = static_cast<int>(training.classNames.size());
     int geneCount = static_cast<int>(training.genes.size());
     std::vector<std::vector<double>> cutsOf(geneCount);
@@ -105,28 +105,35 @@ Discretisation learnDiscretisation(const miners::LabelledMatrix& training, int m
     bool ran = runTasks((geneCount + genesPerTask - 1) / genesPerTask, trainingThreads(), cutGenes,
                         [&] { return monitor != nullptr && monitor->cancelRequested(); });
     if (!ran) throw miners::TrainingCancelled(cancelledTraining);
-    std::vector<int> kept;
-    std::vector<std::vector<double>> keptCuts;
-    std::vector<double> gains;
+    GeneCuts learnt;
     for (int g = 0; g < geneCount; g++) {
         if (cutsOf[g].empty()) continue;
-        kept.push_back(g);
-        gains.push_back(gainOf[g]);
-        keptCuts.push_back(std::move(cutsOf[g]));
+        learnt.genes.push_back(training.genes[g]);
+        learnt.cuts.push_back(std::move(cutsOf[g]));
+        learnt.gains.push_back(gainOf[g]);
     }
-    std::vector<int> chosen(kept.size());
+    return learnt;
+}
+
+Discretisation mostInformative(const GeneCuts& learnt, int maxGenes) {
+    std::vector<int> chosen(learnt.genes.size());
     std::iota(chosen.begin(), chosen.end(), 0);
     std::stable_sort(chosen.begin(), chosen.end(),
-                     [&](int a, int b) { return moreGain(gains[a], gains[b]); });
+                     [&](int a, int b) { return moreGain(learnt.gains[a], learnt.gains[b]); });
     chosen.resize(std::min<std::size_t>(chosen.size(), std::max(maxGenes, 0)));
     std::sort(chosen.begin(), chosen.end());
     std::vector<std::string> names;
     std::vector<std::vector<double>> cuts;
     for (int i : chosen) {
-        names.push_back(training.genes[kept[i]]);
-        cuts.push_back(std::move(keptCuts[i]));
+        names.push_back(learnt.genes[i]);
+        cuts.push_back(learnt.cuts[i]);
     }
     return Discretisation(std::move(names), std::move(cuts));
+}
+
+Discretisation learnDiscretisation(const miners::LabelledMatrix& training, int maxGenes,
+                                   int cutDepth, const miners::CallMonitor* monitor) {
+    return mostInformative(learnGeneCuts(training, cutDepth, monitor), maxGenes);
 }
 
 }  // namespace quorant::classifier

@@ -32,9 +32,23 @@ struct Discretisation {
 // The interval of value among ascending cuts: the number of cuts below it.
 int intervalOf(const std::vector<double>& cuts, double value);
 
-// Learns every gene's cut points on the training's threads and keeps the maxGenes genes
-// whose cuts gain the most information about the class (the earlier gene among equals), in
-// table order. Throws miners::TrainingCancelled once the monitor (when there is one) asks.
+// The genes that have cut points, in table order, with their cuts and the information the
+// cuts gain about the class.
+struct GeneCuts {
+    std::vector<std::string> genes;
+    std::vector<std::vector<double>> cuts;
+    std::vector<double> gains;
+};
+
+// Learns every gene's cut points on the training's threads. Throws miners::TrainingCancelled
+// once the monitor (when there is one) asks.
+GeneCuts learnGeneCuts(const miners::LabelledMatrix& training, int cutDepth,
+                       const miners::CallMonitor* monitor = nullptr);
+
+// The maxGenes genes whose cuts gain the most (the earlier gene among equals), in table order.
+Discretisation mostInformative(const GeneCuts& learnt, int maxGenes);
+
+// The two steps above in one.
 Discretisation learnDiscretisation(const miners::LabelledMatrix& training, int maxGenes,
                                    int cutDepth, const miners::CallMonitor* monitor = nullptr);
 
