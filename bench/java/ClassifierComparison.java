@@ -90,15 +90,20 @@ public final class ClassifierComparison {
             wekaSeconds += other.wekaSeconds;
         }
 
-        /** @return the rule classifier's lead over the best of J48, PART and JRip */
-        int leadOverRuleLearners() {
-            return correct[RULES] - Arrays.stream(RULE_LEARNERS).map(m -> correct[m]).max()
+        /** @return the method's lead over the best of J48, PART and JRip */
+        int leadOverRuleLearners(int method) {
+            return correct[method] - Arrays.stream(RULE_LEARNERS).map(m -> correct[m]).max()
                     .getAsInt();
         }
 
-        /** @return whether the rule classifier and J48, PART and JRip all ran */
-        boolean comparable() {
-            return ran[RULES] && Arrays.stream(RULE_LEARNERS).allMatch(m -> ran[m]);
+        /** @return whether the method and J48, PART and JRip all ran */
+        boolean comparable(int method) {
+            return ran[method] && Arrays.stream(RULE_LEARNERS).allMatch(m -> ran[m]);
+        }
+
+        /** @return the method's share of correct predictions, in percent */
+        double percent(int method) {
+            return 100.0 * correct[method] / total;
         }
     }
 
@@ -121,6 +126,7 @@ public final class ClassifierComparison {
         String worstSplit = "";
         int comparedSplits = 0;
         List<String> farBehind = new ArrayList<>();
+        int[] farBehindCounts = new int[METHODS.length];
         for (String set : sets) {
             List<Outcome> splits = bench.evaluate(set);
             Outcome sum = new Outcome();
@@ -128,8 +134,9 @@ public final class ClassifierComparison {
             total.add(sum);
             List<String> leads = new ArrayList<>();
             for (int s = 0; s < splits.size(); s++) {
-                if (splits.get(s).comparable()) {
-                    int lead = splits.get(s).leadOverRuleLearners();
+                countFarBehind(splits.get(s), farBehindCounts);
+                if (splits.get(s).comparable(RULES)) {
+                    int lead = splits.get(s).leadOverRuleLearners(RULES);
                     leads.add(signed(lead));
                     String split = set + (set.equals("golub") ? "" : " seed " + SEEDS[s]);
                     comparedSplits++;
@@ -141,42 +148,84 @@ public final class ClassifierComparison {
                 }
             }
             printRow(set, set.equals("golub") ? "38 train → 34 test"
-                    : SEEDS.length + " × 2/3 → 1/3", sum, String.join(" ", leads));
-            if (sum.comparable() && sum.leadOverRuleLearners() < 0) {
+                    : SEEDS.length + " × 2/3 → 1/3", sum, splits, String.join(" ", leads));
+            if (sum.comparable(RULES) && sum.leadOverRuleLearners(RULES) < 0) {
                 verdicts.add(set);
             }
         }
-        printRow("total", "", total, "");
-        if (total.comparable()) {
+        printRow("total", "", total, List.of(), "");
+        if (total.comparable(RULES)) {
             System.err.printf(Locale.ROOT, "%nSummed over the splits, rules below the best of"
                     + " J48/PART/JRip on: %s; rules − SMO in total: %s; worst single split"
                     + " against the best of J48/PART/JRip: %s (%s); splits more than 2 below:"
-                    + " %d of %d%s.%n",
+                    + " %d of %d%s%s.%n",
                     verdicts.isEmpty() ? "no set" : String.join(", ", verdicts),
                     total.ran[SMO] ? signed(total.correct[RULES] - total.correct[SMO]) : "–",
                     signed(worstLead), worstSplit, farBehind.size(), comparedSplits,
-                    farBehind.isEmpty() ? "" : " (" + String.join(", ", farBehind) + ")");
+                    farBehind.isEmpty() ? "" : " (" + String.join(", ", farBehind) + ")",
+                    othersFarBehind(farBehindCounts, comparedSplits));
         }
+    }
+
+    /** Counts, per method, whether the split puts it more than 2 below J48, PART and JRip. */
+    private static void countFarBehind(Outcome split, int[] counts) {
+        for (int m = 0; m < METHODS.length; m++) {
+            if (split.comparable(m) && split.leadOverRuleLearners(m) < -2) {
+                counts[m]++;
+            }
+        }
+    }
+
+    /**
+     * @return how often SMO and random forest are more than 2 below the best of J48, PART and
+     *     JRip on a split, the yardstick for the rule classifier's count
+     */
+    private static String othersFarBehind(int[] counts, int splits) {
+        StringBuilder line = new StringBuilder();
+        for (int m = SMO; m < METHODS.length; m++) {
+            if (CHOSEN.contains(METHODS[m][0])) {
+                line.append(line.length() == 0 ? "; the same for " : ", ").append(METHODS[m][0])
+                        .append(": ").append(counts[m]).append(" of ").append(splits);
+            }
+        }
+        return line.toString();
     }
 
     private static String signed(int value) {
         return value > 0 ? "+" + value : value < 0 ? "−" + -value : "0";
     }
 
-    private static void printRow(String set, String split, Outcome outcome, String leads) {
+    /** One row of the table: each method's sum over the splits, and its spread across them. */
+    private static void printRow(String set, String split, Outcome outcome,
+            List<Outcome> splits, String leads) {
         StringBuilder row = new StringBuilder("| " + set + " | " + split + " |");
         for (int m = 0; m < METHODS.length; m++) {
-            row.append(' ').append(outcome.ran[m] ? share(outcome.correct[m], outcome.total)
-                    : "–").append(" |");
+            row.append(' ').append(outcome.ran[m]
+                    ? share(outcome.correct[m], outcome.total, spread(splits, m)) : "–")
+                    .append(" |");
         }
         System.err.println(row + " " + leads + " | " + outcome.fallbacks + " | "
                 + String.format(Locale.ROOT, "%.0f s / %.0f s", outcome.rulesSeconds,
                         outcome.wekaSeconds) + " |");
     }
 
-    private static String share(int correct, int total) {
-        return String.format(Locale.ROOT, "%d/%d (%.1f %%)", correct, total,
-                100.0 * correct / total);
+    /**
+     * @return the standard deviation of the method's accuracy across the splits, in percentage
+     *     points, or "" for fewer than two splits
+     */
+    private static String spread(List<Outcome> splits, int method) {
+        if (splits.size() < 2) {
+            return "";
+        }
+        double mean = splits.stream().mapToDouble(o -> o.percent(method)).average().getAsDouble();
+        double squares = splits.stream().mapToDouble(o -> Math.pow(o.percent(method) - mean, 2))
+                .sum();
+        return String.format(Locale.ROOT, " ± %.1f", Math.sqrt(squares / (splits.size() - 1)));
+    }
+
+    private static String share(int correct, int total, String spread) {
+        return String.format(Locale.ROOT, "%d/%d (%.1f %%%s)", correct, total,
+                100.0 * correct / total, spread);
     }
 
     /** @return one outcome per split of the set: one per seed, or golub's published split */
