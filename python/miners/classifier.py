@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import os
+import warnings
 from typing import Any, Dict, List, Optional, Tuple, Union
 
 import numpy as np
@@ -30,6 +31,15 @@ def _distinct_names(kind: str, names: List[str]) -> List[str]:
         twice = sorted({name for name in names if names.count(name) > 1})
         raise ValueError(f"{kind} names given twice: {', '.join(map(repr, twice))}")
     return names
+
+
+def _warn_absent_genes(genes: List[str], columns: Any) -> None:
+    """Warns when some of the model's genes are no column: their rules cannot hold."""
+    absent = [gene for gene in genes if gene not in columns]
+    if absent and len(absent) < len(genes):
+        shown = ", ".join(map(repr, absent[:5])) + (" and more" if len(absent) > 5 else "")
+        warnings.warn(f"X lacks {len(absent)} of the model's {len(genes)} genes, whose rules "
+                      f"do not hold: {shown}", stacklevel=4)
 
 
 class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
@@ -150,6 +160,10 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         if len(classes) < 2:
             raise ValueError(
                 f"y holds one class only ({classes[0]!r}); training needs at least two classes")
+        sizes = np.bincount(class_of)
+        if sizes.min() < 2:
+            raise ValueError(f"class {classes[sizes.argmin()]!r} has {sizes.min()} training "
+                             "sample; a class needs 2 or more")
         names = _distinct_names("class", [str(label) for label in classes])
         genes = _distinct_names("gene", self._feature_names())
         # The model lists its classes sorted by name; classes_ is sorted by value.
@@ -189,6 +203,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         """The predicted classes_ indexes and the scores, one column per class of classes_."""
         check_is_fitted(self, "model_text_")
         if self._by_name and hasattr(X, "columns"):
+            _warn_absent_genes(self.genes_, X.columns)
             try:
                 X = X.reindex(columns=self.genes_).to_numpy(dtype=np.float64)
             except (TypeError, ValueError) as problem:
@@ -246,7 +261,12 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         file that is no model.
         """
         with open(path, "rb") as model_file:
-            text = model_file.read().decode("utf-8")
+            data = model_file.read()
+        try:
+            text = data.decode("utf-8")
+        except UnicodeDecodeError:
+            raise ValueError(f"{os.fspath(path)}: not a rule classifier model (not UTF-8 text)"
+                             ) from None
         classifier = cls()
         classifier._take_model(text, os.fspath(path))
         names = list(classifier._model.class_names)

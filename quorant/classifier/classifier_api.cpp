@@ -117,6 +117,10 @@ std::string trainRuleClassifier(const LabelledMatrix& training, const Classifier
     if (training.classNames.size() < 2) {
         throw ClassifierError("training needs samples of at least two classes");
     }
+    std::vector<std::string> genes = training.genes;
+    std::sort(genes.begin(), genes.end());
+    auto twice = std::adjacent_find(genes.begin(), genes.end());
+    if (twice != genes.end()) throw ClassifierError("gene '" + *twice + "' given twice");
     if (options.maxRules < 0) {
         throw ClassifierError("the rules kept per class must be 0 (all) or more, not " +
                               std::to_string(options.maxRules));

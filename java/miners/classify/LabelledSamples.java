@@ -130,7 +130,7 @@ public final class LabelledSamples {
             int classAt = head.indexOf(classColumn);
             if (sampleAt < 0 || classAt < 0) {
                 throw new IOException(labels + ": line 1: needs the columns 'sample' and '"
-                        + classColumn + "'");
+                        + classColumn + "'; its columns: " + some(head));
             }
             List<String[]> rows = new ArrayList<>();
             for (String[] fields = in.next(); fields != null; fields = in.next()) {

@@ -2,6 +2,8 @@ package miners.cli;
 
 import java.io.IOException;
 import java.io.PrintStream;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.FileSystemException;
 import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
@@ -57,7 +59,22 @@ public final class ClassifyCommand implements Callable<Integer> {
                 .setExecutionExceptionHandler(ClassifyCommand::failure);
         line.getSubcommands().values().forEach(sub -> sub.setExecutionExceptionHandler(
                 ClassifyCommand::failure));
+        CommandLine.IParameterExceptionHandler parseFailure = line.getParameterExceptionHandler();
+        line.setParameterExceptionHandler((e, given) -> e.getCommandLine() == line
+                && given.length > 0 && unknownCommand(given[0])
+                ? failure(unknownCommandError(given[0]), line, null)
+                : parseFailure.handleParseException(e, given));
         System.exit(line.execute(args));
+    }
+
+    /** A first argument that reads as a command word and names no file. */
+    private static boolean unknownCommand(String first) {
+        return first.matches("[A-Za-z][A-Za-z0-9_-]*") && !Files.exists(Path.of(first));
+    }
+
+    private static BadArguments unknownCommandError(String first) {
+        return new BadArguments("unknown command '" + first
+                + "'; the commands are train, predict and cv");
     }
 
     private static int failure(Exception e, CommandLine line, CommandLine.ParseResult parsed) {
@@ -66,9 +83,9 @@ public final class ClassifyCommand implements Callable<Integer> {
             line.usage(line.getErr());
             return CommandLine.ExitCode.USAGE;
         }
-        if (e instanceof NoSuchFileException) {
-            System.err.println("classify: " + ((NoSuchFileException) e).getFile()
-                    + ": cannot open for reading");
+        if (e instanceof FileSystemException) {
+            System.err.println("classify: " + ((FileSystemException) e).getFile()
+                    + ": cannot open for reading" + readFailure((FileSystemException) e));
         } else if (e instanceof MiningException) {
             System.err.println("classify: rule group mining: " + e.getMessage());
         } else if (e instanceof IOException || e instanceof IllegalArgumentException) {
@@ -79,12 +96,19 @@ public final class ClassifyCommand implements Callable<Integer> {
         return 1;
     }
 
+    /** Why a file could not be opened, when it exists. */
+    private static String readFailure(FileSystemException e) {
+        if (e instanceof NoSuchFileException) {
+            return "";
+        }
+        return " (" + (e instanceof AccessDeniedException ? "permission denied"
+                : e.getReason() != null ? e.getReason() : e.getClass().getSimpleName()) + ")";
+    }
+
     @Override
     public Integer call() throws IOException {
-        if (files != null && !files.isEmpty() && files.size() < 3
-                && !Files.exists(files.get(0)) && files.get(0).toString().matches("[a-z]+")) {
-            throw new BadArguments("unknown command '" + files.get(0)
-                    + "'; the commands are train, predict and cv");
+        if (files != null && !files.isEmpty() && unknownCommand(files.get(0).toString())) {
+            throw unknownCommandError(files.get(0).toString());
         }
         if (files == null || files.size() < 3) {
             throw new BadArguments("three or four files expected, or a command");
@@ -207,6 +231,10 @@ public final class ClassifyCommand implements Callable<Integer> {
             LabelledSamples samples =
                     read(reportMissing(expression, ExpressionTable.read(expression)), expression,
                             labels);
+            if (samples.classCount() < 2) {
+                throw new IOException(labels + ": every sample is of class '"
+                        + samples.classNames()[0] + "'; training needs two classes or more");
+            }
             int[] sizes = samples.classSizes();
             for (int c = 0; c < sizes.length; c++) {
                 if (sizes[c] < 2) {
@@ -364,6 +392,7 @@ public final class ClassifyCommand implements Callable<Integer> {
             if (confusion != null) {
                 confusion.print(out);
             }
+            MissingGenes.reportAbsent(classifier.discretisation(), table, data);
             MissingGenes.report(predictions, samples, data);
             return MissingGenes.reportUnpredicted(predictions, samples, data) && answering.strict
                     ? 3 : 0;
