@@ -160,12 +160,12 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         if len(classes) < 2:
             raise ValueError(
                 f"y holds one class only ({classes[0]!r}); training needs at least two classes")
+        names = _distinct_names("class", [str(label) for label in classes])
+        genes = _distinct_names("gene", self._feature_names())
         sizes = np.bincount(class_of)
         if sizes.min() < 2:
             raise ValueError(f"class {classes[sizes.argmin()]!r} has {sizes.min()} training "
                              "sample; a class needs 2 or more")
-        names = _distinct_names("class", [str(label) for label in classes])
-        genes = _distinct_names("gene", self._feature_names())
         # The model lists its classes sorted by name; classes_ is sorted by value.
         core_order = sorted(range(len(names)), key=names.__getitem__)
         core_index = np.empty(len(names), dtype=np.intc)

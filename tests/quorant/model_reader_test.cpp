@@ -29,5 +29,20 @@ TEST(ModelFile, TheFixtureModelReadsBackToItsBytes) {
     }
 }
 
+// An editor's byte order mark before the first line is no part of the model; a line after
+// 'end' is refused.
+TEST(ModelFile, AByteOrderMarkIsSkippedAndALineAfterTheEndRefused) {
+    std::ifstream in(FIXTURE_DIR "/classify/expected.model");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(modelText(readModel("\xEF\xBB\xBF" + text.str(), "marked.model")), text.str());
+    try {
+        readModel(text.str() + "end\n", "twice.model");
+        ADD_FAILURE() << "a model with a line after its end was read";
+    } catch (const miners::ClassifierError& e) {
+        EXPECT_STREQ(e.what(), "twice.model: line 22: a line after 'end'");
+    }
+}
+
 }  // namespace
 }  // namespace quorant::classifier
