@@ -94,7 +94,6 @@ def test_models_of_full_precision_and_of_no_signal_read_back(tmp_path, shift):
     assert list(RuleGroupClassifier.load(tmp_path / "python.model").predict(X)) == predicted
     if shift == 0:
         assert predicted == ["a"] * 20  # the most frequent class; the first name among equals
-        return  # the command line refuses a table without any of the model's (no) genes
     stdout = command_line("predict", "--model", tmp_path / "python.model",
                           tmp_path / "x.expr.tsv", tmp_path / "x.labels.tsv")
     assert predicted_column(stdout) == predicted
