@@ -148,6 +148,8 @@ warns 3 "$unpredicted" $'m4\thealthy\t' predict --strict --model model.txt all_m
 warns 3 "missing.tsv: 2 of 2 samples have a value for fewer than 2 of the model's 2 genes and get no prediction ('?'): 'm1', 'm2'" \
   $'m1\t?\tno prediction: a value for 1 of the model\'s 2 genes, fewer than 2\t-' predict --strict --min-genes 1 --model model.txt missing.tsv
 warns 0 "all_missing.tsv: 2 missing values (empty, NA or NaN) in 1 samples and 2 genes: G1/m3, G3/m3" $'m4\thealthy' predict --model model.txt all_missing.tsv
+printf 'sample\tclass\nm3\thealthy\nm4\thealthy\n' >all_missing.labels.tsv
+warns 0 "$unpredicted" $'healthy\t1/2 (50.0 %)' predict --model model.txt all_missing.tsv all_missing.labels.tsv
 warns 0 "labels_part.tsv: 2 of 4 samples of $fixture/test.expr.tsv have no label and are left out: 't3', 't4'" 'accuracy: 2/2' predict --model model.txt "$fixture/test.expr.tsv" labels_part.tsv
 grep -v '^G3' "$fixture/test.expr.tsv" >without_g3.tsv
 warns 0 "without_g3.tsv: 1 of the model's 2 genes are no row of the table, whose rules did not fire: 'G3'" $'t1\thealthy' predict --model model.txt without_g3.tsv
