@@ -86,6 +86,7 @@ printf 'probe\tt1\nG1\t3.2f\n' >suffix.tsv
 sed 's/\tsick$/\thealthy/' "$fixture/train.labels.tsv" >one_class.tsv
 printf 'probe\tt1\nG1\t2\n' | iconv -t utf-16 >utf16.tsv
 mkdir folder
+printf 'sample\tclass\tclass\nt1\thealthy\tsick\n' >column_twice.tsv
 mkfifo fifo.model
 check() {
   local want=$1 text=$2; shift 2
@@ -122,6 +123,7 @@ check 1 "folder: a folder; expected a file" predict --model folder "$fixture/tes
 check 1 "fifo.model: cannot write the model (not a regular file)" train --model fifo.model "${train[@]}"
 [ -p fifo.model ] || fail "train --model fifo.model: the pipe was replaced"
 check 1 "needs the columns 'sample' and 'subtype'; its columns: 'sample', 'class'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
+check 1 "column_twice.tsv: line 1: column 'class' given twice" predict --model model.txt "$fixture/test.expr.tsv" column_twice.tsv
 check 2 "unknown command 'trian'; the commands are train, predict and cv" trian "${train[@]}"
 check 2 "unknown command 'Predict'; the commands are train, predict and cv" Predict --model model.txt "$fixture/test.expr.tsv"
 check 2 "Usage: classify" "${train[@]}"

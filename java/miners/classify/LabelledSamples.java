@@ -132,6 +132,12 @@ public final class LabelledSamples {
                 throw new IOException(labels + ": line 1: needs the columns 'sample' and '"
                         + classColumn + "'; its columns: " + some(head));
             }
+            for (String column : List.of("sample", classColumn)) {
+                if (head.lastIndexOf(column) != head.indexOf(column)) {
+                    throw new IOException(labels + ": line 1: column '" + column
+                            + "' given twice");
+                }
+            }
             List<String[]> rows = new ArrayList<>();
             for (String[] fields = in.next(); fields != null; fields = in.next()) {
                 if (fields[classAt].isEmpty()) {
