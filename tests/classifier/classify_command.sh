@@ -111,7 +111,7 @@ check 1 "twice.tsv: line 1: sample ids given twice: 't1'" predict --model model.
 check 1 "labels_twice.tsv: samples given twice: 't1'" predict --model model.txt "$fixture/test.expr.tsv" labels_twice.tsv
 check 1 "labels_unknown.tsv: 1 of 2 samples are no column of the expression table: 't9'" predict --model model.txt "$fixture/test.expr.tsv" labels_unknown.tsv
 check 1 "damaged.txt: line 20: condition 'G3 in (31, inf)': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
-check 1 "no_folder/model.txt: cannot write the model" train --model no_folder/model.txt "${train[@]}"
+check 1 "no_folder/model.txt: cannot write the model (its folder does not exist)" train --model no_folder/model.txt "${train[@]}"
 check 1 "after_end.txt: line 22: a line after 'end'" predict --model after_end.txt "$fixture/test.expr.tsv"
 check 1 "gene_twice.tsv: line 5: gene id given twice: 'G1'" train --model m.txt gene_twice.tsv "$fixture/train.labels.tsv"
 check 1 "header_only.tsv: no gene line after the header" train --model m.txt header_only.tsv "$fixture/train.labels.tsv"

@@ -4,7 +4,10 @@ import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.io.Writer;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.FileSystemException;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.util.ArrayList;
@@ -60,8 +63,20 @@ final class ModelFile {
             Files.move(partial, target, StandardCopyOption.REPLACE_EXISTING);
         } catch (IOException e) {
             Files.deleteIfExists(partial);
-            throw new IOException(file + ": cannot write the model (" + e + ")", e);
+            throw new IOException(file + ": cannot write the model ("
+                    + writeFailure(e, partial.toAbsolutePath().getParent()) + ")", e);
         }
+    }
+
+    private static String writeFailure(IOException e, Path folder) {
+        if (e instanceof NoSuchFileException && !Files.isDirectory(folder)) {
+            return "its folder does not exist";
+        }
+        if (e instanceof AccessDeniedException) {
+            return "permission denied";
+        }
+        return e instanceof FileSystemException && ((FileSystemException) e).getReason() != null
+                ? ((FileSystemException) e).getReason() : e.getMessage();
     }
 
     static RuleClassifier read(Path file) throws IOException {
