@@ -122,6 +122,9 @@ check 1 "utf16.tsv: UTF-16 text; expected UTF-8 text, not compressed (convert it
 check 1 "folder: a folder; expected a file" predict --model folder "$fixture/test.expr.tsv"
 check 1 "fifo.model: cannot write the model (not a regular file)" train --model fifo.model "${train[@]}"
 [ -p fifo.model ] || fail "train --model fifo.model: the pipe was replaced"
+cp "$fixture/train.labels.tsv" own.labels.tsv
+check 1 "own.labels.tsv: cannot write the model over its input own.labels.tsv" train --model own.labels.tsv "$fixture/train.expr.tsv" own.labels.tsv
+cmp -s own.labels.tsv "$fixture/train.labels.tsv" || fail "train --model LABELS: the labels were overwritten"
 check 1 "needs the columns 'sample' and 'subtype'; its columns: 'sample', 'class'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
 check 1 "column_twice.tsv: line 1: column 'class' given twice" predict --model model.txt "$fixture/test.expr.tsv" column_twice.tsv
 check 2 "unknown command 'trian'; the commands are train, predict and cv" trian "${train[@]}"

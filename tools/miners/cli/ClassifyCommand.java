@@ -308,6 +308,12 @@ public final class ClassifyCommand implements Callable<Integer> {
 
         @Override
         public Integer call() throws IOException {
+            for (Path input : List.of(labelled.data, labelled.labels)) {
+                if (Files.exists(model) && Files.exists(input) && Files.isSameFile(model, input)) {
+                    throw new IOException(model + ": cannot write the model over its input "
+                            + input);
+                }
+            }
             RuleClassifier classifier =
                     RuleClassifier.train(labelled.readTraining(), training.options());
             classifier.save(model);
