@@ -87,6 +87,7 @@ sed 's/\tsick$/\thealthy/' "$fixture/train.labels.tsv" >one_class.tsv
 printf 'probe\tt1\nG1\t2\n' | iconv -t utf-16 >utf16.tsv
 mkdir folder
 printf 'sample\tclass\tclass\nt1\thealthy\tsick\n' >column_twice.tsv
+printf 'probe\t"t1"\n"G1"\t2\n' >quoted.tsv
 mkfifo fifo.model
 check() {
   local want=$1 text=$2; shift 2
@@ -126,6 +127,8 @@ cp "$fixture/train.labels.tsv" own.labels.tsv
 check 1 "own.labels.tsv: cannot write the model over its input own.labels.tsv" train --model own.labels.tsv "$fixture/train.expr.tsv" own.labels.tsv
 cmp -s own.labels.tsv "$fixture/train.labels.tsv" || fail "train --model LABELS: the labels were overwritten"
 check 1 "needs the columns 'sample' and 'subtype'; its columns: 'sample', 'class'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
+check 1 "quoted.tsv: none of the model's 2 genes is a row of the table (the table's ids stand in double quotes, as R's write.table writes them: write it with quote = FALSE)" predict --model model.txt quoted.tsv
+check 1 "test.labels.tsv: 4 of 4 samples are no column of the expression table: 't1', 't2', 't3', 't4' (the table's ids stand in double quotes" predict --model model.txt quoted.tsv "$fixture/test.labels.tsv"
 check 1 "column_twice.tsv: line 1: column 'class' given twice" predict --model model.txt "$fixture/test.expr.tsv" column_twice.tsv
 check 2 "unknown command 'trian'; the commands are train, predict and cv" trian "${train[@]}"
 check 2 "unknown command 'Predict'; the commands are train, predict and cv" Predict --model model.txt "$fixture/test.expr.tsv"

@@ -133,6 +133,16 @@ public final class ExpressionTable {
                 && cell.indexOf('X') < 0;
     }
 
+    /**
+     * A hint for a message when an id of the table stands in double quotes, as R's write.table
+     * writes ids unless told otherwise; else "".
+     */
+    static String quotedIdsHint(String id) {
+        return id.length() >= 2 && id.startsWith("\"") && id.endsWith("\"")
+                ? " (the table's ids stand in double quotes, as R's write.table writes them:"
+                    + " write it with quote = FALSE)" : "";
+    }
+
     /** @return the number of genes (rows) */
     public int geneCount() {
         return genes.length;

@@ -61,7 +61,8 @@ public final class LabelledSamples {
         if (!unknown.isEmpty()) {
             throw new IOException(labels + ": " + unknown.size() + " of " + columns.length
                     + " samples are no column of the expression table: " + some(unknown)
-                    + transposeHint(table, unknown));
+                    + transposeHint(table, unknown)
+                    + ExpressionTable.quotedIdsHint(table.sample(0)));
         }
         LabelledSamples samples = of(table, columns, names);
         Set<Integer> labelled = new HashSet<>();

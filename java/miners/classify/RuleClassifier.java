@@ -229,7 +229,8 @@ public final class RuleClassifier {
         int[] geneRows = discretisation.geneRowsIn(table);
         if (geneRows.length > 0 && Arrays.stream(geneRows).allMatch(row -> row < 0)) {
             throw new IOException(tableName + ": none of the model's " + geneRows.length
-                    + " genes is a row of the table" + transposeHint(table));
+                    + " genes is a row of the table" + transposeHint(table)
+                    + ExpressionTable.quotedIdsHint(table.gene(0)));
         }
         int leastGenes = leastGenes(leastGeneShare, geneRows.length);
         double[] values = new double[columns.length * geneRows.length];
