@@ -102,15 +102,15 @@ public:
 private:
     using Fields = std::optional<std::vector<std::string>>;
 
-    // The next line that is not empty and no comment, split at tabs; none at the end.
+    // The next line that is not empty and no comment, split at tabs; none at the end. A line
+    // ends at a line feed, a carriage return, or both, as the Java reader splits it.
     Fields next() {
         while (at_ < text_.size()) {
-            std::size_t end = text_.find('\n', at_);
+            std::size_t end = text_.find_first_of("\r\n", at_);
             if (end == std::string::npos) end = text_.size();
             std::string line = text_.substr(at_, end - at_);
-            at_ = end + 1;
+            at_ = text_.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
             lineNumber_++;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
             if (!line.empty() && line[0] != '#') return splitTabs(line);
         }
         lineNumber_++;
