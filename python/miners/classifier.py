@@ -156,6 +156,8 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         options = self._options()
         X, y = self._validate_data(X, y, force_all_finite="allow-nan", dtype=np.float64)
         check_classification_targets(y)
+        if np.isnan(X).all():
+            raise ValueError("X holds no value: every cell is NaN")
         classes, class_of = np.unique(y, return_inverse=True)
         if len(classes) < 2:
             raise ValueError(

@@ -72,6 +72,8 @@ printf 'probe\tt1\tt1\nG1\t2\t3\n' >twice.tsv
 printf 'sample\tclass\nt1\thealthy\nt9\tsick\nt1\tsick\n' >labels_twice.tsv
 printf 'sample\tclass\nt1\thealthy\nt9\tsick\n' >labels_unknown.tsv
 printf 'probe\tm3\tm4\nG1\tNaN\t2\nG3\tNA\t21\n' >all_missing.tsv
+printf 'sample\tclass\nm3\thealthy\nm4\thealthy\n' >all_missing.labels.tsv
+printf 'probe\tm3\tm4\nG1\tNaN\t\nG3\tNA\tNA\n' >no_value.tsv
 printf 'probe\tt1\nG1\t2\n' | gzip -c >compressed.tsv
 printf 'probe\tt1\nG\3511\t2\n' >latin1.tsv
 printf 't1\tt2\nG1\t2\t3\n' >short_header.tsv
@@ -115,6 +117,7 @@ check 1 "damaged.txt: line 20: condition 'G3 in (31, inf)': bounds are not adjac
 check 1 "no_folder/model.txt: cannot write the model (its folder does not exist)" train --model no_folder/model.txt "${train[@]}"
 check 1 "after_end.txt: line 22: a line after 'end'" predict --model after_end.txt "$fixture/test.expr.tsv"
 check 1 "gene_twice.tsv: line 5: gene id given twice: 'G1'" train --model m.txt gene_twice.tsv "$fixture/train.labels.tsv"
+check 1 "no_value.tsv: no value: every cell is missing" train --model m.txt no_value.tsv all_missing.labels.tsv
 check 1 "header_only.tsv: no gene line after the header" train --model m.txt header_only.tsv "$fixture/train.labels.tsv"
 check 1 "trailing_tab.tsv: line 1: sample 5 has no id (a tab at the end of the lines?)" predict --model model.txt trailing_tab.tsv
 check 1 "suffix.tsv: line 2: sample 1: not a number: '3.2f'" predict --model model.txt suffix.tsv
@@ -156,7 +159,6 @@ warns 3 "$unpredicted" $'m4\thealthy\t' predict --strict --model model.txt all_m
 warns 3 "missing.tsv: 2 of 2 samples have a value for fewer than 2 of the model's 2 genes and get no prediction ('?'): 'm1', 'm2'" \
   $'m1\t?\tno prediction: a value for 1 of the model\'s 2 genes, fewer than 2\t-' predict --strict --min-genes 1 --model model.txt missing.tsv
 warns 0 "all_missing.tsv: 2 missing values (empty, NA or NaN) in 1 samples and 2 genes: G1/m3, G3/m3" $'m4\thealthy' predict --model model.txt all_missing.tsv
-printf 'sample\tclass\nm3\thealthy\nm4\thealthy\n' >all_missing.labels.tsv
 warns 0 "$unpredicted" $'healthy\t1/2 (50.0 %)' predict --model model.txt all_missing.tsv all_missing.labels.tsv
 warns 0 "labels_part.tsv: 2 of 4 samples of $fixture/test.expr.tsv have no label and are left out: 't3', 't4'" 'accuracy: 2/2' predict --model model.txt "$fixture/test.expr.tsv" labels_part.tsv
 grep -v '^G3' "$fixture/test.expr.tsv" >without_g3.tsv

@@ -231,6 +231,9 @@ public final class ClassifyCommand implements Callable<Integer> {
             LabelledSamples samples =
                     read(reportMissing(expression, ExpressionTable.read(expression)), expression,
                             labels);
+            if (!hasValue(samples.table())) {
+                throw new IOException(expression + ": no value: every cell is missing");
+            }
             if (samples.classCount() < 2) {
                 throw new IOException(labels + ": every sample is of class '"
                         + samples.classNames()[0] + "'; training needs two classes or more");
@@ -245,6 +248,17 @@ public final class ClassifyCommand implements Callable<Integer> {
             }
             return samples;
         }
+    }
+
+    private static boolean hasValue(ExpressionTable table) {
+        for (int g = 0; g < table.geneCount(); g++) {
+            for (int s = 0; s < table.sampleCount(); s++) {
+                if (!Double.isNaN(table.value(g, s))) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     /** The table read from file; says on standard error how many of its values are missing. */
