@@ -82,7 +82,7 @@ final class ModelFile {
     static RuleClassifier read(Path file) throws IOException {
         String text;
         try {
-            text = Files.readString(NumberedLines.refuseFolder(file), StandardCharsets.UTF_8);
+            text = Files.readString(NumberedLines.readable(file), StandardCharsets.UTF_8);
         } catch (java.nio.charset.MalformedInputException e) {
             throw new IOException(file + ": not a rule classifier model (not UTF-8 text)");
         }

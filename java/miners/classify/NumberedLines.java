@@ -37,7 +37,7 @@ final class NumberedLines implements Closeable {
     private int lineNumber;
 
     NumberedLines(Path file) throws IOException {
-        this(file.toString(), Files.newInputStream(refuseFolder(file)));
+        this(file.toString(), Files.newInputStream(readable(file)));
         if (isGzip(file)) {
             in.close();
             throw new IOException(file + ": gzip-compressed; expected UTF-8 text, not compressed"
@@ -45,10 +45,13 @@ final class NumberedLines implements Closeable {
         }
     }
 
-    /** The file, unless it is a folder. */
-    static Path refuseFolder(Path file) throws IOException {
+    /** The file, unless it is a folder or one this process may not read. */
+    static Path readable(Path file) throws IOException {
         if (Files.isDirectory(file)) {
             throw new IOException(file + ": a folder; expected a file");
+        }
+        if (Files.exists(file) && !Files.isReadable(file)) {
+            throw new IOException(file + ": cannot open for reading (permission denied)");
         }
         return file;
     }

@@ -2,8 +2,6 @@ package miners.cli;
 
 import java.io.IOException;
 import java.io.PrintStream;
-import java.nio.file.AccessDeniedException;
-import java.nio.file.FileSystemException;
 import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
@@ -83,9 +81,9 @@ public final class ClassifyCommand implements Callable<Integer> {
             line.usage(line.getErr());
             return CommandLine.ExitCode.USAGE;
         }
-        if (e instanceof FileSystemException) {
-            System.err.println("classify: " + ((FileSystemException) e).getFile()
-                    + ": cannot open for reading" + readFailure((FileSystemException) e));
+        if (e instanceof NoSuchFileException) {
+            System.err.println("classify: " + ((NoSuchFileException) e).getFile()
+                    + ": cannot open for reading");
         } else if (e instanceof MiningException) {
             System.err.println("classify: rule group mining: " + e.getMessage());
         } else if (e instanceof IOException || e instanceof IllegalArgumentException) {
@@ -94,15 +92,6 @@ public final class ClassifyCommand implements Callable<Integer> {
             throw new IllegalStateException(e);
         }
         return 1;
-    }
-
-    /** Why a file could not be opened, when it exists. */
-    private static String readFailure(FileSystemException e) {
-        if (e instanceof NoSuchFileException) {
-            return "";
-        }
-        return " (" + (e instanceof AccessDeniedException ? "permission denied"
-                : e.getReason() != null ? e.getReason() : e.getClass().getSimpleName()) + ")";
     }
 
     @Override
