@@ -259,8 +259,9 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         The classes are the file's class names (strings). predict takes a DataFrame whose
         columns are picked by gene name (a gene the table lacks counts as missing), or an
         array whose columns are the model's genes in the order of ``genes_``.
-        Raises OSError when the file cannot be read and ValueError naming the line of a
-        file that is no model.
+        Raises OSError when the file cannot be read and ValueError naming the file (and the
+        line) of a file that is no model; a DataFrame that lacks some of the model's genes
+        gets a UserWarning naming them.
         """
         with open(path, "rb") as model_file:
             data = model_file.read()
