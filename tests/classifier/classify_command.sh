@@ -121,6 +121,8 @@ check 1 "no_value.tsv: no value: every cell is missing" train --model m.txt no_v
 check 1 "header_only.tsv: no gene line after the header" train --model m.txt header_only.tsv "$fixture/train.labels.tsv"
 check 1 "trailing_tab.tsv: line 1: sample 5 has no id (a tab at the end of the lines?)" predict --model model.txt trailing_tab.tsv
 check 1 "suffix.tsv: line 2: sample 1: not a number: '3.2f'" predict --model model.txt suffix.tsv
+sed 's/\tsick$/\t?/' "$fixture/train.labels.tsv" >question_mark.tsv
+check 1 "question_mark.tsv: class '?' is the mark of a sample without prediction; rename it" train --model m.txt "$fixture/train.expr.tsv" question_mark.tsv
 check 1 "one_class.tsv: every sample is of class 'healthy'; training needs two classes or more" train --model m.txt "$fixture/train.expr.tsv" one_class.tsv
 check 1 "utf16.tsv: UTF-16 text; expected UTF-8 text, not compressed (convert it, for instance with iconv -f utf-16" predict --model model.txt utf16.tsv
 check 1 "folder: a folder; expected a file" predict --model folder "$fixture/test.expr.tsv"

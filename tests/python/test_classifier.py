@@ -127,6 +127,7 @@ def test_missing_values_and_arrays():
     ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"k": 2**40}, "k must be at most 2147483647"),
     ([[1.0], [2.0], [3.0]], ["a", "a", "b"], {}, "class 'b' has 1 training sample"),
     (np.full((4, 2), np.nan), ["a", "a", "b", "b"], {}, "every cell is NaN"),
+    ([[1.0], [2.0], [3.0], [4.0]], ["a", "a", "?", "?"], {}, "class '\\?' is the mark"),
     (pd.DataFrame({"G\t1": [1.0, 2.0], "G2": [2.0, 3.0]}), ["a", "b"], {}, "gene name"),
     (pd.DataFrame({"G1": [1.0, 2.0], "G2": ["x", "y"]}), ["a", "b"], {}, "could not convert"),
 ])

@@ -6,6 +6,7 @@ import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.HashSet;
 import java.util.List;
 import java.util.Set;
@@ -226,6 +227,10 @@ public final class ClassifyCommand implements Callable<Integer> {
             if (samples.classCount() < 2) {
                 throw new IOException(labels + ": every sample is of class '"
                         + samples.classNames()[0] + "'; training needs two classes or more");
+            }
+            if (Arrays.asList(samples.classNames()).contains(Prediction.UNPREDICTED)) {
+                throw new IOException(labels + ": class '" + Prediction.UNPREDICTED
+                        + "' is the mark of a sample without prediction; rename it");
             }
             int[] sizes = samples.classSizes();
             for (int c = 0; c < sizes.length; c++) {
