@@ -265,6 +265,9 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         """
         with open(path, "rb") as model_file:
             data = model_file.read()
+        if data.startswith(b"\x1f\x8b"):
+            raise ValueError(f"{os.fspath(path)}: gzip-compressed; expected UTF-8 text, not "
+                             "compressed (decompress it first)")
         try:
             text = data.decode("utf-8")
         except UnicodeDecodeError:

@@ -104,6 +104,7 @@ check 1 "bad_value.tsv: line 2: sample 1: not a number: 'x'" bad_value.tsv "$fix
 check 1 "no_genes.tsv: none of the model's 2 genes is a row of the table" predict --model model.txt no_genes.tsv
 check 1 "transposed.tsv: none of the model's 2 genes is a row of the table (its header names model genes: the table seems to have samples as rows; transpose it" predict --model model.txt transposed.tsv
 check 1 "compressed.tsv: gzip-compressed; expected UTF-8 text, not compressed" predict --model model.txt compressed.tsv
+check 1 "compressed.tsv: gzip-compressed; expected UTF-8 text, not compressed" predict --model compressed.tsv "$fixture/test.expr.tsv"
 check 1 "latin1.tsv: not UTF-8 text; expected UTF-8 text" predict --model model.txt latin1.tsv
 check 1 "short_header.tsv: line 2: 3 fields, the header has 2 (the header seems to lack a name for the first column" predict --model model.txt short_header.tsv
 check 1 "test.labels.tsv: line 2: sample 1: not a number: 'healthy' (this looks like a labels file" predict --model model.txt "$fixture/test.labels.tsv"

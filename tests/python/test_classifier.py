@@ -149,7 +149,7 @@ def test_wrong_model_input(tmp_path):
     assert RuleGroupClassifier.load(marked).rules_ == loaded.rules_
     compressed = tmp_path / "compressed.model"
     compressed.write_bytes(gzip.compress((FIXTURE / "expected.model").read_bytes()))
-    with pytest.raises(ValueError, match="compressed.model: not a rule classifier model"):
+    with pytest.raises(ValueError, match="compressed.model: gzip-compressed; expected UTF-8"):
         RuleGroupClassifier.load(compressed)
     damaged = tmp_path / "damaged.model"
     damaged.write_text((FIXTURE / "expected.model").read_text().replace("gene\tG3", "gene\tG1"))

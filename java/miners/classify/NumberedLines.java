@@ -38,20 +38,19 @@ final class NumberedLines implements Closeable {
 
     NumberedLines(Path file) throws IOException {
         this(file.toString(), Files.newInputStream(readable(file)));
-        if (isGzip(file)) {
-            in.close();
-            throw new IOException(file + ": gzip-compressed; expected UTF-8 text, not compressed"
-                    + " (decompress it first)");
-        }
     }
 
-    /** The file, unless it is a folder or one this process may not read. */
+    /** The file, unless it is a folder, one this process may not read, or gzip-compressed. */
     static Path readable(Path file) throws IOException {
         if (Files.isDirectory(file)) {
             throw new IOException(file + ": a folder; expected a file");
         }
         if (Files.exists(file) && !Files.isReadable(file)) {
             throw new IOException(file + ": cannot open for reading (permission denied)");
+        }
+        if (Files.exists(file) && isGzip(file)) {
+            throw new IOException(file + ": gzip-compressed; expected UTF-8 text, not compressed"
+                    + " (decompress it first)");
         }
         return file;
     }
