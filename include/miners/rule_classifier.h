@@ -62,10 +62,11 @@ struct LabelledMatrix {
 
 // Trains the classifier and answers its model file's text, the same for any number of
 // threads: the cut points and the mining calls run on QUORANT_THREADS threads, else on the
-// machine's cores. Throws ClassifierError for fewer than two classes, MiningError for a
-// failed mining call, TrainingCancelled once the monitor asked to stop (within about a
-// second; no thread of the training is left then). Trainings in several threads take turns,
-// and a rule group mining call that overlaps a training is refused.
+// machine's cores. Throws ClassifierError for fewer than two classes, a class named "?" (the
+// mark of a sample without prediction) or a gene named twice, MiningError for a failed mining
+// call, TrainingCancelled once the monitor asked to stop (within about a second; no thread of
+// the training is left then). Trainings in several threads take turns, and a rule group
+// mining call that overlaps a training is refused.
 //
 // The monitor's progress: mining calls done of all (0 while the cut points are learnt), and
 // rule groups found.

@@ -32,12 +32,19 @@ def raise_rejected(answer_error: str, log: str) -> None:
     raise MiningError(message)
 
 
+# The largest whole number the engines take (a C int).
+LARGEST_WHOLE_NUMBER = 2**31 - 1
+
+
 def whole_number(name: str, value: object, least: int) -> int:
-    """The value as an int when it is a whole number of at least `least`; else ValueError."""
+    """The value as an int when it is a whole number of at least `least` that the engines
+    take; else ValueError."""
     if isinstance(value, bool) or not isinstance(value, numbers.Integral):
         raise ValueError(f"{name} must be a whole number, got {value!r}")
     if value < least:
         raise ValueError(f"{name} must be at least {least}, got {value}")
+    if value > LARGEST_WHOLE_NUMBER:
+        raise ValueError(f"{name} must be at most {LARGEST_WHOLE_NUMBER}, got {value}")
     return int(value)
 
 

@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import os
+import warnings
 from typing import Any, Dict, List, Optional, Tuple, Union
 
 import numpy as np
@@ -30,6 +31,15 @@ def _distinct_names(kind: str, names: List[str]) -> List[str]:
         twice = sorted({name for name in names if names.count(name) > 1})
         raise ValueError(f"{kind} names given twice: {', '.join(map(repr, twice))}")
     return names
+
+
+def _warn_absent_genes(genes: List[str], columns: Any) -> None:
+    """Warns when some of the model's genes are no column: their rules cannot hold."""
+    absent = [gene for gene in genes if gene not in columns]
+    if absent and len(absent) < len(genes):
+        shown = ", ".join(map(repr, absent[:5])) + (" and more" if len(absent) > 5 else "")
+        warnings.warn(f"X lacks {len(absent)} of the model's {len(genes)} genes, whose rules "
+                      f"do not hold: {shown}", stacklevel=4)
 
 
 class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
@@ -146,12 +156,18 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         options = self._options()
         X, y = self._validate_data(X, y, force_all_finite="allow-nan", dtype=np.float64)
         check_classification_targets(y)
+        if np.isnan(X).all():
+            raise ValueError("X holds no value: every cell is NaN")
         classes, class_of = np.unique(y, return_inverse=True)
         if len(classes) < 2:
             raise ValueError(
                 f"y holds one class only ({classes[0]!r}); training needs at least two classes")
         names = _distinct_names("class", [str(label) for label in classes])
         genes = _distinct_names("gene", self._feature_names())
+        sizes = np.bincount(class_of)
+        if sizes.min() < 2:
+            raise ValueError(f"class {classes[sizes.argmin()]!r} has {sizes.min()} training "
+                             "sample; a class needs 2 or more")
         # The model lists its classes sorted by name; classes_ is sorted by value.
         core_order = sorted(range(len(names)), key=names.__getitem__)
         core_index = np.empty(len(names), dtype=np.intc)
@@ -189,6 +205,7 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         """The predicted classes_ indexes and the scores, one column per class of classes_."""
         check_is_fitted(self, "model_text_")
         if self._by_name and hasattr(X, "columns"):
+            _warn_absent_genes(self.genes_, X.columns)
             try:
                 X = X.reindex(columns=self.genes_).to_numpy(dtype=np.float64)
             except (TypeError, ValueError) as problem:
@@ -242,11 +259,20 @@ class RuleGroupClassifier(ClassifierMixin, BaseEstimator):
         The classes are the file's class names (strings). predict takes a DataFrame whose
         columns are picked by gene name (a gene the table lacks counts as missing), or an
         array whose columns are the model's genes in the order of ``genes_``.
-        Raises OSError when the file cannot be read and ValueError naming the line of a
-        file that is no model.
+        Raises OSError when the file cannot be read and ValueError naming the file (and the
+        line) of a file that is no model; a DataFrame that lacks some of the model's genes
+        gets a UserWarning naming them.
         """
         with open(path, "rb") as model_file:
-            text = model_file.read().decode("utf-8")
+            data = model_file.read()
+        if data.startswith(b"\x1f\x8b"):
+            raise ValueError(f"{os.fspath(path)}: gzip-compressed; expected UTF-8 text, not "
+                             "compressed (decompress it first)")
+        try:
+            text = data.decode("utf-8")
+        except UnicodeDecodeError:
+            raise ValueError(f"{os.fspath(path)}: not a rule classifier model (not UTF-8 text)"
+                             ) from None
         classifier = cls()
         classifier._take_model(text, os.fspath(path))
         names = list(classifier._model.class_names)

@@ -117,6 +117,14 @@ std::string trainRuleClassifier(const LabelledMatrix& training, const Classifier
     if (training.classNames.size() < 2) {
         throw ClassifierError("training needs samples of at least two classes");
     }
+    // Predictions mark a sample they cannot decide with the class "?".
+    if (std::count(training.classNames.begin(), training.classNames.end(), "?")) {
+        throw ClassifierError("class '?' is the mark of a sample without prediction; rename it");
+    }
+    std::vector<std::string> genes = training.genes;
+    std::sort(genes.begin(), genes.end());
+    auto twice = std::adjacent_find(genes.begin(), genes.end());
+    if (twice != genes.end()) throw ClassifierError("gene '" + *twice + "' given twice");
     if (options.maxRules < 0) {
         throw ClassifierError("the rules kept per class must be 0 (all) or more, not " +
                               std::to_string(options.maxRules));

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <string_view>
 
 #include "miners/rule_classifier.h"
 #include "quorant/classifier/java_numbers.h"
@@ -20,6 +21,7 @@ namespace {
 
 const char modelFormat[] = "miners-rule-classifier";
 const char modelVersion[] = "1";
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> fields;
@@ -33,7 +35,10 @@ std::vector<std::string> splitTabs(const std::string& line) {
 
 class ModelReader {
 public:
-    ModelReader(const std::string& text, const std::string& name) : text_(text), name_(name) {}
+    ModelReader(const std::string& text, const std::string& name) : text_(text), name_(name) {
+        // A byte order mark that an editor put before the first line.
+        if (text_.compare(0, byteOrderMark.size(), byteOrderMark) == 0) at_ = byteOrderMark.size();
+    }
 
     Model model() {
         Fields format = next();
@@ -89,6 +94,7 @@ public:
             fields = next();
         }
         expectLine(fields, "end");
+        if (next()) throw problem("a line after 'end'");
         return buildModel(std::move(discretisation), std::move(classNames), std::move(classSizes),
                           rules);
     }
@@ -96,15 +102,15 @@ public:
 private:
     using Fields = std::optional<std::vector<std::string>>;
 
-    // The next line that is not empty and no comment, split at tabs; none at the end.
+    // The next line that is not empty and no comment, split at tabs; none at the end. A line
+    // ends at a line feed, a carriage return, or both, as the Java reader splits it.
     Fields next() {
         while (at_ < text_.size()) {
-            std::size_t end = text_.find('\n', at_);
+            std::size_t end = text_.find_first_of("\r\n", at_);
             if (end == std::string::npos) end = text_.size();
             std::string line = text_.substr(at_, end - at_);
-            at_ = end + 1;
+            at_ = text_.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
             lineNumber_++;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
             if (!line.empty() && line[0] != '#') return splitTabs(line);
         }
         lineNumber_++;

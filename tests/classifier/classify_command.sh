@@ -3,7 +3,8 @@
 # train-and-test form and through train → predict with the saved model, and with that model
 # as written before its rules were numbered; the rule budget; cv and --help of every
 # command work; bad input exits 1 with one line naming the file; bad arguments exit 2 with the
-# usage; missing genes and values are counted; on the golub split of data/ every test sample
+# usage; missing genes and values are counted; a model without genes predicts its most
+# frequent class; on the golub split of data/ every test sample
 # gets a line and the accuracy line closes the output.
 #   classify_command.sh SOURCE_DIR BUILD_DIR DATA_DIR
 set -uo pipefail
@@ -31,6 +32,11 @@ expect "$fixture/expected.stdout" "${train[@]}" "${test[@]}"
 "$classify" train --model model.txt "${train[@]}" >/dev/null
 cmp -s model.txt "$fixture/expected.model" || fail "train: model differs from expected.model"
 expect "$fixture/expected.stdout" predict --model model.txt "${test[@]}"
+# Files saved on Windows: a byte order mark and CRLF line ends give the same model.
+printf '\357\273\277' | cat - "$fixture/train.labels.tsv" | sed 's/$/\r/' >windows.labels.tsv
+"$classify" train --model windows.model "$fixture/train.expr.tsv" windows.labels.tsv >/dev/null \
+  || fail "train with a byte order mark: exit status $?"
+cmp -s windows.model "$fixture/expected.model" || fail "train with a byte order mark: model differs"
 # A model written before its rules were numbered in comments numbers them alike.
 grep -v '^# rule [0-9]' "$fixture/expected.model" >unnumbered.model
 expect "$fixture/expected.stdout" predict --model unnumbered.model "${test[@]}"
@@ -66,12 +72,25 @@ printf 'probe\tt1\tt1\nG1\t2\t3\n' >twice.tsv
 printf 'sample\tclass\nt1\thealthy\nt9\tsick\nt1\tsick\n' >labels_twice.tsv
 printf 'sample\tclass\nt1\thealthy\nt9\tsick\n' >labels_unknown.tsv
 printf 'probe\tm3\tm4\nG1\tNaN\t2\nG3\tNA\t21\n' >all_missing.tsv
+printf 'sample\tclass\nm3\thealthy\nm4\thealthy\n' >all_missing.labels.tsv
+printf 'probe\tm3\tm4\nG1\tNaN\t\nG3\tNA\tNA\n' >no_value.tsv
 printf 'probe\tt1\nG1\t2\n' | gzip -c >compressed.tsv
 printf 'probe\tt1\nG\3511\t2\n' >latin1.tsv
 printf 't1\tt2\nG1\t2\t3\n' >short_header.tsv
 sed 's/^h5\thealthy/h5\tHealthy/' "$fixture/train.labels.tsv" >labels_typo.tsv
 printf 'sample\tclass\nt1\thealthy\nt2\till\n' >labels_foreign.tsv
 sed 's/G3 in (30.5, inf)/G3 in (31, inf)/' model.txt >damaged.txt
+{ cat model.txt; printf 'rule\t5\t0\t1.000\tG1 in (8, inf)\n'; } >after_end.txt
+{ cat "$fixture/train.expr.tsv"; grep '^G1' "$fixture/train.expr.tsv"; } >gene_twice.tsv
+head -n 1 "$fixture/train.expr.tsv" >header_only.tsv
+sed 's/$/\t/' "$fixture/test.expr.tsv" >trailing_tab.tsv
+printf 'probe\tt1\nG1\t3.2f\n' >suffix.tsv
+sed 's/\tsick$/\thealthy/' "$fixture/train.labels.tsv" >one_class.tsv
+printf 'probe\tt1\nG1\t2\n' | iconv -t utf-16 >utf16.tsv
+mkdir folder
+printf 'sample\tclass\tclass\nt1\thealthy\tsick\n' >column_twice.tsv
+printf 'probe\t"t1"\n"G1"\t2\n' >quoted.tsv
+mkfifo fifo.model
 check() {
   local want=$1 text=$2; shift 2
   "$classify" "$@" >out.txt 2>err.txt
@@ -85,6 +104,7 @@ check 1 "bad_value.tsv: line 2: sample 1: not a number: 'x'" bad_value.tsv "$fix
 check 1 "no_genes.tsv: none of the model's 2 genes is a row of the table" predict --model model.txt no_genes.tsv
 check 1 "transposed.tsv: none of the model's 2 genes is a row of the table (its header names model genes: the table seems to have samples as rows; transpose it" predict --model model.txt transposed.tsv
 check 1 "compressed.tsv: gzip-compressed; expected UTF-8 text, not compressed" predict --model model.txt compressed.tsv
+check 1 "compressed.tsv: gzip-compressed; expected UTF-8 text, not compressed" predict --model compressed.tsv "$fixture/test.expr.tsv"
 check 1 "latin1.tsv: not UTF-8 text; expected UTF-8 text" predict --model model.txt latin1.tsv
 check 1 "short_header.tsv: line 2: 3 fields, the header has 2 (the header seems to lack a name for the first column" predict --model model.txt short_header.tsv
 check 1 "test.labels.tsv: line 2: sample 1: not a number: 'healthy' (this looks like a labels file" predict --model model.txt "$fixture/test.labels.tsv"
@@ -95,8 +115,29 @@ check 1 "twice.tsv: line 1: sample ids given twice: 't1'" predict --model model.
 check 1 "labels_twice.tsv: samples given twice: 't1'" predict --model model.txt "$fixture/test.expr.tsv" labels_twice.tsv
 check 1 "labels_unknown.tsv: 1 of 2 samples are no column of the expression table: 't9'" predict --model model.txt "$fixture/test.expr.tsv" labels_unknown.tsv
 check 1 "damaged.txt: line 20: condition 'G3 in (31, inf)': bounds are not adjacent cut points of 'G3'" predict --model damaged.txt "$fixture/test.expr.tsv"
-check 1 "no_folder/model.txt: cannot write the model" train --model no_folder/model.txt "${train[@]}"
-check 1 "needs the columns 'sample' and 'subtype'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
+check 1 "no_folder/model.txt: cannot write the model (its folder does not exist)" train --model no_folder/model.txt "${train[@]}"
+check 1 "after_end.txt: line 22: a line after 'end'" predict --model after_end.txt "$fixture/test.expr.tsv"
+check 1 "gene_twice.tsv: line 5: gene id given twice: 'G1'" train --model m.txt gene_twice.tsv "$fixture/train.labels.tsv"
+check 1 "no_value.tsv: no value: every cell is missing" train --model m.txt no_value.tsv all_missing.labels.tsv
+check 1 "header_only.tsv: no gene line after the header" train --model m.txt header_only.tsv "$fixture/train.labels.tsv"
+check 1 "trailing_tab.tsv: line 1: sample 5 has no id (a tab at the end of the lines?)" predict --model model.txt trailing_tab.tsv
+check 1 "suffix.tsv: line 2: sample 1: not a number: '3.2f'" predict --model model.txt suffix.tsv
+sed 's/\tsick$/\t?/' "$fixture/train.labels.tsv" >question_mark.tsv
+check 1 "question_mark.tsv: class '?' is the mark of a sample without prediction; rename it" train --model m.txt "$fixture/train.expr.tsv" question_mark.tsv
+check 1 "one_class.tsv: every sample is of class 'healthy'; training needs two classes or more" train --model m.txt "$fixture/train.expr.tsv" one_class.tsv
+check 1 "utf16.tsv: UTF-16 text; expected UTF-8 text, not compressed (convert it, for instance with iconv -f utf-16" predict --model model.txt utf16.tsv
+check 1 "folder: a folder; expected a file" predict --model folder "$fixture/test.expr.tsv"
+check 1 "fifo.model: cannot write the model (not a regular file)" train --model fifo.model "${train[@]}"
+[ -p fifo.model ] || fail "train --model fifo.model: the pipe was replaced"
+cp "$fixture/train.labels.tsv" own.labels.tsv
+check 1 "own.labels.tsv: cannot write the model over its input own.labels.tsv" train --model own.labels.tsv "$fixture/train.expr.tsv" own.labels.tsv
+cmp -s own.labels.tsv "$fixture/train.labels.tsv" || fail "train --model LABELS: the labels were overwritten"
+check 1 "needs the columns 'sample' and 'subtype'; its columns: 'sample', 'class'" --column subtype "${train[@]}" "$fixture/test.expr.tsv"
+check 1 "quoted.tsv: none of the model's 2 genes is a row of the table (the table's ids stand in double quotes, as R's write.table writes them: write it with quote = FALSE)" predict --model model.txt quoted.tsv
+check 1 "test.labels.tsv: 4 of 4 samples are no column of the expression table: 't1', 't2', 't3', 't4' (the table's ids stand in double quotes" predict --model model.txt quoted.tsv "$fixture/test.labels.tsv"
+check 1 "column_twice.tsv: line 1: column 'class' given twice" predict --model model.txt "$fixture/test.expr.tsv" column_twice.tsv
+check 2 "unknown command 'trian'; the commands are train, predict and cv" trian "${train[@]}"
+check 2 "unknown command 'Predict'; the commands are train, predict and cv" Predict --model model.txt "$fixture/test.expr.tsv"
 check 2 "Usage: classify" "${train[@]}"
 check 2 "three or four files expected" "${train[@]}"
 check 2 "'many' is not an int" --k many "${train[@]}" "$fixture/test.expr.tsv"
@@ -121,7 +162,19 @@ warns 3 "$unpredicted" $'m4\thealthy\t' predict --strict --model model.txt all_m
 warns 3 "missing.tsv: 2 of 2 samples have a value for fewer than 2 of the model's 2 genes and get no prediction ('?'): 'm1', 'm2'" \
   $'m1\t?\tno prediction: a value for 1 of the model\'s 2 genes, fewer than 2\t-' predict --strict --min-genes 1 --model model.txt missing.tsv
 warns 0 "all_missing.tsv: 2 missing values (empty, NA or NaN) in 1 samples and 2 genes: G1/m3, G3/m3" $'m4\thealthy' predict --model model.txt all_missing.tsv
+warns 0 "$unpredicted" $'healthy\t1/2 (50.0 %)' predict --model model.txt all_missing.tsv all_missing.labels.tsv
 warns 0 "labels_part.tsv: 2 of 4 samples of $fixture/test.expr.tsv have no label and are left out: 't3', 't4'" 'accuracy: 2/2' predict --model model.txt "$fixture/test.expr.tsv" labels_part.tsv
+grep -v '^G3' "$fixture/test.expr.tsv" >without_g3.tsv
+warns 0 "without_g3.tsv: 1 of the model's 2 genes are no row of the table, whose rules did not fire: 'G3'" $'t1\thealthy' predict --model model.txt without_g3.tsv
+# G2 tells the classes apart in no way: its model has no genes and predicts the most frequent
+# class, in predict and in every fold of cv.
+grep -v '^G[13]' "$fixture/train.expr.tsv" >no_signal.tsv
+"$classify" train --model no_signal.model no_signal.tsv "$fixture/train.labels.tsv" >/dev/null || fail "no signal: train: exit status $?"
+"$classify" predict --model no_signal.model "$fixture/test.expr.tsv" >out.txt || fail "no signal: predict: exit status $?"
+grep -qF $'t4\thealthy\tno rule decided: fallback to the most frequent training class\t-' out.txt \
+  || fail "no signal: predict: $(cat out.txt)"
+"$classify" cv --folds 5 no_signal.tsv "$fixture/train.labels.tsv" >out.txt || fail "no signal: cv: exit status $?"
+tail -n 1 out.txt | grep -qx 'accuracy: 5/10' || fail "no signal: cv: $(cat out.txt)"
 
 golub=$data/labelled
 "$classify" "$golub/golub_train.expr.tsv" "$golub/golub_train.labels.tsv" \

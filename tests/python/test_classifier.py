@@ -2,6 +2,7 @@
 wrong input, scikit-learn's estimator checks and its model-selection tools."""
 
 import _thread
+import gzip
 import pickle
 import subprocess
 import threading
@@ -93,7 +94,6 @@ def test_models_of_full_precision_and_of_no_signal_read_back(tmp_path, shift):
     assert list(RuleGroupClassifier.load(tmp_path / "python.model").predict(X)) == predicted
     if shift == 0:
         assert predicted == ["a"] * 20  # the most frequent class; the first name among equals
-        return  # the command line refuses a table without any of the model's (no) genes
     stdout = command_line("predict", "--model", tmp_path / "python.model",
                           tmp_path / "x.expr.tsv", tmp_path / "x.labels.tsv")
     assert predicted_column(stdout) == predicted
@@ -124,6 +124,10 @@ def test_missing_values_and_arrays():
     ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"max_genes": 2.5}, "max_genes"),
     ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"max_rules": -1}, "max_rules"),
     ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"pool_below": -1}, "pool_below"),
+    ([[1.0, 2.0], [2.0, 3.0]], ["a", "b"], {"k": 2**40}, "k must be at most 2147483647"),
+    ([[1.0], [2.0], [3.0]], ["a", "a", "b"], {}, "class 'b' has 1 training sample"),
+    (np.full((4, 2), np.nan), ["a", "a", "b", "b"], {}, "every cell is NaN"),
+    ([[1.0], [2.0], [3.0], [4.0]], ["a", "a", "?", "?"], {}, "class '\\?' is the mark"),
     (pd.DataFrame({"G\t1": [1.0, 2.0], "G2": [2.0, 3.0]}), ["a", "b"], {}, "gene name"),
     (pd.DataFrame({"G1": [1.0, 2.0], "G2": ["x", "y"]}), ["a", "b"], {}, "could not convert"),
 ])
@@ -136,6 +140,17 @@ def test_wrong_model_input(tmp_path):
     loaded = RuleGroupClassifier.load(FIXTURE / "expected.model")
     with pytest.raises(ValueError, match="none of the model's genes"):
         loaded.predict(pd.DataFrame({"G2": [1.0]}))
+    with pytest.warns(UserWarning, match="X lacks 1 of the model's 2 genes, whose rules do not "
+                      "hold: 'G3'"):
+        assert list(loaded.predict(pd.DataFrame({"G1": [1.0, 20.0]}))) == ["healthy", "sick"]
+    # An editor's byte order mark is no part of the model; a compressed file is no model.
+    marked = tmp_path / "marked.model"
+    marked.write_bytes(b"\xef\xbb\xbf" + (FIXTURE / "expected.model").read_bytes())
+    assert RuleGroupClassifier.load(marked).rules_ == loaded.rules_
+    compressed = tmp_path / "compressed.model"
+    compressed.write_bytes(gzip.compress((FIXTURE / "expected.model").read_bytes()))
+    with pytest.raises(ValueError, match="compressed.model: gzip-compressed; expected UTF-8"):
+        RuleGroupClassifier.load(compressed)
     damaged = tmp_path / "damaged.model"
     damaged.write_text((FIXTURE / "expected.model").read_text().replace("gene\tG3", "gene\tG1"))
     with pytest.raises(ValueError, match=r"damaged.model: line \d+"):

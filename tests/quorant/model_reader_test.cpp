@@ -29,5 +29,25 @@ TEST(ModelFile, TheFixtureModelReadsBackToItsBytes) {
     }
 }
 
+// An editor's byte order mark before the first line is no part of the model, and lines may
+// end in CR LF or CR alone; a line after 'end' is refused.
+TEST(ModelFile, AByteOrderMarkAndLineEndsOfOtherSystemsReadAndALineAfterTheEndIsRefused) {
+    std::ifstream in(FIXTURE_DIR "/classify/expected.model");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(modelText(readModel("\xEF\xBB\xBF" + text.str(), "marked.model")), text.str());
+    for (const char* lineEnd : {"\r\n", "\r"}) {
+        std::string converted;
+        for (char c : text.str()) converted += c == '\n' ? std::string(lineEnd) : std::string(1, c);
+        EXPECT_EQ(modelText(readModel(converted, "converted.model")), text.str()) << lineEnd;
+    }
+    try {
+        readModel(text.str() + "end\n", "twice.model");
+        ADD_FAILURE() << "a model with a line after its end was read";
+    } catch (const miners::ClassifierError& e) {
+        EXPECT_STREQ(e.what(), "twice.model: line 22: a line after 'end'");
+    }
+}
+
 }  // namespace
 }  // namespace quorant::classifier

@@ -43,6 +43,18 @@ TEST(Training, MiningCallsTakeAtMostTheirShareOfTheOtherClasses) {
     }
 }
 
+// A gene named twice would leave the model's rules and a table's values to different rows.
+TEST(Training, AGeneNamedTwiceIsRefused) {
+    miners::LabelledMatrix matrix = threeClasses();
+    matrix.genes[2] = "Ga";
+    try {
+        miners::trainRuleClassifier(matrix, miners::ClassifierOptions());
+        ADD_FAILURE() << "trained with a gene named twice";
+    } catch (const miners::ClassifierError& e) {
+        EXPECT_STREQ(e.what(), "gene 'Ga' given twice");
+    }
+}
+
 TEST(Training, TheMonitorCountsTheMiningCallsAndAnEarlyRequestStopsIt) {
     miners::LabelledMatrix matrix = threeClasses();
     miners::ClassifierOptions options;

@@ -5,6 +5,7 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.HashMap;
+import java.util.HashSet;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
@@ -36,8 +37,8 @@ public final class ExpressionTable {
      * @param file a genes × samples table: a header line of sample ids after the first
      *     field, then one line per gene, tab-separated
      * @return the table
-     * @throws IOException when the file cannot be read or a line is malformed (the message
-     *     names it)
+     * @throws IOException when the file cannot be read, a line is malformed, a sample or gene
+     *     id is empty or given twice, or no gene line follows the header (the message names it)
      */
     public static ExpressionTable read(Path file) throws IOException {
         return read(file, gene -> true);
@@ -70,14 +71,29 @@ public final class ExpressionTable {
             if (!twice.isEmpty()) {
                 throw in.problem("sample ids given twice: " + LabelledSamples.some(twice));
             }
+            int unnamed = Arrays.asList(samples).indexOf("");
+            if (unnamed >= 0) {
+                throw in.problem("sample " + (unnamed + 1) + " has no id (a tab at the end of"
+                        + " the lines?)");
+            }
             boolean labelsHeader = head[0].equals("sample");
             List<String> genes = new ArrayList<>();
+            Set<String> seen = new HashSet<>();
             List<double[]> rows = new ArrayList<>();
             for (String line = in.nextLine(); line != null; line = in.nextLine()) {
                 String gene = line.substring(0, line.indexOf('\t'));
+                if (gene.isEmpty()) {
+                    throw in.problem("no gene id in the first field");
+                }
+                if (!seen.add(gene)) {
+                    throw in.problem("gene id given twice: '" + gene + "'");
+                }
                 genes.add(gene);
                 rows.add(labelsHeader || parsed.test(gene)
                         ? parseValues(in, line.split("\t", -1), labelsHeader) : null);
+            }
+            if (genes.isEmpty()) {
+                throw new IOException(file + ": no gene line after the header");
             }
             return new ExpressionTable(genes.toArray(new String[0]), samples,
                     rows.toArray(new double[0][]));
@@ -94,7 +110,7 @@ public final class ExpressionTable {
                 continue;
             }
             try {
-                row[i - 1] = Double.parseDouble(cell);
+                row[i - 1] = decimal(cell) ? Double.parseDouble(cell) : Double.NaN;
             } catch (NumberFormatException e) {
                 row[i - 1] = Double.NaN;
             }
@@ -105,6 +121,26 @@ public final class ExpressionTable {
             }
         }
         return row;
+    }
+
+    /**
+     * Whether a cell may be a decimal number: Java's number syntax also takes a type suffix
+     * ({@code 3.2f}) and hexadecimal ({@code 0x1p3}), which no table means.
+     */
+    private static boolean decimal(String cell) {
+        char last = cell.charAt(cell.length() - 1);
+        return (Character.isDigit(last) || last == '.') && cell.indexOf('x') < 0
+                && cell.indexOf('X') < 0;
+    }
+
+    /**
+     * A hint for a message when an id of the table stands in double quotes, as R's write.table
+     * writes ids unless told otherwise; else "".
+     */
+    static String quotedIdsHint(String id) {
+        return id.length() >= 2 && id.startsWith("\"") && id.endsWith("\"")
+                ? " (the table's ids stand in double quotes, as R's write.table writes them:"
+                    + " write it with quote = FALSE)" : "";
     }
 
     /** @return the number of genes (rows) */

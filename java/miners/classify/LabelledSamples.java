@@ -61,7 +61,8 @@ public final class LabelledSamples {
         if (!unknown.isEmpty()) {
             throw new IOException(labels + ": " + unknown.size() + " of " + columns.length
                     + " samples are no column of the expression table: " + some(unknown)
-                    + transposeHint(table, unknown));
+                    + transposeHint(table, unknown)
+                    + ExpressionTable.quotedIdsHint(table.sample(0)));
         }
         LabelledSamples samples = of(table, columns, names);
         Set<Integer> labelled = new HashSet<>();
@@ -130,7 +131,13 @@ public final class LabelledSamples {
             int classAt = head.indexOf(classColumn);
             if (sampleAt < 0 || classAt < 0) {
                 throw new IOException(labels + ": line 1: needs the columns 'sample' and '"
-                        + classColumn + "'");
+                        + classColumn + "'; its columns: " + some(head));
+            }
+            for (String column : List.of("sample", classColumn)) {
+                if (head.lastIndexOf(column) != head.indexOf(column)) {
+                    throw new IOException(labels + ": line 1: column '" + column
+                            + "' given twice");
+                }
             }
             List<String[]> rows = new ArrayList<>();
             for (String[] fields = in.next(); fields != null; fields = in.next()) {

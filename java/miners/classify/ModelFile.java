@@ -4,7 +4,10 @@ import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.io.Writer;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.FileSystemException;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.util.ArrayList;
@@ -43,24 +46,43 @@ final class ModelFile {
         this.lines = lines;
     }
 
-    /** Writes the model's text beside the file and moves it over, leaving no half model. */
+    /**
+     * Writes the model's text beside the file and moves it over, leaving no half model. A
+     * symbolic link stays and its target is replaced; a device, pipe or folder is refused.
+     */
     static void write(String text, Path file) throws IOException {
-        Path partial = file.resolveSibling(file.getFileName() + ".partial");
+        Path target = Files.exists(file) ? file.toRealPath() : file;
+        if (Files.exists(target) && !Files.isRegularFile(target)) {
+            throw new IOException(file + ": cannot write the model (not a regular file)");
+        }
+        Path partial = target.resolveSibling(target.getFileName() + ".partial");
         try {
             try (Writer writer = Files.newBufferedWriter(partial, StandardCharsets.UTF_8)) {
                 writer.write(text);
             }
-            Files.move(partial, file, StandardCopyOption.REPLACE_EXISTING);
+            Files.move(partial, target, StandardCopyOption.REPLACE_EXISTING);
         } catch (IOException e) {
             Files.deleteIfExists(partial);
-            throw new IOException(file + ": cannot write the model (" + e + ")", e);
+            throw new IOException(file + ": cannot write the model ("
+                    + writeFailure(e, partial.toAbsolutePath().getParent()) + ")", e);
         }
+    }
+
+    private static String writeFailure(IOException e, Path folder) {
+        if (e instanceof NoSuchFileException && !Files.isDirectory(folder)) {
+            return "its folder does not exist";
+        }
+        if (e instanceof AccessDeniedException) {
+            return "permission denied";
+        }
+        return e instanceof FileSystemException && ((FileSystemException) e).getReason() != null
+                ? ((FileSystemException) e).getReason() : e.getMessage();
     }
 
     static RuleClassifier read(Path file) throws IOException {
         String text;
         try {
-            text = Files.readString(file, StandardCharsets.UTF_8);
+            text = Files.readString(NumberedLines.readable(file), StandardCharsets.UTF_8);
         } catch (java.nio.charset.MalformedInputException e) {
             throw new IOException(file + ": not a rule classifier model (not UTF-8 text)");
         }
@@ -127,6 +149,9 @@ final class ModelFile {
             fields = next();
         }
         expectLine(fields, "end");
+        if (next() != null) {
+            throw problem("a line after 'end'");
+        }
         return new RuleClassifier(cuts, classNames,
                 classSizes.values().stream().mapToInt(Integer::intValue).toArray(), rules, text);
     }

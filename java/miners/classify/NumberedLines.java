@@ -14,11 +14,13 @@ import java.util.function.Predicate;
 
 /**
  * The lines of a UTF-8 text file, counted, so that a problem can name its file and line. A
- * line ends at a line feed, a carriage return, or both; the bytes of a line are decoded only
- * when they are not all ASCII, which makes a large table quick to read.
+ * line ends at a line feed, a carriage return, or both; a byte order mark opening the file is
+ * dropped. The bytes of a line are decoded only when they are not all ASCII, which makes a
+ * large table quick to read.
  */
 final class NumberedLines implements Closeable {
     private static final int BUFFER_BYTES = 1 << 16;
+    private static final String BYTE_ORDER_MARK = "\uFEFF";
 
     private final String name;
     private final InputStream in;
@@ -35,12 +37,22 @@ final class NumberedLines implements Closeable {
     private int lineNumber;
 
     NumberedLines(Path file) throws IOException {
-        this(file.toString(), Files.newInputStream(file));
-        if (isGzip(file)) {
-            in.close();
+        this(file.toString(), Files.newInputStream(readable(file)));
+    }
+
+    /** The file, unless it is a folder, one this process may not read, or gzip-compressed. */
+    static Path readable(Path file) throws IOException {
+        if (Files.isDirectory(file)) {
+            throw new IOException(file + ": a folder; expected a file");
+        }
+        if (Files.exists(file) && !Files.isReadable(file)) {
+            throw new IOException(file + ": cannot open for reading (permission denied)");
+        }
+        if (Files.exists(file) && isGzip(file)) {
             throw new IOException(file + ": gzip-compressed; expected UTF-8 text, not compressed"
                     + " (decompress it first)");
         }
+        return file;
     }
 
     private static boolean isGzip(Path file) throws IOException {
@@ -60,6 +72,9 @@ final class NumberedLines implements Closeable {
         String text;
         do {
             text = readLine();
+            if (lineNumber == 0 && text != null && text.startsWith(BYTE_ORDER_MARK)) {
+                text = text.substring(BYTE_ORDER_MARK.length());
+            }
             lineNumber++;
             if (text == null) {
                 return null;
@@ -119,13 +134,21 @@ final class NumberedLines implements Closeable {
                 try {
                     return decoder.decode(ByteBuffer.wrap(line, 0, lineLength)).toString();
                 } catch (CharacterCodingException e) {
-                    throw new IOException(name + ": not UTF-8 text; expected UTF-8 text, not"
-                            + " compressed (convert it, for instance with iconv -f latin1 -t"
-                            + " utf-8)", e);
+                    boolean utf16 = opensUtf16();
+                    throw new IOException(name + ": " + (utf16 ? "UTF-16 text" : "not UTF-8 text")
+                            + "; expected UTF-8 text, not compressed (convert it, for instance"
+                            + " with iconv -f " + (utf16 ? "utf-16" : "latin1") + " -t utf-8)", e);
                 }
             }
         }
         return new String(line, 0, lineLength, StandardCharsets.ISO_8859_1);
+    }
+
+    /** The line is the file's first and opens with a UTF-16 byte order mark. */
+    private boolean opensUtf16() {
+        return lineNumber == 0 && lineLength >= 2
+                && (line[0] == (byte) 0xFF && line[1] == (byte) 0xFE
+                    || line[0] == (byte) 0xFE && line[1] == (byte) 0xFF);
     }
 
     /** An error naming the file and the line last read. */

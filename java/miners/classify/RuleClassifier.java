@@ -154,7 +154,8 @@ public final class RuleClassifier {
 
     /**
      * Predicts every sample (column) of a table. A model gene the table lacks, or a missing
-     * value, makes the rules that need it not hold.
+     * value, makes the rules that need it not hold. A model without genes predicts its most
+     * frequent training class for every sample.
      *
      * @param table     the samples as columns, genes as rows
      * @param tableName the table's name for messages
@@ -226,9 +227,10 @@ public final class RuleClassifier {
                     + " in [0, 1]: " + leastGeneShare);
         }
         int[] geneRows = discretisation.geneRowsIn(table);
-        if (Arrays.stream(geneRows).allMatch(row -> row < 0)) {
+        if (geneRows.length > 0 && Arrays.stream(geneRows).allMatch(row -> row < 0)) {
             throw new IOException(tableName + ": none of the model's " + geneRows.length
-                    + " genes is a row of the table" + transposeHint(table));
+                    + " genes is a row of the table" + transposeHint(table)
+                    + ExpressionTable.quotedIdsHint(table.gene(0)));
         }
         int leastGenes = leastGenes(leastGeneShare, geneRows.length);
         double[] values = new double[columns.length * geneRows.length];
@@ -252,11 +254,12 @@ public final class RuleClassifier {
     }
 
     /**
-     * The fewest genes, one at least, whose share of the model's is not below the share asked
-     * for: compared as the quotient, so that 3 of 10 genes meet a share of 0.3 as written.
+     * The fewest genes, one at least (none for a model without genes), whose share of the
+     * model's is not below the share asked for: compared as the quotient, so that 3 of 10
+     * genes meet a share of 0.3 as written.
      */
     private static int leastGenes(double share, int modelGenes) {
-        int least = 1;
+        int least = Math.min(1, modelGenes);
         while (least < modelGenes && (double) least / modelGenes < share) {
             least++;
         }
@@ -288,7 +291,7 @@ public final class RuleClassifier {
             values[g] = value == null ? Double.NaN : value;
             missing += Double.isNaN(values[g]) ? 1 : 0;
         }
-        if (missing == values.length) {
+        if (values.length > 0 && missing == values.length) {
             throw new IllegalArgumentException("the sample has a value for none of the model's "
                     + values.length + " genes");
         }

@@ -6,6 +6,7 @@ import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.HashSet;
 import java.util.List;
 import java.util.Set;
@@ -57,7 +58,22 @@ public final class ClassifyCommand implements Callable<Integer> {
                 .setExecutionExceptionHandler(ClassifyCommand::failure);
         line.getSubcommands().values().forEach(sub -> sub.setExecutionExceptionHandler(
                 ClassifyCommand::failure));
+        CommandLine.IParameterExceptionHandler parseFailure = line.getParameterExceptionHandler();
+        line.setParameterExceptionHandler((e, given) -> e.getCommandLine() == line
+                && given.length > 0 && unknownCommand(given[0])
+                ? failure(unknownCommandError(given[0]), line, null)
+                : parseFailure.handleParseException(e, given));
         System.exit(line.execute(args));
+    }
+
+    /** A first argument that reads as a command word and names no file. */
+    private static boolean unknownCommand(String first) {
+        return first.matches("[A-Za-z][A-Za-z0-9_-]*") && !Files.exists(Path.of(first));
+    }
+
+    private static BadArguments unknownCommandError(String first) {
+        return new BadArguments("unknown command '" + first
+                + "'; the commands are train, predict and cv");
     }
 
     private static int failure(Exception e, CommandLine line, CommandLine.ParseResult parsed) {
@@ -81,10 +97,8 @@ public final class ClassifyCommand implements Callable<Integer> {
 
     @Override
     public Integer call() throws IOException {
-        if (files != null && !files.isEmpty() && files.size() < 3
-                && !Files.exists(files.get(0)) && files.get(0).toString().matches("[a-z]+")) {
-            throw new BadArguments("unknown command '" + files.get(0)
-                    + "'; the commands are train, predict and cv");
+        if (files != null && !files.isEmpty() && unknownCommand(files.get(0).toString())) {
+            throw unknownCommandError(files.get(0).toString());
         }
         if (files == null || files.size() < 3) {
             throw new BadArguments("three or four files expected, or a command");
@@ -207,6 +221,17 @@ public final class ClassifyCommand implements Callable<Integer> {
             LabelledSamples samples =
                     read(reportMissing(expression, ExpressionTable.read(expression)), expression,
                             labels);
+            if (!hasValue(samples.table())) {
+                throw new IOException(expression + ": no value: every cell is missing");
+            }
+            if (samples.classCount() < 2) {
+                throw new IOException(labels + ": every sample is of class '"
+                        + samples.classNames()[0] + "'; training needs two classes or more");
+            }
+            if (Arrays.asList(samples.classNames()).contains(Prediction.UNPREDICTED)) {
+                throw new IOException(labels + ": class '" + Prediction.UNPREDICTED
+                        + "' is the mark of a sample without prediction; rename it");
+            }
             int[] sizes = samples.classSizes();
             for (int c = 0; c < sizes.length; c++) {
                 if (sizes[c] < 2) {
@@ -217,6 +242,17 @@ public final class ClassifyCommand implements Callable<Integer> {
             }
             return samples;
         }
+    }
+
+    private static boolean hasValue(ExpressionTable table) {
+        for (int g = 0; g < table.geneCount(); g++) {
+            for (int s = 0; s < table.sampleCount(); s++) {
+                if (!Double.isNaN(table.value(g, s))) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     /** The table read from file; says on standard error how many of its values are missing. */
@@ -280,6 +316,12 @@ public final class ClassifyCommand implements Callable<Integer> {
 
         @Override
         public Integer call() throws IOException {
+            for (Path input : List.of(labelled.data, labelled.labels)) {
+                if (Files.exists(model) && Files.exists(input) && Files.isSameFile(model, input)) {
+                    throw new IOException(model + ": cannot write the model over its input "
+                            + input);
+                }
+            }
             RuleClassifier classifier =
                     RuleClassifier.train(labelled.readTraining(), training.options());
             classifier.save(model);
@@ -364,6 +406,7 @@ public final class ClassifyCommand implements Callable<Integer> {
             if (confusion != null) {
                 confusion.print(out);
             }
+            MissingGenes.reportAbsent(classifier.discretisation(), table, data);
             MissingGenes.report(predictions, samples, data);
             return MissingGenes.reportUnpredicted(predictions, samples, data) && answering.strict
                     ? 3 : 0;

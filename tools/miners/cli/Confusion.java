@@ -26,12 +26,14 @@ final class Confusion {
         }
     }
 
-    /** Samples that got no prediction ("?"): counted as wrong in the accuracy line. */
+    /** Samples that got no prediction ("?"): counted as wrong in the accuracy lines. */
     private int unpredicted;
+    private final Map<String, Integer> unpredictedOfTruth = new LinkedHashMap<>();
 
     void add(String truth, String predicted) {
         if (predicted.equals(Prediction.UNPREDICTED)) {
             unpredicted++;
+            unpredictedOfTruth.merge(truth, 1, Integer::sum);
             return;
         }
         rowOfTruth.get(truth)[classes.indexOf(predicted)]++;
@@ -69,8 +71,9 @@ final class Confusion {
         out.println("per-class accuracy");
         for (int t = 0; t < classes.size(); t++) {
             int[] row = rowOfTruth.get(classes.get(t));
-            if (sum(row) > 0) {
-                out.println(classes.get(t) + "\t" + share(row[t], sum(row)));
+            int samples = sum(row) + unpredictedOfTruth.getOrDefault(classes.get(t), 0);
+            if (samples > 0) {
+                out.println(classes.get(t) + "\t" + share(row[t], samples));
             }
             correct += row[t];
             total += sum(row);

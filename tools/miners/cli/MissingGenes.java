@@ -3,6 +3,9 @@ package miners.cli;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Map;
+import miners.classify.Discretisation;
+import miners.classify.ExpressionTable;
 import miners.classify.Prediction;
 
 /** Tells on standard error which samples lacked model genes: their rules did not fire. */
@@ -10,6 +13,22 @@ final class MissingGenes {
     private static final int NAMED = 5;
 
     private MissingGenes() {
+    }
+
+    /** Names the model's genes that are no row of the table: their rules never fire. */
+    static void reportAbsent(Discretisation model, ExpressionTable table, Path data) {
+        Map<String, Integer> rows = table.geneRows();
+        List<String> absent = new ArrayList<>();
+        for (int g = 0; g < model.geneCount(); g++) {
+            if (!rows.containsKey(model.gene(g))) {
+                absent.add(model.gene(g));
+            }
+        }
+        if (!absent.isEmpty()) {
+            System.err.println("classify: " + data + ": " + absent.size() + " of the model's "
+                    + model.geneCount() + " genes are no row of the table, whose rules did not"
+                    + " fire: " + ClassifyCommand.some(absent));
+        }
     }
 
     static void report(List<Prediction> predictions, String[] samples, Path data) {

@@ -82,6 +82,7 @@ public class ModelFileTest {
             {"13", "rule\t5\t0\t1.000\tG1 <= 8", "line 13: condition 'G1 <= 8' is not"},
             {"16", "rules\tsick\t3", "line 21: expected a line 'rule', found 'end'"},
             {"21", "", "line 21: the model ends early, expected a line 'end'"},
+            {"21", "end\nend", "line 22: a line after 'end'"},
         };
         for (String[] c : cases) {
             List<String> lines = new ArrayList<>(good);

@@ -97,6 +97,20 @@ public class RuleClassifierTest {
         }
     }
 
+    /** A model of no gene (none told its classes apart) predicts its largest class. */
+    @Test
+    public void aModelWithoutGenesPredictsItsLargestClass() throws IOException {
+        RuleClassifier empty = model(String.join("\n", "format\tminers-rule-classifier\t1",
+                "class\ta\t2", "class\tb\t3", "rules\ta\t0", "rules\tb\t0", "end", ""));
+        ExpressionTable table = new ExpressionTable(new String[] {"G1"}, new String[] {"s1"},
+                new double[][] {{1}});
+        for (Prediction p : List.of(empty.predict(Map.of()),
+                empty.predictAll(table, "table").get(0))) {
+            assertEquals("b", p.predictedClass());
+            assertEquals(Prediction.Decision.FALLBACK, p.decision());
+        }
+    }
+
     /**
      * A table's samples with values for 3, 2, 1 and none of the model's 3 genes (NaN: missing):
      * a sample with fewer than the share asked for, or with none, gets "?" and says why.

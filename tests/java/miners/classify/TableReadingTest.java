@@ -17,7 +17,10 @@ import java.util.Set;
 import org.junit.Test;
 
 public class TableReadingTest {
-    /** Splits lines as BufferedReader does, whatever the line ends and the buffer bounds. */
+    /**
+     * Splits lines as BufferedReader does, whatever the line ends and the buffer bounds, and
+     * drops the byte order mark that opens a file (only there).
+     */
     @Test
     public void linesEndAtLineFeedsCarriageReturnsOrBoth() throws IOException {
         String longLine = "x\t".repeat(70_000) + "é";
@@ -40,6 +43,11 @@ public class TableReadingTest {
             }
             assertEquals(text.length() > 40 ? "the long lines" : text, want, got);
         }
+        try (NumberedLines lines = new NumberedLines("t", new ByteArrayInputStream(
+                "\uFEFFa\tb\r\n\uFEFFc".getBytes(StandardCharsets.UTF_8)))) {
+            assertEquals("a\tb", lines.next(l -> false));
+            assertEquals("\uFEFFc", lines.next(l -> false));
+        }
     }
 
     /**
@@ -61,6 +69,13 @@ public class TableReadingTest {
             {"word.tsv", "probe\ts1\nG1\tone\n", "line 2: sample 1: not a number: 'one'"},
             {"labels.tsv", "sample\tclass\ns1\tsick\n",
                 "line 2: sample 1: not a number: 'sick' (this looks like a labels file"},
+            {"typed.tsv", "probe\ts1\nG1\t2.5d\n", "line 2: sample 1: not a number: '2.5d'"},
+            {"hex.tsv", "probe\ts1\nG1\t0x1p3\n", "line 2: sample 1: not a number: '0x1p3'"},
+            {"gene_twice.tsv", "probe\ts1\nG1\t1\nG2\t1\nG1\t2\n",
+                "line 4: gene id given twice: 'G1'"},
+            {"no_gene_id.tsv", "probe\ts1\n\t1\n", "line 2: no gene id in the first field"},
+            {"no_sample_id.tsv", "probe\ts1\t\nG1\t1\t\n", "line 1: sample 2 has no id"},
+            {"header_only.tsv", "probe\ts1\n", "no gene line after the header"},
         };
         for (String[] failure : failures) {
             Path file = write(failure[0], failure[1]);
